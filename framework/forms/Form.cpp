@@ -142,8 +142,18 @@ DWORD TCustomForm::WindowStyle(DWORD* exStyle) const {
     return style;
 }
 
-// How much the frame (caption, borders, menu bar) adds to the client size.
+// How much the frame (caption, borders, menu bar) adds to the client size. A window answers
+// for itself: whoever paints its frame (a skin answering WM_NCCALCSIZE) decides its size, so only
+// a form without a window computes the frame its style will give.
 TRect TCustomForm::FrameSize() const {
+    if (HWND h = HandleIfAllocated()) {
+        RECT window, client;
+        GetWindowRect(h, &window);
+        GetClientRect(h, &client);
+        MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        return Rect(window.left - client.left, window.top - client.top, window.right - client.right,
+                    window.bottom - client.bottom);
+    }
     DWORD ex = 0;
     DWORD style = WindowStyle(&ex);
     RECT r{0, 0, 100, 100};

@@ -5,6 +5,7 @@
 #include "framework/classes/ComponentResource.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/Timer.h"
+#include "framework/controls/WindowSubclass.h"
 #include "framework/forms/Dialogs.h"
 #include "framework/forms/Forms.h"
 #include "framework/graphics/Bitmap.h"
@@ -781,6 +782,39 @@ TEST(Forms, TheMenuBarBelongsToTheMenuNotToTheWindow) {
     EXPECT_TRUE(IsMenu(bar));
     EXPECT_EQ(GetMenu(after), bar);
     EXPECT_EQ(GetMenuItemCount(bar), 2);
+}
+
+// A frame of another size than the style's (a skin answering WM_NCCALCSIZE): the form's client
+// sizes, and sizes set through them, are what the window has.
+TEST(Forms, ClientSizesFollowAFrameTheWindowAnswersForItself) {
+    TLocal<TForm> form(nullptr);
+    form.SetBorderStyle(bsSizeable);
+    form.SetBounds(40, 40, 320, 240);
+    form.Show();
+    const HWND window = form.Handle();
+    TWindowSubclass frame(window, nullptr, [](TChainedMessage& m) {
+        if (m.Msg != WM_NCCALCSIZE) {
+            m.PassOn();
+            return;
+        }
+        auto* r = reinterpret_cast<RECT*>(m.LParam);  // the first rectangle of either form
+        r->left += 4;
+        r->top += 36;
+        r->right -= 4;
+        r->bottom -= 4;
+        m.Result = 0;
+    });
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    EXPECT_EQ(form.ClientWidth(), 320 - 8);
+    EXPECT_EQ(form.ClientHeight(), 240 - 40);
+    form.SetClientWidth(300);
+    form.SetClientHeight(200);
+    EXPECT_EQ(form.Width(), 308);
+    EXPECT_EQ(form.Height(), 240);
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(client.bottom, 200);
 }
 
 }  // namespace
