@@ -669,3 +669,30 @@ TEST(StandardPreviewOfAReport, ShowPreviewOpensTheWindowUntilItIsClosed) {
     report.ShowPreview();
     EXPECT_TRUE(again.Found());
 }
+
+// While ShowPreview waits for the window to close, keys are handled as in the application's own
+// loop: Tab moves the focus from control to control.
+TEST(StandardPreviewOfAReport, TabMovesTheFocusWhileShowPreviewWaits) {
+    FakePrintMachine machine;
+    ScopedFakePrinters installed{machine};
+    TLocal<TQRReport> report{nullptr};
+    report.SetShowProgress(false);
+    AddBand(report, L"T", rbTitle, 100);
+    TRecords records;
+    records.Count = 1;
+    report.OnNeedData = TQROnNeedDataEvent(&records, &TRecords::NeedData);
+    report.SetPreviewInitialState(TQRPrevWindowState::wsNormal);
+
+    const DWORD thread = GetCurrentThreadId();
+    std::vector<HWND> visited;
+    TWindowWatcher watcher(L"TQRStandardPreview", [&](HWND window) {
+        SetForegroundWindow(window);
+        WaitOnWatcher([&] { return ThreadFocus(thread) != nullptr; });
+        visited = WalkFocus(thread, {VK_TAB}, 3);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    });
+    report.ShowPreview();
+    ASSERT_TRUE(watcher.Found());
+    ASSERT_EQ(visited.size(), 3u);
+    for (HWND focused : visited) EXPECT_NE(focused, nullptr);
+}

@@ -1,8 +1,6 @@
 #include "report/printer/QRMessages.h"
 
-namespace {
-
-void DispatchWaitingMessages() {
+void QRDispatchWaitingMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
@@ -13,6 +11,8 @@ void DispatchWaitingMessages() {
         DispatchMessageW(&message);
     }
 }
+
+namespace {
 
 TQRMessagePump& PumpSlot() {
     static TQRMessagePump pump = nullptr;
@@ -34,6 +34,10 @@ TQRMessageWait SetQRMessageWait(TQRMessageWait wait) {
 
 bool QRHandleMessage() {
     if (TQRMessageWait wait = WaitSlot()) return wait();
+    return QRWaitForMessage();
+}
+
+bool QRWaitForMessage() {
     MSG message;
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) {
@@ -54,5 +58,5 @@ TQRMessagePump SetQRMessagePump(TQRMessagePump pump) {
 
 void QRProcessMessages() {
     if (TQRMessagePump pump = PumpSlot()) return pump();
-    DispatchWaitingMessages();
+    QRDispatchWaitingMessages();
 }

@@ -21,6 +21,8 @@ using TQRMessagePump = void (*)();
 TQRMessagePump SetQRMessagePump(TQRMessagePump pump);
 // Handles every window message waiting now, then returns. A quit request stays queued.
 void QRProcessMessages();
+// The engine's own pump: dispatches what is waiting, with no application's key handling.
+void QRDispatchWaitingMessages();
 
 // Waits for one window message and handles it; false when the program is quitting (the quit
 // request stays queued for the loop that owns it). A nested loop that lasts while a window is
@@ -29,3 +31,5 @@ using TQRMessageWait = bool (*)();
 // Installs the wait (null: the engine's own); returns the previous one.
 TQRMessageWait SetQRMessageWait(TQRMessageWait wait);
 bool QRHandleMessage();
+// The engine's own wait.
+bool QRWaitForMessage();
