@@ -1,0 +1,54 @@
+// The skin engine's window messages, the control tags it gives a meaning, and the switch sets of
+// the skin component (which window and control kinds are skinned, and how).
+//
+// Messages 0x3401-0x3523 travel between the engine's own objects and a host program; the four
+// from 0xBC4A serve callers outside that render a skinned window and answer only when lParam
+// carries kSkinHandshake, which they then return. Append new numbers at the end of their group.
+#pragma once
+
+#include "framework/classes/Properties.h"
+#include "framework/classes/Set.h"
+#include "framework/rtl/WinApi.h"
+
+constexpr UINT CM_SKINRECOLOR = 0x3401;         // re-apply the skin's colours to a window
+constexpr UINT CM_SKINNCPAINT = 0x3502;         // repaint the skinned frame now
+constexpr UINT CM_SKINSTART = 0x3503;           // posted after attach (wParam 0, lParam 1000)
+constexpr UINT CM_SKINTABCLOSE = 0x3507;        // wParam the tab control, lParam the tab; 0 frees the page
+constexpr UINT CM_SKINBUTTONACTION = 0x3514;    // a title-bar button with an Action of its own released
+constexpr UINT CM_SKINBUTTONVISIBLE = 0x3515;   // visibility question of a title-bar button
+constexpr UINT CM_SKINMDIREDRAW = 0x3516;       // to the MDI client: redraw the frame window
+constexpr UINT CM_SKINSCROLLBARRESET = 0x3517;  // wParam the control whose scroll-bar skin is made anew
+constexpr UINT CM_SKINOPENMENUITEM = 0x3518;    // lParam a screen point: open the menu-bar item there
+constexpr UINT CM_SKINENABLE = 0x3519;          // wParam > 0 switches a control's skin on, 0 off
+constexpr UINT CM_SKINQUERY = 0x3523;           // answer 1: already skinned
+
+constexpr UINT CM_SKINPAINTCLIENT = 0xBC4A;     // paint the client area into the DC in wParam
+constexpr UINT CM_SKINPAINTFRAME = 0xBC4B;      // paint the frame into the DC in wParam
+constexpr UINT CM_SKINPING = 0xBC4D;            // answers kSkinHandshake when asked with it
+constexpr UINT CM_SKINDONE = 0xBC4E;            // a window tells itself its skinning is complete
+
+constexpr LPARAM kSkinHandshake = 0x41A2;
+
+// Control tags with a meaning to the engine (besides the component's DisableTag).
+constexpr int kSkinTagParentBackground = 5555;  // button, check box, radio button: parent's background behind it
+constexpr int kSkinTagTabCloseBoxes = 7777;     // page control: its tabs get close boxes
+constexpr int kSkinTagSystemMenu = 33333;       // the system-menu popup
+
+// Which kinds of window and control are skinned (the set is stored as 3 bytes: member n is bit n).
+FV_ENUM(TSkinControlType, xcMainMenu, xcPopupMenu, xcMenuItem, xcToolbar, xcControlbar, xcCombo, xcCheckBox,
+        xcRadioButton, xcProgress, xcScrollbar, xcEdit, xcButton, xcBitBtn, xcSpeedButton, xcSpin, xcPanel,
+        xcGroupBox, xcStatusBar, xcTab, xcTrackBar, xcSystemMenu, xcFastReport)
+using TSkinControlTypes = TSet<TSkinControlType>;
+
+// Behaviour switches (stored as 2 bytes). xoMenuMerge and xoFormScrollbar have no effect.
+FV_ENUM(TSkinOption, xoMDIScrollbar, xoMenuMerge, xoTransparent, xoPreview, xoParentBackGround, xoNoFocusRect,
+        xoToolbarBK, xoMDIChildBorder, xoMenuBG, xoFormScrollbar)
+using TSkinOptions = TSet<TSkinOption>;
+
+// The scope of a skin component: the whole program, its owner form only, dialogs, or a library.
+FV_ENUM(TSkinFormType, sfMainform, sfOnlyThisForm, sfDialog, sfDLL)
+
+// Every member but xcMenuItem and xcFastReport.
+inline constexpr TSkinControlTypes kDefaultSkinControls =
+    TSkinControlTypes::FromBits((std::uint64_t{1} << (xcFastReport + 1)) - 1) - TSkinControlTypes{xcMenuItem, xcFastReport};
+inline constexpr TSkinOptions kDefaultSkinOptions{xoPreview, xoToolbarBK};
