@@ -211,6 +211,9 @@ void TSkinForm::Start() {
         FitToSkinFrame(false);
         skinState_ = ssRunning;
         if (windowState_ == 1) FrameChanged();
+        // The client kept bits of the window's own frame and menu bar where it moved: it is
+        // painted anew.
+        else RefreshWindow();
     }
     NotifySkinDone();
     skinState_ = ssRunning;

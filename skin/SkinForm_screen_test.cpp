@@ -142,11 +142,13 @@ TEST_F(SkinnedWindow, PaintsItsFrameInTheFaceColour) {
     TLocal<TForm> form(nullptr);
     Prepare(form, true);
     SkinForm(form);
-    RedrawWindow(form.Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     auto image = WindowImage(form.Handle());
     SaveScreenshot(*image);
     const int width = image->Width(), height = image->Height();
     const int menuBar = GetSystemMetrics(SM_CYMENU);
+    const TRect client = Rect(kLeft, kCaption + menuBar, width - kRight, height - kBottom);
+    EXPECT_EQ(CountPixels(*image, client, face_, 2), client.Width() * client.Height())
+        << "the client area shows something else than the form's colour";
     struct TStrip {
         const char* Name;
         TRect Area;
@@ -266,7 +268,15 @@ TEST_F(SkinnedWindow, AnswersPingAndPaintFrameOnlyForTheHandshake) {
     EXPECT_EQ(reachedForm, 0);
 }
 
-// The new title is kept (wide text) and the default procedure paints no caption over the frame.
+// Covers the title bar in black through the window's DC.
+void BlackenTitle(HWND window, const TRect& title) {
+    const UniqueWindowDC dc = WindowDC(window);
+    const RECT r{title.Left, title.Top, title.Right, title.Bottom};
+    FillRect(dc.get(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+// The new title is kept (wide text); the default procedure paints no caption of its own for it or
+// for a new icon, and the skinned frame is painted again.
 TEST_F(SkinnedWindow, TakesANewTitleWithoutANativeCaption) {
     TLocal<TForm> form(nullptr);
     Prepare(form, false);
@@ -274,17 +284,22 @@ TEST_F(SkinnedWindow, TakesANewTitleWithoutANativeCaption) {
     const HWND window = form.Handle();
     const TRect title = Rect(kLeft, 0, OuterRect(window).Width() - kRight, kCaption);
     const int pixels = title.Width() * title.Height();
-    ASSERT_EQ(CountPixels(*WindowImage(window), title, face_, 2), pixels);
 
+    skin_->SetNCPaintEnabled(false);  // only what the default procedure paints shows
+    BlackenTitle(window, title);
     SetWindowTextW(window, L"Informação do currículo");
+    EXPECT_EQ(CountPixels(*WindowImage(window), title, clBlack, 2), pixels) << "WM_SETTEXT painted a caption";
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadIconW(nullptr, IDI_INFORMATION)));
+    EXPECT_EQ(CountPixels(*WindowImage(window), title, clBlack, 2), pixels) << "WM_SETICON painted a caption";
+    skin_->SetNCPaintEnabled(true);
+
     wchar_t text[64] = {};
     GetWindowTextW(window, text, 64);
     EXPECT_EQ(String(text), L"Informação do currículo");
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_EQ(CountPixels(*WindowImage(window), title, face_, 2), pixels) << "a caption was painted over the frame";
-
-    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadIconW(nullptr, IDI_INFORMATION)));
-    EXPECT_EQ(CountPixels(*WindowImage(window), title, face_, 2), pixels) << "an icon was painted over the frame";
+    BlackenTitle(window, title);
+    SetWindowTextW(window, L"Ação");
+    EXPECT_EQ(CountPixels(*WindowImage(window), title, face_, 2), pixels) << "the frame was not painted again";
 }
 
 // A dialog whose caption is wider than itself widens for it, and its controls move to stay in
@@ -376,7 +391,11 @@ TEST_F(SkinnedWindow, GoesInactiveBeforeItsStart) {
     skinned->SetWindowHandle(form.Handle());
     skinned->AttachForm(skin_.get(), &form);
     ASSERT_EQ(skinned->SkinState(), ssAttached);
+    const TRect title = Rect(0, 0, OuterRect(form.Handle()).Width(), 8);
+    BlackenTitle(form.Handle(), title);
     EXPECT_EQ(SendMessageW(form.Handle(), WM_NCACTIVATE, FALSE, 0), TRUE);
+    EXPECT_EQ(CountPixels(*WindowImage(form.Handle()), title, clBlack, 2), title.Width() * title.Height())
+        << "the frame was painted before the start";
 
     const UniqueWindow other(MakePlainWindow(L"outra"));
     SetActiveWindow(other.get());
