@@ -34,6 +34,11 @@ TApplicationScope::~TApplicationScope() {
     SetPrintDialogRunner(previousPrintDialog_);
     controls_.FreeWaiting();
     FreeInPlace(application_);
+    freeingServices_ = true;
+    while (!services_.empty()) {
+        FreeInPlace(services_.back().Service);
+        services_.pop_back();
+    }
     FreeInPlace(screen_);
     // A quit request of this application must not end the next one on this thread.
     MSG quit;
@@ -43,6 +48,20 @@ TApplicationScope::~TApplicationScope() {
 }
 
 TApplicationScope* TApplicationScope::Current() { return g_current; }
+
+TScopeService* TApplicationScope::Service(const void* key) const {
+    for (const TServiceSlot& slot : services_)
+        if (slot.Key == key) return slot.Service.get();
+    return nullptr;
+}
+
+TScopeService& TApplicationScope::PutService(const void* key, std::unique_ptr<TScopeService> service) {
+    if (key == nullptr || service == nullptr) throw EInvalidOperation(L"A scope service needs a key and an object");
+    if (freeingServices_) throw EInvalidOperation(L"The scope is ending: it takes no service");
+    if (Service(key) != nullptr) throw EInvalidOperation(L"The scope holds a service under this key already");
+    services_.push_back({key, std::move(service)});
+    return *services_.back().Service;
+}
 
 void TApplicationScope::FormDestroyed(TCustomForm* form) {
     if (screen_) screen_->RemoveForm(form);

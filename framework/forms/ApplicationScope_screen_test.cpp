@@ -47,6 +47,34 @@ TEST(ApplicationScope, ItsEndFreesTheFormsWhileTheScreenAndTheRegistriesStillExi
     EXPECT_THROW(new TForm(nullptr), EInvalidOperation);  // a form needs a scope
 }
 
+// An engine's service that notes what it finds of the scope when it is freed.
+struct TWitnessService : TScopeService {
+    static inline const char key = 0;
+    std::vector<String>* seen;
+    explicit TWitnessService(std::vector<String>* s) : seen(s) {}
+    ~TWitnessService() override {
+        seen->push_back(L"forms on screen: " + std::to_wstring(Screen().FormCount()));
+        seen->push_back(TApplicationScope::Current()->Service(&key) == this ? L"still found" : L"lost");
+    }
+};
+
+TEST(ApplicationScope, AServiceGoesAfterTheFormsAndBeforeTheScreenAndEachScopeStartsWithoutOne) {
+    std::vector<String> seen;
+    {
+        TApplicationScope scope;
+        TForm* main = nullptr;
+        Application().CreateForm(main);
+        scope.PutService(&TWitnessService::key, std::make_unique<TWitnessService>(&seen));
+        EXPECT_THROW(scope.PutService(&TWitnessService::key, std::make_unique<TWitnessService>(&seen)),
+                     EInvalidOperation);
+        EXPECT_NE(scope.Service(&TWitnessService::key), nullptr);
+    }
+    // The refused second service was freed at once, the first at the scope's end.
+    EXPECT_EQ(seen, (std::vector<String>{L"forms on screen: 1", L"lost", L"forms on screen: 0", L"still found"}));
+    TApplicationScope scope;
+    EXPECT_EQ(scope.Service(&TWitnessService::key), nullptr);
+}
+
 TEST(ApplicationScope, EachScopeStartsWithAFreshApplication) {
     {
         TApplicationScope scope;

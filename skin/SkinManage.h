@@ -1,0 +1,165 @@
+// The skin manager: the one process-wide TSkinManage (SkinManager()). The first skin component
+// that finishes loading makes it through the manager link (SkinManagerLink.h, which
+// InstallSkinManager fills); the application scope keeps it as a service, so it is freed right
+// after the forms (whose components unregister from it while they go) and each window test starts
+// with none.
+//
+// It watches the UI thread through a CBT hook (framework Hooks.h):
+//   a "#32768" popup-menu window is made   -> SkinMenuWindow: a TSkinPopMenu (SkinPopMenu.h)
+//                                             when the skin's switches allow that kind of menu
+//   a size grip is made in a skinned window -> that window's object skins it
+//   a top-level window is activated         -> SkinWindow: the rules below, then the window's
+//                                             skin object (TSkinForm) is made and attached, and
+//                                             CM_SKINSTART is posted to the window
+//   a popup-menu window is destroyed        -> its TSkinPopMenu goes; MenuKind is 0 after the last
+// The components ask for deferred actions (skin all, unskin all, refresh) with SetAction; they
+// run on a one-shot timer. Before the first window activation no timer starts: a request only
+// switches skinning on or off, and each window is skinned when it is first activated.
+//
+// Who frees what: a skinned window's object is owned by its framework form, or by the manager
+// when the window has none; the registry holds the manager's link to it (TSkinnedWindow), which
+// the object drops when it is freed (RemoveSkinForm). The manager frees objects only through
+// FreeAfterDispatch, never inside their own window procedure. Removing a component first
+// unskins and frees every window and popup menu that uses it.
+//
+// No MDI: neither program has an MDI form, so the MDI branches (MDI children through the hook,
+// MaximizedChildMode, UpdateMDIChildFrames) are not built.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/controls/Hooks.h"
+#include "framework/forms/ApplicationScope.h"
+#include "framework/graphics/Bitmap.h"
+#include "skin/SkinManagerLink.h"
+
+class TSkinData;
+class TSkinPopMenu;
+class TWinControl;
+class TCustomForm;
+
+// The manager's view of the object that skins one window (TSkinForm).
+class TSkinnedWindow {
+public:
+    virtual ~TSkinnedWindow() = default;
+    // The object itself: what the manager frees when it owns it.
+    virtual TComponent& Object() = 0;
+    virtual HWND WindowHandle() const = 0;
+    virtual TSkinData* SkinData() const = 0;
+    // 6: the window is gone and the object waits to be freed.
+    virtual int SkinState() const = 0;
+    virtual void Unskin() = 0;
+    virtual void Unhook() = 0;
+    virtual void RefreshWindow() = 0;
+    virtual void ClearSysButtons() = 0;
+    virtual void UpdateBorderMetrics() = 0;
+    virtual void ReskinColors() = 0;
+    virtual void SkinChildWindow(HWND child) = 0;
+};
+
+// Makes the object that skins window with skin and attaches it (AttachForm with form, else
+// AttachWindow); form, when given, owns it. Returns the manager's link to it.
+using TSkinWindowFactory = std::function<std::unique_ptr<TSkinnedWindow>(HWND window, const String& className,
+                                                                         TSkinData& skin, TWinControl* form)>;
+
+class TSkinManage : public TObject, public TScopeService {
+public:
+    TSkinManage();
+    ~TSkinManage() override;
+    String ClassName() const override { return L"TSkinManage"; }
+
+    // The thread's CBT hook.
+    void InstallHook();
+    bool HookInstalled() const { return hook_ != nullptr; }
+
+    void AddSkinData(TSkinData* data);
+    // Unskins and frees every window and popup menu that uses data, then forgets it.
+    void RemoveSkinData(TSkinData* data);
+    const std::vector<TSkinData*>& SkinDataList() const { return skinDataList_; }
+    TSkinData* DefaultSkinData() const { return defaultSkinData_; }
+
+    // Deferred action code (1 skin all, 2 unskin all, 3 refresh) after interval milliseconds.
+    void SetAction(int code, int interval);
+    bool TimerEnabled() const { return timerId_ != 0; }
+    int ActionCode() const { return actionCode_; }
+    TSkinData* RequestingSkinData() const { return requestingSkinData_; }
+    void SetRequestingSkinData(TSkinData* data) { requestingSkinData_ = data; }
+
+    // True when the window was skinned now.
+    bool SkinWindow(HWND window);
+    // A visible form without WS_CHILD goes to SkinWindow.
+    void SkinForm(TCustomForm* form);
+    TSkinnedWindow* FindSkinForm(HWND window) const;
+    // Drops the first entry of window (of object, when given); nothing while the manager ends.
+    void RemoveSkinForm(HWND window, const TComponent* object = nullptr);
+    int SkinFormCount() const { return static_cast<int>(skinForms_.size()); }
+    // Frees the objects whose windows are gone (SkinState 6).
+    void PurgeForms();
+    // Skinning off; every object unhooked and freed.
+    void ReleaseAllForms();
+    // Frees the title-bar buttons of every window skinned with data.
+    void ResetTitleButtons(TSkinData* data);
+
+    // The newest popup-menu window without a menu yet gets menu.
+    void AssignMenuHandle(HMENU menu);
+    // The background of the popup-menu window showing menu, or null.
+    TBitmap* GetMenuBackground(HMENU menu) const;
+    bool SkinMenuWindow(HWND window);
+    bool UnskinMenuWindow(HWND window);
+    bool IsMenuWindowSkinned(HWND window) const;
+    int PopupMenuCount() const { return static_cast<int>(popupMenus_.size()); }
+
+    TWinControl* FindFrameworkForm(HWND window) const;
+    TSkinData* SelectSkinData(HWND window) const;
+    bool AcceptWindowClass(HWND window, const String& className) const;
+    // WS_CHILD without WS_EX_MDICHILD, its parent no "mdiclient".
+    static bool IsPlainChildWindow(HWND window);
+
+    bool Active() const { return active_; }
+    void SetActive(bool value) { active_ = value; }
+    bool SkinAllRunning() const { return skinAllRunning_; }
+    // 0 until the first window activation, then 1; 4 while the manager ends.
+    int State() const { return state_; }
+    void SetState(int value) { state_ = value; }
+    // 0, 1 (a window's menu) or 2 (the system menu): the kind of the next popup-menu window.
+    int MenuKind() const { return menuKind_; }
+    void SetMenuKind(int value) { menuKind_ = value; }
+
+    // How SkinWindow makes a window's object (TSkinForm by default).
+    void SetWindowFactory(TSkinWindowFactory factory) { factory_ = std::move(factory); }
+
+private:
+    void CbtHook(THookCall& call);
+    void StartTimer(int interval);
+    void StopTimer();
+    void ActionTimer();
+    // Drops the entry at index and frees its object after the message being handled.
+    std::unique_ptr<TSkinnedWindow> TakeEntry(std::size_t index);
+    static void FreeObject(std::unique_ptr<TSkinnedWindow> link);
+    // Takes the entry out, gives the window its own look back and frees the object.
+    void UnskinEntry(std::size_t index);
+    std::vector<TSkinnedWindow*> WindowsUsing(const TSkinData* data) const;
+
+    UINT_PTR timerId_ = 0;
+    std::unique_ptr<THookSubscription> hook_;
+    std::vector<std::unique_ptr<TSkinnedWindow>> skinForms_;
+    std::vector<std::shared_ptr<TSkinPopMenu>> popupMenus_;
+    std::vector<TSkinData*> skinDataList_;
+    TSkinData* defaultSkinData_ = nullptr;
+    bool active_ = false;
+    bool skinAllRunning_ = false;
+    int state_ = 0;
+    int menuKind_ = 0;
+    int actionCode_ = 0;
+    TSkinData* requestingSkinData_ = nullptr;
+    TSkinWindowFactory factory_;
+};
+
+// The manager of the application scope in force, or null.
+TSkinManage* SkinManager();
+// The manager, made in the application scope in force when there is none.
+TSkinManage& CreateSkinManager();
+// Fills the skin components' manager link with this manager (program and test start-up).
+void InstallSkinManager();
