@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "framework/controls/ControlsScope.h"
+#include "framework/graphics/Canvas.h"
 #include "framework/controls/Timer.h"
 #include "framework/controls/WindowProcLink.h"
 #include "framework/controls/WindowSubclass.h"
@@ -38,7 +39,10 @@ int Width(const TSkinImage& image, int frames) { return image.Empty() ? 0 : imag
 }  // namespace
 
 TSkinForm::TSkinForm(TComponent* owner)
-    : TComponent(owner), captionFont_(MakeCaptionFont()), doubleClickTime_(static_cast<int>(GetDoubleClickTime())) {}
+    : TComponent(owner),
+      captionFont_(MakeCaptionFont()),
+      controlCanvas_(std::make_unique<TCanvas>()),
+      doubleClickTime_(static_cast<int>(GetDoubleClickTime())) {}
 
 TSkinForm::~TSkinForm() = default;
 
@@ -46,6 +50,7 @@ void TSkinForm::BeforeDestruction() {
     ReleaseControlSkins();
     formLink_.reset();
     windowSubclass_.reset();
+    if (TSkinManage* manager = SkinManager()) manager->RemoveSkinForm(window_, this);
     TComponent::BeforeDestruction();
 }
 
@@ -363,10 +368,8 @@ void TSkinForm::UnskinControlsOnly() {
 
 // ---- control skins ----
 
-bool TSkinForm::AddSkinControl(TSkinControl* skin) {
-    if (std::find(controlSkins_.begin(), controlSkins_.end(), skin) != controlSkins_.end()) return true;
-    controlSkins_.push_back(skin);
-    return false;
+void TSkinForm::AddSkinControl(TSkinControl* skin) {
+    if (std::find(controlSkins_.begin(), controlSkins_.end(), skin) == controlSkins_.end()) controlSkins_.push_back(skin);
 }
 
 void TSkinForm::RemoveSkinControl(TSkinControl* skin) {
@@ -374,7 +377,27 @@ void TSkinForm::RemoveSkinControl(TSkinControl* skin) {
     if (found != controlSkins_.rend()) controlSkins_.erase(std::next(found).base());
 }
 
-void TSkinForm::ReleaseControlSkins() { controlSkins_.clear(); }
+// The skins go after the message being handled: one of them may be what is running now. They
+// forget this object first, which may be gone by then.
+void TSkinForm::ReleaseControlSkins() {
+    const std::vector<TSkinControl*> skins = std::move(controlSkins_);
+    controlSkins_.clear();
+    for (TSkinControl* skin : skins) {
+        if (skin->State != kSkinStateDestroyed) skin->RestoreControl();
+        skin->Form = nullptr;
+        skin->Release();
+    }
+}
+
+void TSkinForm::PurgeControlSkins() {
+    for (std::size_t i = controlSkins_.size(); i-- > 0;) {
+        TSkinControl* skin = controlSkins_[i];
+        if (skin->State != kSkinStateDestroyed) continue;
+        controlSkins_.erase(controlSkins_.begin() + static_cast<std::ptrdiff_t>(i));
+        skin->Form = nullptr;
+        skin->Release();
+    }
+}
 
 // ---- painting ----
 
@@ -433,6 +456,11 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
         skinState_ = ssDestroyed;
         return;
     case WM_NCUAHDRAWCAPTION: m.Result = 0; return;
+    case WM_INITMENUPOPUP:
+        if (TSkinManage* manager = SkinManager())
+            manager->SetMenuKind(reinterpret_cast<HMENU>(m.WParam) == systemMenu_ ? 2 : 1);
+        m.PassOn();
+        return;
     case WM_CTLCOLORBTN:
         m.PassOn();
         if (form_ == nullptr) SetBkMode(reinterpret_cast<HDC>(m.WParam), TRANSPARENT);
@@ -639,4 +667,43 @@ void TSkinForm::MenuChanged(TChainedMessage& m) {
         nativeMenu_ = menu;
         SetMenu(window_, nullptr);
     }
+}
+
+// ---- the skin manager's link ----
+
+namespace {
+
+class TSkinFormLink : public TSkinnedWindow {
+public:
+    explicit TSkinFormLink(TSkinForm& form) : form_(form) {}
+    TComponent& Object() override { return form_; }
+    HWND WindowHandle() const override { return form_.WindowHandle(); }
+    TSkinData* SkinData() const override { return form_.SkinData(); }
+    int SkinState() const override { return form_.SkinState(); }
+    void Unskin() override { form_.Unskin(); }
+    void Unhook() override { form_.Unhook(); }
+    void RefreshWindow() override { form_.RefreshWindow(); }
+    // The frame has no title-bar button objects yet, nor a size grip to skin.
+    void ClearSysButtons() override {}
+    void UpdateBorderMetrics() override { form_.UpdateBorderMetrics(); }
+    void ReskinColors() override { form_.ReskinColors(); }
+    void SkinChildWindow(HWND) override {}
+
+private:
+    TSkinForm& form_;
+};
+
+}  // namespace
+
+std::unique_ptr<TSkinnedWindow> MakeSkinForm(HWND window, const String& className, TSkinData& skin, TWinControl* form) {
+    // Owned by the form; without one by the manager, through the link, once attached.
+    auto* made = new TSkinForm(form);
+    std::unique_ptr<TSkinForm> unowned(form == nullptr ? made : nullptr);
+    made->SetWindowHandle(window);
+    made->SetWindowClassName(className);
+    if (auto* customForm = dynamic_cast<TCustomForm*>(form)) made->AttachForm(&skin, customForm);
+    else made->AttachWindow(&skin);
+    auto link = std::make_unique<TSkinFormLink>(*made);
+    (void)unowned.release();
+    return link;
 }

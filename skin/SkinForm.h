@@ -27,16 +27,17 @@
 #include "framework/graphics/Colors.h"
 #include "framework/graphics/GdiHandles.h"
 #include "framework/rtl/WinApi.h"
+#include "skin/SkinControl.h"
 #include "skin/SkinDescription.h"
+#include "skin/SkinManage.h"
 #include "skin/SkinMessages.h"
 
+class TCanvas;
 class TChainedMessage;
 class TCustomForm;
-class TSkinControl;
 class TSkinData;
 class TTimer;
-class TWindowProcLink;
-class TWindowSubclass;
+class TWinControl;
 
 // The lifecycle of a skinned window (SkinState).
 enum TSkinFormState : int {
@@ -48,7 +49,7 @@ enum TSkinFormState : int {
     ssDestroyed = 6,    // the window is gone; the object waits to be freed
 };
 
-class TSkinForm : public TComponent {
+class TSkinForm : public TComponent, public TSkinControlList {
     FV_CLASS(TSkinForm, TComponent)
 public:
     // owner: the window's framework form, or null for a window without one.
@@ -80,11 +81,14 @@ public:
     // that will not free it first, or none).
     void ReleaseAfterDispatch();
 
-    // The control skins of the window's controls.
-    // Appends skin unless listed; true when it was already listed.
-    bool AddSkinControl(TSkinControl* skin);
-    void RemoveSkinControl(TSkinControl* skin);
+    // The control skins of the window's controls: a skin enters once, and leaves when freed.
+    void AddSkinControl(TSkinControl* skin) override;
+    void RemoveSkinControl(TSkinControl* skin) override;
     const std::vector<TSkinControl*>& ControlSkins() const { return controlSkins_; }
+    // Frees the skins whose controls are gone.
+    void PurgeControlSkins();
+    // The canvas every control skin of this window draws with.
+    TCanvas& ControlCanvas() { return *controlCanvas_; }
 
     // The four frame sizes from the skin's border pieces (none for a frameless window).
     void UpdateBorderMetrics();
@@ -163,6 +167,7 @@ private:
     std::unique_ptr<TWindowSubclass> windowSubclass_;  // set exactly while the window is attached
     std::unique_ptr<TWindowProcLink> formLink_;
     UniqueFont captionFont_;
+    std::unique_ptr<TCanvas> controlCanvas_;
     TTimer* hoverTimer_ = nullptr;  // owned
     std::vector<TSkinControl*> controlSkins_;
 
@@ -197,3 +202,7 @@ private:
     TColor savedColor_ = 0;
     bool ownsRegion_ = false;
 };
+
+// The skin manager's factory for a window's object (TSkinWindowFactory): a TSkinForm owned by
+// form (none without), attached, and the manager's link to it.
+std::unique_ptr<TSkinnedWindow> MakeSkinForm(HWND window, const String& className, TSkinData& skin, TWinControl* form);

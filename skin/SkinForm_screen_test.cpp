@@ -12,6 +12,7 @@
 #include "framework/forms/Form.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinManage.h"
 #include "skin/testing/ProbeSkin.h"
 #include "testing/ControlTestSupport.h"
 
@@ -415,6 +416,33 @@ TEST_F(SkinnedWindow, ADestroyedWindowLeavesTheObjectDoneAndNoSubclass) {
     EXPECT_EQ(skinned->SkinState(), ssDestroyed);
     EXPECT_FALSE(skinned->Attached());
     EXPECT_EQ(TWindowSubclass::RecordCount(), records);
+}
+
+// The manager's way: the object comes from the factory, tells the window when it is done, and
+// leaves the registry with its form.
+TEST_F(SkinnedWindow, TheManagerSkinsAFormAndForgetsItWithTheForm) {
+    TSkinManage& manager = CreateSkinManager();
+    manager.SetWindowFactory(&MakeSkinForm);
+    manager.AddSkinData(skin_.get());
+    manager.SetActive(true);
+    {
+        TLocal<TForm> form(nullptr);
+        Prepare(form, true);
+        const TRect client = ClientRectOf(form.Handle());
+        ASSERT_TRUE(manager.SkinWindow(form.Handle()));
+        bool done = false;
+        TWindowSubclass watch(form.Handle(), nullptr, [&done](TChainedMessage& m) {
+            if (m.Msg == CM_SKINDONE && m.LParam == kSkinHandshake) done = true;
+            m.PassOn();
+        });
+        EXPECT_TRUE(PumpUntil([&done] { return done; })) << "CM_SKINDONE never came";
+        EXPECT_EQ(SendMessageW(form.Handle(), CM_SKINQUERY, 0, 0), 1);
+        EXPECT_EQ(manager.SkinFormCount(), 1);
+        EXPECT_EQ(ClientRectOf(form.Handle()), client);
+        EXPECT_EQ(OuterRect(form.Handle()).Height(), client.Height() + kCaption + kBottom + GetSystemMetrics(SM_CYMENU));
+    }
+    EXPECT_EQ(manager.SkinFormCount(), 0);
+    manager.RemoveSkinData(skin_.get());
 }
 
 }  // namespace
