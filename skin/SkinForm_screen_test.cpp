@@ -231,6 +231,38 @@ TEST_F(SkinnedWindow, HitsCaptionAndMenuStripBelowTheTopRows) {
     }
 }
 
+// The window's own procedure never sees activation or frame painting once the skin runs.
+TEST_F(SkinnedWindow, KeepsActivationAndFramePaintingFromTheWindowsOwnProcedure) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form, false);
+    std::vector<UINT> reached;
+    TWindowSubclass below(form.Handle(), nullptr, [&reached](TChainedMessage& m) {
+        if (m.Msg == WM_NCACTIVATE || m.Msg == WM_NCPAINT) reached.push_back(m.Msg);
+        m.PassOn();
+    });
+    TSkinForm* skinned = SkinForm(form);
+    reached.clear();
+    EXPECT_EQ(SendMessageW(form.Handle(), WM_NCACTIVATE, FALSE, 0), TRUE);
+    EXPECT_FALSE(skinned->IsActive());
+    EXPECT_EQ(SendMessageW(form.Handle(), WM_NCACTIVATE, TRUE, 0), TRUE);
+    EXPECT_TRUE(skinned->IsActive());
+    RedrawWindow(form.Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(reached.empty()) << reached.size() << " frame messages went on to the window's procedure";
+}
+
+// Recolouring gives the form the skin's face colour again and keeps its client area.
+TEST_F(SkinnedWindow, RecoloursTheFormAndKeepsItsClient) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form, true);
+    TSkinForm* skinned = SkinForm(form);
+    const TRect client = ClientRectOf(form.Handle());
+    form.SetColor(clRed);
+    EXPECT_EQ(form.Perform(CM_SKINRECOLOR), 0);
+    EXPECT_EQ(form.Color(), skin_->Description().Colours.ButtonFace);
+    EXPECT_EQ(ClientRectOf(form.Handle()), client);
+    EXPECT_EQ(skinned->SkinState(), ssRunning);
+}
+
 // What a caller outside gets: the handshake value back for the handshake, and no message goes on
 // to the form's own procedure.
 TEST_F(SkinnedWindow, AnswersPingAndPaintFrameOnlyForTheHandshake) {
