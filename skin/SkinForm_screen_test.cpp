@@ -395,6 +395,13 @@ TEST_F(SkinnedWindow, ADialogWidensForItsCaptionAndItsControlsShift) {
     EXPECT_EQ(after.left, before.left + (needed - natural) / 2);
     EXPECT_EQ(after.top, before.top);
     EXPECT_EQ(after.right - after.left, before.right - before.left);
+
+    // Without a form behind it, its static texts stand on the skin's face.
+    const UniqueWindowDC dc = ClientDC(dialog.get());
+    EXPECT_EQ(SendMessageW(dialog.get(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
+                           reinterpret_cast<LPARAM>(button)),
+              reinterpret_cast<LRESULT>(skin_->FaceBrush()));
+    EXPECT_EQ(GetBkMode(dc.get()), TRANSPARENT);
 }
 
 // ---- the form procedure ----
@@ -444,6 +451,11 @@ TEST_F(SkinnedWindow, ADestroyedWindowLeavesTheObjectDoneAndNoSubclass) {
     ASSERT_TRUE(skinned->Attached());
     EXPECT_EQ(TWindowSubclass::RecordCount(), records + 1);
     EXPECT_EQ(SendMessageW(window.get(), CM_SKINQUERY, 0, 0), 1);
+    RedrawWindow(window.get(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+    auto client = ScreenImage(window.get());
+    EXPECT_EQ(CountPixels(*client, Rect(0, 0, client->Width(), client->Height()), face_, 2),
+              client->Width() * client->Height())
+        << "a window without form is not erased with the skin's face";
     window.reset();
     EXPECT_EQ(skinned->SkinState(), ssDestroyed);
     EXPECT_FALSE(skinned->Attached());
