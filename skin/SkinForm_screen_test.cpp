@@ -13,6 +13,7 @@
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinManage.h"
+#include "skin/SkinSupport.h"
 #include "skin/testing/ProbeSkin.h"
 #include "testing/ControlTestSupport.h"
 
@@ -110,8 +111,21 @@ protected:
 // ---- size ----
 
 TEST_F(SkinnedWindow, KeepsItsClientInsideTheSkinsFrameAndGivesTheOwnFrameBack) {
-    for (bool withMenu : {false, true}) {
-        SCOPED_TRACE(withMenu ? "with a menu" : "without a menu");
+    struct TCase {
+        const char* Name;
+        bool WithMenu;
+        bool Windows2000;  // where the caption style leaves while skinned
+    };
+    for (const TCase& c : {TCase{"without a menu", false, false}, TCase{"with a menu", true, false},
+                           TCase{"with a menu, caption style removed", true, true}}) {
+        SCOPED_TRACE(c.Name);
+        const bool withMenu = c.WithMenu;
+        const TSkinPlatform system = SkinPlatform();
+        if (c.Windows2000) SetSkinPlatform(TSkinPlatform{true, 5, 0});
+        struct TRestore {
+            TSkinPlatform Platform;
+            ~TRestore() { SetSkinPlatform(Platform); }
+        } restore{system};
         TLocal<TForm> form(nullptr);
         Prepare(form, withMenu);
         const HWND window = form.Handle();
@@ -128,6 +142,7 @@ TEST_F(SkinnedWindow, KeepsItsClientInsideTheSkinsFrameAndGivesTheOwnFrameBack) 
         EXPECT_EQ(GetMenu(window), nullptr) << "the native menu bar stayed";
         EXPECT_EQ(form.ClientWidth(), 300);
         EXPECT_EQ(form.ClientHeight(), 200);
+        EXPECT_EQ((GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) == 0, c.Windows2000);
 
         skinned->Unskin();
         delete skinned;
@@ -136,6 +151,7 @@ TEST_F(SkinnedWindow, KeepsItsClientInsideTheSkinsFrameAndGivesTheOwnFrameBack) 
         EXPECT_EQ(ClientRectOf(window), client);
         EXPECT_EQ(GetMenu(window) != nullptr, withMenu) << "the menu bar did not come back";
         EXPECT_FALSE(TWindowSubclass::HasRecord(window));
+        EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION, WS_CAPTION);
     }
 }
 
