@@ -13,7 +13,8 @@
 // The window procedure works in three phases: the first for every skinned window (painting
 // suppressed until the start, destruction, the engine's own queries), the second for top-level
 // windows whose frame the skin draws (size, state, menu and system commands), the third for the
-// frame itself once started (WM_NCCALCSIZE, WM_NCHITTEST, WM_NCPAINT, WM_NCACTIVATE). Framework
+// frame itself once started (WM_NCCALCSIZE, WM_NCHITTEST, WM_NCPAINT, WM_NCACTIVATE, and a new
+// title or icon, which the default procedure gets only with WS_VISIBLE cleared). Framework
 // messages (CM_MENUCHANGED, CM_SKINRECOLOR, CM_SKINPING, CM_SKINPAINTFRAME) reach only the form
 // procedure, the link into the form's WindowProc.
 //
@@ -108,7 +109,8 @@ public:
     void UpdateWindowState();
     // Tells the window (CM_SKINDONE) and the application (OnAfterSkinForm) that skinning is done.
     void NotifySkinDone();
-    // Paints the skinned frame into dc, or into the window's own DC when dc is null.
+    // Paints the skinned frame into dc, or into the window's own DC when dc is null: the frame's
+    // areas (title bar with menu strip, sides, bottom) in the skin's face colour.
     void PaintNonClient(HDC dc);
     // The system caption font.
     HFONT CaptionFont() const { return captionFont_.get(); }
