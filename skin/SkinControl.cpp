@@ -1,0 +1,495 @@
+#include "skin/SkinControl.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "framework/classes/Description.h"
+#include "framework/classes/PropertyAccess.h"
+#include "framework/controls/ControlsScope.h"
+#include "framework/graphics/Colors.h"
+#include "framework/graphics/GdiHandles.h"
+#include "framework/graphics/ImageList.h"
+#include "framework/rtl/StringUtils.h"
+#include "skin/SkinData.h"
+#include "skin/SkinMessages.h"
+#include "skin/SkinPrimitives.h"
+#include "skin/SkinSupport.h"
+
+namespace {
+
+constexpr TColor kMagenta = 0xFF00FF;
+
+bool Inverted(const TRect& r) { return r.Right < r.Left || r.Bottom < r.Top; }
+
+TRect ToRect(const RECT& r) { return Rect(r.left, r.top, r.right, r.bottom); }
+RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
+
+// Painting is the control's own business: whatever a skin raises while drawing, the control
+// stays usable and the message goes on.
+template <class F>
+void PaintSilently(F&& paint) {
+    try {
+        paint();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): a skin never stops a paint
+    }
+}
+
+// Frame n (from 1) of count side-by-side frames of bitmap, stretched into a new bitmap of rect's size.
+std::unique_ptr<TBitmap> StretchedFrame(const TRect& rect, int frameCount, int frameNumber, TBitmap& bitmap) {
+    if (Inverted(rect) || rect.IsEmpty() || bitmap.Empty()) return nullptr;
+    const int count = std::max(frameCount, 1);
+    if (frameNumber < 1 || frameNumber > count) return nullptr;
+    const int frameWidth = bitmap.Width() / count;
+    if (frameWidth <= 0) return nullptr;
+    auto image = std::make_unique<TBitmap>(rect.Width(), rect.Height());
+    HDC target = image->Canvas().Handle();
+    SetStretchBltMode(target, COLORONCOLOR);
+    StretchBlt(target, 0, 0, rect.Width(), rect.Height(), bitmap.Canvas().Handle(), (frameNumber - 1) * frameWidth, 0,
+               frameWidth, bitmap.Height(), SRCCOPY);
+    return image;
+}
+
+const TPropInfo* PublishedInfo(TObject* object, const String& name) {
+    auto* persistent = dynamic_cast<TPersistent*>(object);
+    if (persistent == nullptr || name.empty() || name.find(L'.') != String::npos) return nullptr;
+    return FindPropInfo(persistent->ClassType(), name);
+}
+
+// The property's value as its description would hold it; nothing when it has none.
+std::optional<TValue> ReadValue(TObject* object, const String& name) {
+    try {
+        return ParseDescriptionValue(GetPropValue(object, name), name);
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+TSkinControl::TSkinControl(TComponent* owner) : TComponent(owner) {}
+
+TSkinControl::~TSkinControl() = default;
+
+void TSkinControl::BeforeDestruction() {
+    *alive_ = false;
+    if (link_) link_->Remove();
+    link_.reset();
+    if (subclass_) subclass_->Remove();
+    subclass_.reset();
+    if (Form != nullptr) Form->RemoveSkinControl(this);
+    Form = nullptr;
+    TComponent::BeforeDestruction();
+}
+
+void TSkinControl::Release() {
+    if (TControlsScope* scope = TControlsScope::Current()) scope->FreeAfterDispatch(this);
+    else delete this;
+}
+
+void TSkinControl::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
+    if (Initialized || link_ || subclass_) return;
+    auto* control = dynamic_cast<TControl*>(Owner());
+    if (control == nullptr) return;
+    ColorApplied = useSkinColor;
+    SkinData = skinData;
+    Form = form;
+    Canvas = canvas;
+    Control = control;
+    if (auto* windowed = dynamic_cast<TWinControl*>(control)) Handle = windowed->Handle();
+    Unicode = Handle != nullptr && IsWindowUnicode(Handle) != FALSE;
+    link_ = std::make_unique<TWindowProcLink>(*control, [this](TChainedMessage& message) { NewWndProc(message); });
+    if (Form != nullptr) Form->AddSkinControl(this);
+    if (ColorApplied) {
+        SwitchParentBackground(true);
+        SavedColor = Control->Color();
+        if (SkinData != nullptr) Control->SetColor(SkinData->Description().Colours.ButtonFace);
+    }
+    if (HadParentBackground) Mode = 1;
+    Control->Invalidate();
+    Initialized = true;
+    State = kSkinStateAttached;
+}
+
+void TSkinControl::InitHandle(HWND handle, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) {
+    if (Initialized || link_ || subclass_) return;
+    SkinData = skinData;
+    Canvas = canvas;
+    Form = form;
+    Handle = handle;
+    Enabled = true;
+    Mode = 0;
+    if (Form != nullptr) Form->AddSkinControl(this);
+    Unicode = IsWindowUnicode(Handle) != FALSE;
+    Text = GetWindowTextWide(Handle);
+    subclass_ = std::make_unique<TWindowSubclass>(Handle, this, [this](TChainedMessage& message) { NewWndProc(message); });
+    InvalidateRect(Handle, nullptr, TRUE);
+    Initialized = true;
+    State = kSkinStateAttached;
+}
+
+void TSkinControl::RestoreControl() {
+    if (!ColorApplied || Control == nullptr) return;
+    SwitchParentBackground(false);
+    Control->SetColor(SavedColor);
+}
+
+void TSkinControl::SkinChanged() {
+    if (ColorApplied && Control != nullptr && SkinData != nullptr)
+        Control->SetColor(SkinData->Description().Colours.ButtonFace);
+    Redraw();
+}
+
+void TSkinControl::NewWndProc(TChainedMessage& message) {
+    if (message.Msg == CM_SKINENABLE) {
+        Active = message.WParam > 0;
+        if (Active) Redraw();
+        return;
+    }
+    if (!Active) {
+        CallOldProc(message);
+        return;
+    }
+    const std::shared_ptr<bool> alive = alive_;
+    if (!BeforeProc(message) || !*alive) return;
+    CallOldProc(message);
+    if (*alive) AfterProc(message);
+}
+
+void TSkinControl::CallOldProc(TChainedMessage& message) { message.PassOn(); }
+
+bool TSkinControl::BeforeProc(TChainedMessage& message) {
+    switch (message.Msg) {
+    case WM_NCDESTROY:
+        CallOldProc(message);
+        Active = false;
+        State = kSkinStateDestroyed;
+        RestoreControl();
+        return false;
+    case CM_SKINQUERY:
+        message.Result = 1;
+        return false;
+    default:
+        return true;
+    }
+}
+
+void TSkinControl::AfterProc(TChainedMessage& message) {
+    switch (message.Msg) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+    case WM_SETTEXT:
+    case CM_ENABLEDCHANGED:
+        Redraw();
+        break;
+    case WM_PAINT:
+        PaintWindow(reinterpret_cast<HDC>(message.WParam));
+        break;
+    case CM_SKINENABLE:
+        Active = message.WParam > 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void TSkinControl::PaintWindow(HDC dc) {
+    RECT r;
+    if (Handle == nullptr || !GetWindowRect(Handle, &r)) return;
+    WindowRect = ToRect(r);
+    const TRect rect = Rect(0, 0, r.right - r.left, r.bottom - r.top);
+    PaintSilently([&] {
+        if (dc != nullptr) {
+            PaintControl(dc, rect);
+        } else {
+            const UniqueWindowDC windowDC = WindowDC(Handle);
+            if (windowDC) PaintControl(windowDC.get(), rect);
+        }
+    });
+}
+
+void TSkinControl::PaintControl(HDC, const TRect&) {}
+
+void TSkinControl::Redraw() {
+    if (Overlay != nullptr) {
+        Overlay->Invalidate();
+        return;
+    }
+    if (Handle == nullptr) return;
+    InvalidateRect(Handle, nullptr, TRUE);
+    UpdateWindow(Handle);
+}
+
+void TSkinControl::SwitchParentBackground(bool value) {
+    if (Control == nullptr) return;
+    if (SkinData != nullptr && SkinData->Options().Contains(xoParentBackGround)) return;
+    const TPropInfo* info = PublishedInfo(Control, L"ParentBackground");
+    if (info == nullptr) return;
+    if (value) {
+        if (SameText(GetEnumPropByName(Control, L"ParentBackground"), L"True")) {
+            HadParentBackground = true;
+            SetPropByName(Control, L"ParentBackground", L"False");
+        }
+    } else if (HadParentBackground) {
+        SetPropByName(Control, L"ParentBackground", L"True");
+    }
+}
+
+TColor TSkinControl::GetParentColor(TColor fallback) const {
+    if (Control == nullptr || Control->Parent() == nullptr) return fallback;
+    const TPropInfo* info = PublishedInfo(Control->Parent(), L"Color");
+    if (info == nullptr || (info->Kind != TTypeKind::Integer && info->Kind != TTypeKind::Color)) return fallback;
+    return static_cast<TColor>(GetOrdPropByName(Control->Parent(), L"Color"));
+}
+
+void TSkinControl::FillFace(HDC dc, const TRect& rect) const {
+    FillSolidRect(dc, rect, SkinData != nullptr ? SkinData->Description().Colours.ButtonFace : clBtnFace);
+}
+
+void TSkinControl::FillParentColor(HDC dc, const TRect& rect) const {
+    FillSolidRect(dc, rect, GetParentColor(SkinData != nullptr ? SkinData->Description().Colours.ButtonFace : clBtnFace));
+}
+
+LONG_PTR TSkinControl::GetWindowLongAW(HWND window, int index) const {
+    return Unicode ? GetWindowLongPtrW(window, index) : GetWindowLongPtrA(window, index);
+}
+
+void TSkinControl::DrawTextFocusRect(HDC dc, UINT flags, const TRect& rect) const {
+    if (Inverted(rect)) return;
+    RECT measured = ToRECT(rect);
+    DrawTextWide(dc, Text, measured, flags | DT_CALCRECT | DT_NOCLIP);
+    TRect r = ToRect(measured);
+    const int dx = rect.Width() - r.Width();
+    const int dy = rect.Height() - r.Height();
+    if (flags & DT_CENTER) {
+        r = Bounds(r.Left + dx / 2, r.Top + dy / 2 - 1, r.Width(), r.Height());
+    } else if (flags & DT_RIGHT) {
+        r = Bounds(r.Left + dx, r.Top, r.Width(), r.Height());
+    }
+    RECT focus{std::max(r.Left - 2, rect.Left), std::max(r.Top - 1, rect.Top), std::min(r.Right + 2, rect.Right),
+               std::min(r.Bottom + 1, rect.Bottom)};
+    DrawFocusRect(dc, &focus);
+}
+
+void TSkinControl::ForwardMouseDown(const TMessage& message) {
+    if (Control == nullptr) return;
+    TPoint p{message.XPos(), message.YPos()};
+    if (Control->Width() > 0x8000 || Control->Height() > 0x8000) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        p = Control->ScreenToClient(TPoint{cursor.x, cursor.y});
+    }
+    Control->MouseDown(mbLeft, MouseShiftState(message.WParam), p.X, p.Y);
+}
+
+void TSkinControl::PaintOnWMPaint(TMessage& message) {
+    RECT r{};
+    const bool haveRect = Handle != nullptr && GetWindowRect(Handle, &r);
+    if (haveRect) WindowRect = ToRect(r);
+    const TRect rect = Rect(0, 0, r.right - r.left, r.bottom - r.top);
+    if (message.WParam == 0 && Handle != nullptr) {
+        const UniquePaintDC dc = BeginPaintDC(Handle);
+        if (haveRect) PaintSilently([&] { PaintControl(dc.get(), rect); });
+    } else if (haveRect) {
+        PaintSilently([&] { PaintControl(reinterpret_cast<HDC>(message.WParam), rect); });
+    }
+    message.Result = 0;
+}
+
+void TSkinControl::EraseWithParent(TMessage& message) {
+    const HDC dc = reinterpret_cast<HDC>(message.WParam);
+    PaintSilently([&] {
+        if (Control != nullptr) {
+            PaintParentBackground(*Control, dc);
+        } else if (Handle != nullptr) {
+            RECT r;
+            GetClientRect(Handle, &r);
+            FillParentColor(dc, ToRect(r));
+        }
+    });
+    message.Result = 1;
+}
+
+void TSkinControl::DrawSkinObject(HDC dc, const TRect& rect, int frameCount, int frameNumber,
+                                  const TSkinElement& element) const {
+    if (Inverted(rect) || SkinData == nullptr) return;
+    TBitmap& strip = SkinData->Elements().Images(element).Bitmap;
+    const TRect margins = Rect(element.LeftWidth, element.TopHeight, element.RightWidth, element.BottomHeight);
+    const auto image = BuildSkinImage(rect, strip, margins, frameNumber, frameCount, element.Tile == 1, false);
+    if (!image) return;
+    if (element.Trans == 1)
+        TransparentBlit(dc, rect, *image, kMagenta);
+    else
+        BitBlt(dc, rect.Left, rect.Top, rect.Width(), rect.Height(), image->Canvas().Handle(), 0, 0, SRCCOPY);
+}
+
+UINT TSkinControl::BiDiTextFlags(UINT flags) const {
+    for (TControl* control : {Control, Overlay})
+        if (control != nullptr && SameText(GetEnumPropByName(control, L"BiDiMode"), L"bdRightToLeft"))
+            return flags | DT_RTLREADING;
+    return flags;
+}
+
+void TSkinControl::DrawCaption(TCanvas& canvas, const TRect& rect, UINT flags, bool enabled, const String& text) const {
+    if (Inverted(rect)) return;
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Font().SetStyle({});
+    HDC dc = canvas.Handle();
+    SetBkMode(dc, TRANSPARENT);
+    RECT measured = ToRECT(rect);
+    DrawTextWide(dc, text, measured, flags | DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS);
+    TRect r = ToRect(measured);
+    const int dy = (rect.Height() - r.Height()) / 2 - 1;
+    if (flags == DT_CENTER)
+        r = Bounds(r.Left + (rect.Width() - r.Width()) / 2, r.Top + dy, r.Width(), r.Height());
+    else
+        r = Rect(rect.Left, r.Top + dy, rect.Right, r.Bottom + dy);
+    if (!enabled) canvas.Font().SetColor(clBtnShadow);
+    dc = canvas.Handle();
+    RECT target = ToRECT(r);
+    DrawTextWide(dc, text, target, BiDiTextFlags(flags | DT_EXPANDTABS));
+}
+
+void TSkinControl::DrawGlyphText(TCanvas& canvas, const TRect& rect, int alignment, const String& text,
+                                 int imageIndex, TImageList* imageList) const {
+    if (Inverted(rect)) return;
+    const bool withImage = imageList != nullptr && imageIndex != -1 && imageList->Width() < rect.Width();
+    const int imageWidth = withImage ? imageList->Width() : 0;
+    const int imageHeight = withImage ? imageList->Height() : 0;
+    constexpr UINT kTextFlags = DT_SINGLELINE | DT_EXPANDTABS | DT_END_ELLIPSIS;
+    RECT measured{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    if (!text.empty()) DrawTextWide(canvas.Handle(), text, measured, kTextFlags | DT_CALCRECT);
+    const int textWidth = text.empty() ? 0 : measured.right - measured.left;
+    const int textHeight = text.empty() ? 0 : measured.bottom - measured.top;
+    int x = 3;
+    if (alignment == 1) x = (rect.Width() - imageWidth - textWidth) / 2;
+    else if (alignment == 2) x = rect.Width() - imageWidth - textWidth - 2;
+    if (x < 2) x = 1;
+    if (withImage)
+        imageList->Draw(canvas, rect.Left + x, rect.Top + (rect.Height() - imageHeight) / 2, imageIndex, Enabled);
+    if (text.empty()) return;
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Font().SetStyle({});
+    if (!Enabled) canvas.Font().SetColor(clBtnShadow);
+    HDC dc = canvas.Handle();
+    SetBkMode(dc, TRANSPARENT);
+    const int left = rect.Left + x + imageWidth;
+    const int top = rect.Top + (rect.Height() - textHeight) / 2;
+    RECT target{std::max(left, rect.Left), top, std::min(left + textWidth, rect.Right), top + textHeight};
+    DrawTextWide(dc, text, target, BiDiTextFlags(kTextFlags));
+}
+
+bool IsPopupWindow(HWND window) {
+    if ((GetWindowLongPtrW(window, GWL_STYLE) & WS_POPUP) != 0) return true;
+    return GetAncestor(window, GA_PARENT) == GetDesktopWindow();
+}
+
+String GetWindowTextWide(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    if (length <= 0) return String();
+    String text(static_cast<size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<size_t>(std::max(copied, 0)));
+    return text;
+}
+
+void FillSolidRect(HDC dc, const TRect& rect, TColor color) {
+    if (Inverted(rect)) return;
+    const UniqueBrush brush(CreateSolidBrush(ColorToRGB(color)));
+    const RECT r = ToRECT(rect);
+    FillRect(dc, &r, brush.get());
+}
+
+void DrawBitmapFrameDC(HDC dc, const TRect& rect, int frameCount, int frameNumber, TBitmap& bitmap) {
+    if (const auto frame = StretchedFrame(rect, frameCount, frameNumber, bitmap))
+        TransparentBlit(dc, rect, *frame, kMagenta);
+}
+
+void DrawBitmapFrameCanvas(TCanvas& canvas, const TRect& rect, int frameCount, int frameNumber, TBitmap& bitmap) {
+    if (const auto frame = StretchedFrame(rect, frameCount, frameNumber, bitmap))
+        TransparentBlit(canvas.Handle(), rect, *frame, kMagenta);
+}
+
+void DrawBitmapFrameKeyed(HDC dc, const TRect& rect, int frameCount, int frameNumber, TBitmap& bitmap) {
+    if (const auto frame = StretchedFrame(rect, frameCount, frameNumber, bitmap))
+        TransparentBlit(dc, rect, *frame, kMagenta);
+}
+
+void DrawCenteredText(TCanvas& canvas, const TRect& rect, const String& text, int alignment, bool enabled) {
+    if (Inverted(rect)) return;
+    static constexpr UINT kAlign[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+    const UINT align = alignment >= 0 && alignment <= 2 ? kAlign[alignment] : DT_LEFT;
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Font().SetStyle({});
+    HDC dc = canvas.Handle();
+    SetBkMode(dc, TRANSPARENT);
+    RECT measured = ToRECT(rect);
+    DrawTextWide(dc, text, measured, DT_SINGLELINE | DT_EXPANDTABS | DT_CALCRECT | DT_NOCLIP);
+    const int width = measured.right - measured.left;
+    const int height = measured.bottom - measured.top;
+    const int left = rect.Left + (rect.Width() - width) / 2;
+    const int top = rect.Top + (rect.Height() - height) / 2;
+    if (!enabled) canvas.Font().SetColor(clBtnShadow);
+    dc = canvas.Handle();
+    RECT target{left, top, left + width, top + height};
+    DrawTextWide(dc, text, target, DT_SINGLELINE | DT_EXPANDTABS | align);
+}
+
+Int64 GetOrdPropByName(TObject* object, const String& name) {
+    const TPropInfo* info = PublishedInfo(object, name);
+    if (info == nullptr || (info->Kind != TTypeKind::Integer && info->Kind != TTypeKind::Color)) return -1;
+    const std::optional<TValue> value = ReadValue(object, name);
+    if (!value) return -1;
+    if (value->Type == TValue::vaInteger) return value->Int;
+    Int64 color = 0;
+    if (value->Type == TValue::vaIdent && IdentToColor(value->Text, color)) return color;
+    return -1;
+}
+
+String GetEnumPropByName(TObject* object, const String& name) {
+    const TPropInfo* info = PublishedInfo(object, name);
+    if (info == nullptr || (info->Kind != TTypeKind::Enumeration && info->Kind != TTypeKind::Boolean)) return String();
+    const std::optional<TValue> value = ReadValue(object, name);
+    return value && value->Type == TValue::vaIdent ? value->Text : String();
+}
+
+String GetStrPropByName(TObject* object, const String& name) {
+    const TPropInfo* info = PublishedInfo(object, name);
+    if (info == nullptr || info->Kind != TTypeKind::String) return String();
+    const std::optional<TValue> value = ReadValue(object, name);
+    return value && value->Type == TValue::vaString ? value->Text : String();
+}
+
+TObject* GetObjectPropByName(TObject* object, const String& name, TClass cls) {
+    const TPropInfo* info = PublishedInfo(object, name);
+    if (info == nullptr || !info->GetObject) return nullptr;
+    auto* held = dynamic_cast<TPersistent*>(info->GetObject(object));
+    if (held == nullptr || cls == nullptr || !held->ClassType()->InheritsFrom(cls)) return nullptr;
+    return held;
+}
+
+void SetPropByName(TObject* object, const String& name, const String& value) {
+    const TPropInfo* info = PublishedInfo(object, name);
+    if (info == nullptr || !info->Writable()) return;
+    String text;
+    switch (info->Kind) {
+    case TTypeKind::Integer:
+    case TTypeKind::Enumeration:
+    case TTypeKind::Boolean:
+        text = Trim(value);
+        break;
+    case TTypeKind::String: {
+        TValue quoted;
+        quoted.Type = TValue::vaString;
+        quoted.Text = value;
+        text = FormatDescriptionValue(quoted);
+        break;
+    }
+    default:
+        return;
+    }
+    try {
+        SetPropValue(object, name, text);
+    } catch (const Exception&) {  // a value that does not fit the property leaves it as it was
+    }
+}

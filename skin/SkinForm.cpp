@@ -1,0 +1,709 @@
+#include "skin/SkinForm.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "framework/controls/ControlsScope.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/controls/Timer.h"
+#include "framework/controls/WindowProcLink.h"
+#include "framework/controls/WindowSubclass.h"
+#include "framework/forms/Form.h"
+#include "skin/SkinData.h"
+#include "skin/SkinManagerLink.h"
+#include "skin/SkinSupport.h"
+
+namespace {
+
+constexpr UINT WM_NCUAHDRAWCAPTION = 0xAE;  // the themed caption; the skin draws its own
+constexpr UINT kSwpFrameOnly = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+
+LONG Style(HWND window) { return static_cast<LONG>(GetWindowLongPtrW(window, GWL_STYLE)); }
+LONG ExStyle(HWND window) { return static_cast<LONG>(GetWindowLongPtrW(window, GWL_EXSTYLE)); }
+
+String ClassNameOf(HWND window) {
+    wchar_t name[256] = {};
+    const int length = GetClassNameW(window, name, 256);
+    return String(name, static_cast<std::size_t>(std::max(length, 0)));
+}
+
+String WindowText(HWND window) {
+    String text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(std::max(GetWindowTextW(window, text.data(), static_cast<int>(text.size())), 0)));
+    return text;
+}
+
+int Height(const TSkinImage& image, int frames) { return image.Empty() ? 0 : image.Height / std::max(frames, 1); }
+int Width(const TSkinImage& image, int frames) { return image.Empty() ? 0 : image.Width / std::max(frames, 1); }
+
+}  // namespace
+
+TSkinForm::TSkinForm(TComponent* owner)
+    : TComponent(owner),
+      captionFont_(MakeCaptionFont()),
+      controlCanvas_(std::make_unique<TCanvas>()),
+      doubleClickTime_(static_cast<int>(GetDoubleClickTime())) {}
+
+TSkinForm::~TSkinForm() = default;
+
+void TSkinForm::BeforeDestruction() {
+    ReleaseControlSkins();
+    formLink_.reset();
+    windowSubclass_.reset();
+    if (TSkinManage* manager = SkinManager()) manager->RemoveSkinForm(window_, this);
+    TComponent::BeforeDestruction();
+}
+
+UniqueFont TSkinForm::MakeCaptionFont() {
+    // The record without the padded border width: the size every system version accepts.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0))
+        return UniqueFont(static_cast<HFONT>(nullptr));
+    return UniqueFont(CreateFontIndirectW(&metrics.lfCaptionFont));
+}
+
+bool TSkinForm::Attached() const { return windowSubclass_ != nullptr && windowSubclass_->Attached(); }
+
+void TSkinForm::ReleaseAfterDispatch() { TControlsScope::Required().FreeAfterDispatch(this); }
+
+TSkinColour TSkinForm::ButtonFaceColour() const { return skinData_->Description().Colours.ButtonFace; }
+
+// ---- attaching ----
+
+void TSkinForm::AttachForm(TSkinData* skinData, TCustomForm* form) {
+    form_ = form;
+    skinData->OnBeforeSkinForm(form, window_, className_);
+    if (skinData->SkinControls().Contains(xcMenuItem)) form->SetAutoScroll(false);
+    InitSkin(skinData);
+    if (frameSkinned_ && formLink_ == nullptr)
+        formLink_ = std::make_unique<TWindowProcLink>(*form, [this](TChainedMessage& m) { ControlWndProc(m); });
+    savedColor_ = form->Color();
+    form->SetColor(ButtonFaceColour());
+}
+
+void TSkinForm::AttachWindow(TSkinData* skinData) { InitSkin(skinData); }
+
+void TSkinForm::InitSkin(TSkinData* skinData) {
+    if (windowSubclass_ != nullptr) return;
+    SkinManagerLink().SetState(1);
+    skinData_ = skinData;
+    if (hoverTimer_ == nullptr) {
+        hoverTimer_ = new TTimer(this);
+        hoverTimer_->SetEnabled(false);
+        hoverTimer_->SetInterval(250);
+    }
+    HWND window = window_;
+    frameSkinned_ = skinData->SkinControls().Contains(xcMainMenu);
+    windowStyle_ = Style(window);
+    const LONG ex = ExStyle(window);
+    rightToLeft_ = (ex & WS_EX_LEFTSCROLLBAR) != 0;
+    isChild_ = (windowStyle_ & WS_CHILD) != 0;
+    className_ = ClassNameOf(window);
+    ownerWindow_ = GetWindow(window, GW_OWNER);
+
+    captionFlags_ = 0;
+    if ((windowStyle_ & WS_SYSMENU) != 0 || systemMenu_ != nullptr) captionFlags_ |= 8;
+    if ((windowStyle_ & WS_MINIMIZEBOX) != 0) captionFlags_ |= 2;
+    if ((windowStyle_ & WS_MAXIMIZEBOX) != 0) captionFlags_ |= 1;
+    UpdateWindowState();
+    sizeable_ = (windowStyle_ & WS_THICKFRAME) != 0;
+
+    frameKind_ = 1;
+    if ((windowStyle_ & WS_CAPTION) != WS_CAPTION) frameKind_ = 2;
+    else if ((windowStyle_ & WS_THICKFRAME) != 0) frameKind_ = 0;
+    else if ((windowStyle_ & DS_MODALFRAME) != 0) frameKind_ = 3;
+    if ((ex & WS_EX_DLGMODALFRAME) != 0) frameKind_ = 3;
+    isDialog_ = className_ == L"#32770" || className_ == L"TMessageForm";
+    if (isDialog_) frameKind_ = 3;
+
+    const TSkinPlatform& platform = SkinPlatform();
+    if (platform.Major >= 5 && platform.Minor == 0 &&
+        ((platform.NT && (ex & WS_EX_APPWINDOW) != 0) || ownerWindow_ == nullptr))
+        captionFlags_ |= 16;
+    isUnicode_ = IsWindowUnicode(window) != FALSE;
+
+    // The window's own frame, menu bar included, before the skin takes caption and menu away:
+    // unskinning gives exactly this back.
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    nativeFrameWidth_ = (outer.right - outer.left) - client.right;
+    nativeFrameHeight_ = (outer.bottom - outer.top) - client.bottom;
+
+    windowSubclass_ = std::make_unique<TWindowSubclass>(window, this, [this](TChainedMessage& m) { FormWndProc(m); });
+
+    if (frameSkinned_) {
+        nativeMenu_ = isChild_ ? nullptr : GetMenu(window);
+        if (nativeMenu_ != nullptr) {
+            menuBarHeight_ = GetSystemMetrics(SM_CYMENU);
+            TakeNativeMenu();
+        }
+        if (windowState_ != 2) SetCaptionStyle(false);
+        UpdateBorderMetrics();
+    } else {
+        skinState_ = ssRunning;
+    }
+}
+
+// The skinned frame draws the menu strip: the native bar leaves the window. The client grows by
+// the bar's height meanwhile (the start takes that back).
+void TSkinForm::TakeNativeMenu() {
+    RECT before, after;
+    GetClientRect(window_, &before);
+    SetMenu(window_, nullptr);
+    GetClientRect(window_, &after);
+    menuGrowth_ = after.bottom - before.bottom;
+}
+
+void TSkinForm::SetCaptionStyle(bool withCaption) {
+    if ((captionFlags_ & 16) == 0) return;
+    windowStyle_ = Style(window_);
+    if (withCaption) windowStyle_ |= WS_CAPTION;
+    else windowStyle_ &= ~WS_CAPTION;
+    SetWindowLongPtrW(window_, GWL_STYLE, windowStyle_);
+}
+
+// Every painting of the frame takes the system menu style out, so that the window's own caption
+// buttons are never drawn; it comes back when skinning ends.
+void TSkinForm::SetSysMenuStyle(bool remove) {
+    if ((captionFlags_ & 16) != 0) return;
+    windowStyle_ = Style(window_);
+    if (remove) windowStyle_ &= ~WS_SYSMENU;
+    else if ((captionFlags_ & 8) != 0) windowStyle_ |= WS_SYSMENU;
+    SetWindowLongPtrW(window_, GWL_STYLE, windowStyle_);
+}
+
+void TSkinForm::UpdateWindowState() {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(window_, &placement)) return;
+    switch (placement.showCmd) {
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE: windowState_ = 2; break;
+    case SW_SHOWMAXIMIZED: windowState_ = 1; break;
+    default: windowState_ = 0;
+    }
+}
+
+void TSkinForm::UpdateBorderMetrics() {
+    if (skinData_ == nullptr || skinData_->SkinNotLoaded()) return;
+    if (frameKind_ == 2) {
+        borderLeftWidth_ = captionHeight_ = borderRightWidth_ = borderBottomHeight_ = 0;
+        menuBarHeight_ = 0;
+        return;
+    }
+    const TSkinDescription& skin = skinData_->Description();
+    captionHeight_ = Height(skin.BorderTop.Image, skin.BorderTop.Frame);
+    borderBottomHeight_ = Height(skin.BorderBottom.Image, skin.BorderBottom.Frame);
+    borderLeftWidth_ = Width(skin.BorderLeft.Image, skin.BorderLeft.Frame);
+    borderRightWidth_ = Width(skin.BorderRight.Image, skin.BorderRight.Frame);
+}
+
+// ---- start ----
+
+void TSkinForm::RecordFrameSize() {
+    GetClientRect(window_, &clientArea_);
+    if (skinState_ == ssAttached) clientArea_.bottom -= menuGrowth_;
+}
+
+void TSkinForm::Start() {
+    systemMenu_ = GetSystemMenu(window_, FALSE);
+    RecordFrameSize();
+    if (skinState_ == ssAttached && frameSkinned_ && !isChild_ && frameKind_ != 2 && windowState_ != 2) {
+        skinState_ = ssSizing;
+        FitToSkinFrame(false);
+        skinState_ = ssRunning;
+        if (windowState_ == 1) FrameChanged();
+        // The client kept bits of the window's own frame and menu bar where it moved: it is
+        // painted anew.
+        else RefreshWindow();
+    }
+    NotifySkinDone();
+    skinState_ = ssRunning;
+    hoverTimer_->SetEnabled(true);
+}
+
+void TSkinForm::NotifySkinDone() {
+    SendMessageW(window_, CM_SKINDONE, 0, kSkinHandshake);
+    skinData_->OnAfterSkinForm(form_, window_, className_);
+}
+
+void TSkinForm::FitToSkinFrame(bool keepClient) {
+    HWND window = window_;
+    if (windowState_ == 1) {
+        FrameChanged();
+        return;
+    }
+    RECT outer;
+    GetWindowRect(window, &outer);
+    if (isDialog_ || skinState_ == ssRecolouring) GetClientRect(window, &clientArea_);
+    int width = clientArea_.right + borderLeftWidth_ + borderRightWidth_;
+    if (keepClient) {
+        GetClientRect(window, &clientArea_);
+    } else if (form_ != nullptr) {
+        width = form_->ClientWidth() + borderLeftWidth_ + borderRightWidth_;
+        clientArea_.bottom = form_->ClientHeight() - menuGrowth_;
+    }
+    const int height = clientArea_.bottom + captionHeight_ + borderBottomHeight_ + menuBarHeight_;
+
+    if (isDialog_ && !keepClient) {
+        captionText_ = WindowText(window);
+        {
+            const UniqueWindowDC dc = WindowDC(window);
+            const HGDIOBJ old = SelectObject(dc.get(), captionFont_.get());
+            SIZE extent{};
+            GetTextExtentPoint32W(dc.get(), captionText_.c_str(), static_cast<int>(captionText_.size()), &extent);
+            SelectObject(dc.get(), old);
+            captionTextWidth_ = extent.cx;
+        }
+        const TSkinTitleElement& title = skinData_->Description().Title;
+        const int needed = title.LeftWidth + captionTextWidth_ + title.RightWidth;
+        if (width < needed) {
+            // The controls keep their place in the middle of the wider window; their order (the
+            // dialog's tab order) stays.
+            const int shift = (needed - width) / 2;
+            for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                RECT r;
+                GetWindowRect(child, &r);
+                MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+                SetWindowPos(child, nullptr, r.left + shift, r.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING | SWP_NOOWNERZORDER);
+            }
+            width = needed;
+        }
+    }
+    SetWindowPos(window, nullptr, outer.left, outer.top, width, height,
+                 SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE);
+}
+
+void TSkinForm::FrameChanged() { SetWindowPos(window_, nullptr, 0, 0, 0, 0, kSwpFrameOnly); }
+
+void TSkinForm::RefreshWindow() {
+    InvalidateRect(window_, nullptr, TRUE);
+    UpdateWindow(window_);
+}
+
+// ---- recolouring and the ways out ----
+
+void TSkinForm::ReskinColors() {
+    if (form_ != nullptr) {
+        form_->SetColor(ButtonFaceColour());
+        for (int i = 0; i < form_->ComponentCount(); ++i)
+            if (auto* owned = dynamic_cast<TCustomForm*>(form_->Components(i))) owned->SetColor(ButtonFaceColour());
+    }
+    skinState_ = ssRecolouring;
+    if (frameSkinned_ && form_ != nullptr) {
+        FitToSkinFrame(true);
+        // A re-layout of the form's controls in the new client area.
+        form_->SetHeight(form_->Height() + 1);
+        form_->SetHeight(form_->Height() - 1);
+    }
+    NotifySkinDone();
+    skinState_ = ssRunning;
+}
+
+void TSkinForm::RestoreFormColours() {
+    if (form_ != nullptr && skinState_ != ssDestroying) form_->SetColor(savedColor_);
+}
+
+void TSkinForm::Unskin() {
+    if (!frameSkinned_) {
+        UnskinControlsOnly();
+        return;
+    }
+    if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(false);
+    if (!Attached()) return;
+    formLink_.reset();
+    windowSubclass_.reset();
+    ReleaseControlSkins();
+    RestoreFormColours();
+    SetSysMenuStyle(false);
+    SetCaptionStyle(true);
+    GiveMenuBack();
+    HWND window = window_;
+    if (skinState_ != ssDestroying && !isChild_) {
+        RECT outer, client;
+        GetWindowRect(window, &outer);
+        GetClientRect(window, &client);
+        const int width = outer.right - outer.left - borderLeftWidth_ - borderRightWidth_ + nativeFrameWidth_;
+        const int height =
+            outer.bottom - outer.top - captionHeight_ - borderBottomHeight_ - menuBarHeight_ + nativeFrameHeight_;
+        SetWindowPos(window, nullptr, outer.left, outer.top, width, height,
+                     SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER);
+    }
+    SetWindowRgn(window, nullptr, TRUE);
+    ownsRegion_ = false;
+}
+
+void TSkinForm::GiveMenuBack() {
+    if (nativeMenu_ == nullptr) return;
+    HMENU menu = nativeMenu_;
+    if (form_ != nullptr && form_->Menu() != nullptr) menu = form_->Menu()->Handle();
+    if (IsMenu(menu)) SetMenu(window_, menu);
+    nativeMenu_ = nullptr;
+}
+
+void TSkinForm::Unhook() {
+    if (!frameSkinned_) {
+        UnskinControlsOnly();
+        return;
+    }
+    if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(false);
+    if (!Attached()) return;
+    formLink_.reset();
+    windowSubclass_.reset();
+    ReleaseControlSkins();
+}
+
+void TSkinForm::UnskinControlsOnly() {
+    if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(false);
+    ReleaseControlSkins();
+    RestoreFormColours();
+    formLink_.reset();
+    windowSubclass_.reset();
+    if (form_ != nullptr && skinState_ != ssDestroying) form_->Invalidate();
+}
+
+// ---- control skins ----
+
+void TSkinForm::AddSkinControl(TSkinControl* skin) {
+    if (std::find(controlSkins_.begin(), controlSkins_.end(), skin) == controlSkins_.end()) controlSkins_.push_back(skin);
+}
+
+void TSkinForm::RemoveSkinControl(TSkinControl* skin) {
+    auto found = std::find(controlSkins_.rbegin(), controlSkins_.rend(), skin);
+    if (found != controlSkins_.rend()) controlSkins_.erase(std::next(found).base());
+}
+
+// The skins go after the message being handled: one of them may be what is running now. They
+// forget this object first, which may be gone by then.
+void TSkinForm::ReleaseControlSkins() {
+    const std::vector<TSkinControl*> skins = std::move(controlSkins_);
+    controlSkins_.clear();
+    for (TSkinControl* skin : skins) {
+        if (skin->State != kSkinStateDestroyed) skin->RestoreControl();
+        skin->Form = nullptr;
+        skin->Release();
+    }
+}
+
+void TSkinForm::PurgeControlSkins() {
+    for (std::size_t i = controlSkins_.size(); i-- > 0;) {
+        TSkinControl* skin = controlSkins_[i];
+        if (skin->State != kSkinStateDestroyed) continue;
+        controlSkins_.erase(controlSkins_.begin() + static_cast<std::ptrdiff_t>(i));
+        skin->Form = nullptr;
+        skin->Release();
+    }
+}
+
+// ---- painting ----
+
+void TSkinForm::PaintNonClient(HDC dc) {
+    if ((skinState_ != ssRunning && skinState_ != ssRecolouring) || frameKind_ == 2) return;
+    UniqueWindowDC own;
+    if (dc == nullptr) {
+        own = WindowDC(window_);
+        dc = own.get();
+    }
+    RECT outer;
+    GetWindowRect(window_, &outer);
+    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+    const HBRUSH face = skinData_->FaceBrush();
+    const RECT pieces[] = {
+        {0, 0, width, std::min(height, captionHeight_ + menuBarHeight_)},  // title bar and menu strip
+        {0, 0, borderLeftWidth_, height},
+        {width - borderRightWidth_, 0, width, height},
+        {0, height - borderBottomHeight_, width, height},
+    };
+    for (const RECT& piece : pieces)
+        if (piece.right > piece.left && piece.bottom > piece.top) FillRect(dc, &piece, face);
+}
+
+// ---- the window procedure ----
+
+void TSkinForm::FormWndProc(TChainedMessage& m) {
+    switch (m.Msg) {
+    case WM_NCPAINT:
+        if (skinState_ == ssAttached) {
+            m.Result = 0;
+            return;
+        }
+        break;
+    case WM_NCACTIVATE:
+        // Before the start nothing of the frame is painted, but the window may go inactive.
+        if (skinState_ == ssAttached) {
+            isActive_ = m.WParam != 0;
+            m.Result = TRUE;
+            return;
+        }
+        break;
+    case WM_ERASEBKGND:
+        m.PassOn();
+        if (form_ == nullptr) {
+            RECT client;
+            GetClientRect(window_, &client);
+            FillRect(reinterpret_cast<HDC>(m.WParam), &client, skinData_->FaceBrush());
+            m.Result = 1;
+        }
+        return;
+    case WM_NCDESTROY:
+        skinState_ = ssDestroying;
+        Unhook();
+        m.PassOn();
+        skinState_ = ssDestroyed;
+        return;
+    case WM_NCUAHDRAWCAPTION: m.Result = 0; return;
+    case WM_INITMENUPOPUP:
+        if (TSkinManage* manager = SkinManager())
+            manager->SetMenuKind(reinterpret_cast<HMENU>(m.WParam) == systemMenu_ ? 2 : 1);
+        m.PassOn();
+        return;
+    case WM_CTLCOLORBTN:
+        m.PassOn();
+        if (form_ == nullptr) SetBkMode(reinterpret_cast<HDC>(m.WParam), TRANSPARENT);
+        return;
+    case WM_CTLCOLORSTATIC:
+        m.PassOn();
+        if (form_ == nullptr) {
+            SetBkMode(reinterpret_cast<HDC>(m.WParam), TRANSPARENT);
+            m.Result = reinterpret_cast<LRESULT>(skinData_->FaceBrush());
+        }
+        return;
+    case CM_SKINSTART: Start(); return;
+    case CM_SKINQUERY: m.Result = 1; return;
+    default: break;
+    }
+    if (!frameSkinned_ || isChild_) {
+        m.PassOn();
+        return;
+    }
+    if (!FramePhase(m)) NonClientPhase(m);
+}
+
+// Top-level windows whose frame the skin draws: size, state and commands. False: the message
+// goes on to the frame itself.
+bool TSkinForm::FramePhase(TChainedMessage& m) {
+    switch (m.Msg) {
+    case WM_SIZE: WMSize(m); return true;
+    case WM_ACTIVATE:
+    case WM_NCACTIVATE: isActive_ = (m.WParam & 0xFF) != 0; return false;
+    case WM_GETMINMAXINFO:
+        m.PassOn();
+        UpdateWindowState();
+        SetCaptionStyle(windowState_ == 2);
+        return true;
+    case WM_WINDOWPOSCHANGED:
+        UpdateWindowState();
+        m.PassOn();
+        return true;
+    case WM_COMMAND:
+        switch (LOWORD(m.WParam)) {
+        case SC_SIZE:
+        case SC_MOVE:
+        case SC_MINIMIZE:
+        case SC_MAXIMIZE:
+        case SC_NEXTWINDOW:
+        case SC_PREVWINDOW:
+        case SC_CLOSE:
+        case SC_RESTORE: PostMessageW(window_, WM_SYSCOMMAND, LOWORD(m.WParam), 0); return true;
+        default: m.PassOn(); return true;
+        }
+    case WM_SYSCOMMAND: WMSysCommand(m); return true;
+    default: return false;
+    }
+}
+
+void TSkinForm::WMSize(TChainedMessage& m) {
+    m.PassOn();
+    switch (m.WParam) {
+    case SIZE_RESTORED: windowState_ = 0; break;
+    case SIZE_MAXIMIZED: windowState_ = 1; break;
+    case SIZE_MINIMIZED: windowState_ = 2; break;
+    default: break;
+    }
+}
+
+void TSkinForm::WMSysCommand(TChainedMessage& m) {
+    const UINT command = static_cast<UINT>(m.WParam & 0xFFF0);
+    // The native menu bar is gone: Alt or F10 alone must not start the system's menu mode on it.
+    if (command == SC_KEYMENU && m.LParam == 0 && GetCapture() == nullptr) {
+        m.Result = 1;
+        return;
+    }
+    switch (command) {
+    case SC_MINIMIZE: windowState_ = 2; break;
+    case SC_MAXIMIZE: windowState_ = 1; break;
+    case SC_RESTORE: windowState_ = 0; break;
+    default: break;
+    }
+    m.PassOn();
+}
+
+// The frame itself, once the start has fitted the window to it.
+void TSkinForm::NonClientPhase(TChainedMessage& m) {
+    if (skinState_ == ssAttached) {
+        m.PassOn();
+        return;
+    }
+    switch (m.Msg) {
+    case WM_NCCALCSIZE: WMNCCalcSize(m); return;
+    case WM_NCHITTEST: WMNCHitTest(m); return;
+    case WM_NCPAINT:
+        SetSysMenuStyle(true);
+        if (!skinData_->NCPaintEnabled()) {
+            m.Result = 0;
+        } else if (frameKind_ == 2) {
+            m.PassOn();
+        } else {
+            PaintNonClient(nullptr);
+            m.Result = 0;
+        }
+        return;
+    case WM_NCACTIVATE: WMNCActivate(m); return;
+    case WM_SETTEXT:
+    case WM_SETICON: WMSetText(m); return;
+    case CM_SKINNCPAINT:
+        PaintNonClient(nullptr);
+        m.Result = 0;
+        return;
+    default: m.PassOn(); return;
+    }
+}
+
+void TSkinForm::WMNCCalcSize(TChainedMessage& m) {
+    m.PassOn();
+    if (m.WParam == FALSE) {
+        m.Result = 0;
+        return;
+    }
+    auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam);
+    if (frameKind_ != 2) {
+        const WINDOWPOS& pos = *params->lppos;
+        // A window smaller than its frame gets an empty client area inside it, never a negative one.
+        RECT client;
+        client.left = std::min<LONG>(pos.x + borderLeftWidth_, pos.x + pos.cx);
+        client.top = std::min<LONG>(pos.y + captionHeight_ + menuBarHeight_, pos.y + pos.cy);
+        client.right = std::max<LONG>(client.left, pos.x + pos.cx - borderRightWidth_);
+        client.bottom = std::max<LONG>(client.top, pos.y + pos.cy - borderBottomHeight_);
+        params->rgrc[0] = client;
+    }
+    params->rgrc[1] = params->rgrc[0];
+    m.Result = WVR_VALIDRECTS;
+}
+
+POINT TSkinForm::ScreenToFrame(POINT point) const {
+    ScreenToClient(window_, &point);
+    point.x += borderLeftWidth_;
+    point.y += captionHeight_ + menuBarHeight_;
+    return point;
+}
+
+void TSkinForm::WMNCHitTest(TChainedMessage& m) {
+    m.PassOn();
+    if (m.Result != HTNOWHERE && m.Result != HTCAPTION) return;
+    const POINT point = ScreenToFrame(POINT{m.XPos(), m.YPos()});
+    if (point.y > 3) m.Result = HTCAPTION;
+    if (point.y > captionHeight_ && menuBarHeight_ > 0) m.Result = HTMENU;
+}
+
+void TSkinForm::WMNCActivate(TChainedMessage& m) {
+    isActive_ = m.WParam != 0;
+    if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(isActive_);
+    PaintNonClient(nullptr);
+    m.Result = TRUE;
+}
+
+// The default procedure paints a caption of its own for a new title or icon: it gets the message
+// while the window reads as invisible, and the skinned frame is painted again.
+void TSkinForm::WMSetText(TChainedMessage& m) {
+    const bool visible = IsWindowVisible(window_) != FALSE;
+    PassOnWithoutVisible(m);
+    if (!visible) return;
+    if (windowState_ == 2) PaintNonClient(nullptr);
+    else FrameChanged();
+}
+
+// ---- the form procedure ----
+
+void TSkinForm::ControlWndProc(TChainedMessage& m) {
+    switch (m.Msg) {
+    case CM_SKINRECOLOR:
+        ReskinColors();
+        m.Result = 0;
+        return;
+    case CM_SKINPAINTFRAME:
+        m.Result = 0;
+        if (m.LParam != kSkinHandshake) return;
+        if (m.WParam != 0) {
+            const HDC dc = reinterpret_cast<HDC>(m.WParam);
+            const int saved = SaveDC(dc);
+            PaintNonClient(dc);
+            RestoreDC(dc, saved);
+        }
+        m.Result = kSkinHandshake;
+        return;
+    case CM_SKINPING: m.Result = m.LParam == kSkinHandshake ? kSkinHandshake : 1; return;
+    case CM_MENUCHANGED: MenuChanged(m); return;
+    default: m.PassOn(); return;
+    }
+}
+
+// The framework has put the form's menu on the window again: no frame is painted meanwhile, and
+// the native bar leaves again.
+void TSkinForm::MenuChanged(TChainedMessage& m) {
+    const bool painting = skinData_->NCPaintEnabled();
+    skinData_->SetNCPaintEnabled(false);
+    try {
+        m.PassOn();
+    } catch (...) {
+        skinData_->SetNCPaintEnabled(painting);
+        throw;
+    }
+    skinData_->SetNCPaintEnabled(painting);
+    if (HMENU menu = GetMenu(window_)) {
+        nativeMenu_ = menu;
+        SetMenu(window_, nullptr);
+    }
+}
+
+// ---- the skin manager's link ----
+
+namespace {
+
+class TSkinFormLink : public TSkinnedWindow {
+public:
+    explicit TSkinFormLink(TSkinForm& form) : form_(form) {}
+    TComponent& Object() override { return form_; }
+    HWND WindowHandle() const override { return form_.WindowHandle(); }
+    TSkinData* SkinData() const override { return form_.SkinData(); }
+    int SkinState() const override { return form_.SkinState(); }
+    void Unskin() override { form_.Unskin(); }
+    void Unhook() override { form_.Unhook(); }
+    void RefreshWindow() override { form_.RefreshWindow(); }
+    // The frame has no title-bar button objects yet, nor a size grip to skin.
+    void ClearSysButtons() override {}
+    void UpdateBorderMetrics() override { form_.UpdateBorderMetrics(); }
+    void ReskinColors() override { form_.ReskinColors(); }
+    void SkinChildWindow(HWND) override {}
+
+private:
+    TSkinForm& form_;
+};
+
+}  // namespace
+
+std::unique_ptr<TSkinnedWindow> MakeSkinForm(HWND window, const String& className, TSkinData& skin, TWinControl* form) {
+    // Owned by the form; without one by the manager, through the link, once attached.
+    auto* made = new TSkinForm(form);
+    std::unique_ptr<TSkinForm> unowned(form == nullptr ? made : nullptr);
+    made->SetWindowHandle(window);
+    made->SetWindowClassName(className);
+    if (auto* customForm = dynamic_cast<TCustomForm*>(form)) made->AttachForm(&skin, customForm);
+    else made->AttachWindow(&skin);
+    auto link = std::make_unique<TSkinFormLink>(*made);
+    (void)unowned.release();
+    return link;
+}

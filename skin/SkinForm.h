@@ -1,0 +1,210 @@
+// TSkinForm: one skinned top-level window. It joins the window's message handling (a window
+// subclass, and a link into the form's WindowProc when the window is a framework form), replaces
+// the window's own frame by the skin's (border pieces, title bar, menu strip) while the client
+// area keeps its size, and gives everything back when skinning ends.
+//
+// The skin manager makes one per window it skins, sets the window and its class name, attaches it
+// (AttachForm for a framework form, AttachWindow for any other window, a system dialog say) and
+// posts CM_SKINSTART; the start message finishes the job: the window is resized to the skinned
+// frame and tells itself CM_SKINDONE. From then on the object lives as long as the window:
+// WM_NCDESTROY ends the subscriptions and leaves SkinState at 6, and the manager frees the object
+// once no window procedure runs any more (ReleaseAfterDispatch), never inside one of its own.
+//
+// The window procedure works in three phases: the first for every skinned window (painting
+// suppressed until the start, destruction, the engine's own queries), the second for top-level
+// windows whose frame the skin draws (size, state, menu and system commands), the third for the
+// frame itself once started (WM_NCCALCSIZE, WM_NCHITTEST, WM_NCPAINT, WM_NCACTIVATE, and a new
+// title or icon, which the default procedure gets only with WS_VISIBLE cleared). Framework
+// messages (CM_MENUCHANGED, CM_SKINRECOLOR, CM_SKINPING, CM_SKINPAINTFRAME) reach only the form
+// procedure, the link into the form's WindowProc.
+//
+// MDI frames and children are not skinned differently from other windows: the programs have none.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/classes/Component.h"
+#include "framework/graphics/Colors.h"
+#include "framework/graphics/GdiHandles.h"
+#include "framework/rtl/WinApi.h"
+#include "skin/SkinControl.h"
+#include "skin/SkinDescription.h"
+#include "skin/SkinManage.h"
+#include "skin/SkinMessages.h"
+
+class TCanvas;
+class TChainedMessage;
+class TCustomForm;
+class TSkinData;
+class TTimer;
+class TWinControl;
+
+// The lifecycle of a skinned window (SkinState).
+enum TSkinFormState : int {
+    ssAttached = 0,     // the window procedure is taken over; the start message is on its way
+    ssRunning = 1,
+    ssRecolouring = 3,
+    ssDestroying = 4,   // WM_NCDESTROY is being handled
+    ssSizing = 5,       // the window is being fitted to the skinned frame
+    ssDestroyed = 6,    // the window is gone; the object waits to be freed
+};
+
+class TSkinForm : public TComponent, public TSkinControlList {
+    FV_CLASS(TSkinForm, TComponent)
+public:
+    // owner: the window's framework form, or null for a window without one.
+    explicit TSkinForm(TComponent* owner);
+    ~TSkinForm() override;
+
+    // The skinned window and its class name, set by the skin manager before attaching.
+    HWND WindowHandle() const { return window_; }
+    void SetWindowHandle(HWND window) { window_ = window; }
+    const String& WindowClassName() const { return className_; }
+    void SetWindowClassName(const String& name) { className_ = name; }
+
+    // Attaching: AttachForm for a window with a framework form (which must be WindowHandle's),
+    // AttachWindow for one without. Nothing when already attached.
+    void AttachForm(TSkinData* skinData, TCustomForm* form);
+    void AttachWindow(TSkinData* skinData);
+    // Reads the window's kind and joins its message handling.
+    void InitSkin(TSkinData* skinData);
+
+    // Re-applies the skin's colours and frame sizes (CM_SKINRECOLOR, the manager's refresh).
+    void ReskinColors();
+    // The three ways out. Unskin gives the window its own frame, size, menu, colours and region
+    // back; Unhook (WM_NCDESTROY, the manager's end) only lets go of the window; a window whose
+    // frame was never skin-drawn takes UnskinControlsOnly from both.
+    void Unskin();
+    void Unhook();
+    void UnskinControlsOnly();
+    // Frees this object once no window procedure runs any more (the object must have an owner
+    // that will not free it first, or none).
+    void ReleaseAfterDispatch();
+
+    // The control skins of the window's controls: a skin enters once, and leaves when freed.
+    void AddSkinControl(TSkinControl* skin) override;
+    void RemoveSkinControl(TSkinControl* skin) override;
+    const std::vector<TSkinControl*>& ControlSkins() const { return controlSkins_; }
+    // Frees the skins whose controls are gone.
+    void PurgeControlSkins();
+    // The canvas every control skin of this window draws with.
+    TCanvas& ControlCanvas() { return *controlCanvas_; }
+
+    // The four frame sizes from the skin's border pieces (none for a frameless window).
+    void UpdateBorderMetrics();
+    // Resizes the window so that its client area keeps its size inside the skinned frame; a
+    // dialog also widens for its caption. keepClient: the client rectangle as the window has it
+    // now, else the one recorded at the start.
+    void FitToSkinFrame(bool keepClient);
+    // Makes the system ask for the frame again (and repaint it).
+    void FrameChanged();
+    // Repaints the whole window.
+    void RefreshWindow();
+    // Puts the caption style back (true) or takes it out (false), for windows whose caption the
+    // skin replaces that way (CaptionFlags bit 16).
+    void SetCaptionStyle(bool withCaption);
+    // Takes the system menu style out (true) or puts it back when the window has a system menu.
+    void SetSysMenuStyle(bool remove);
+    void UpdateWindowState();
+    // Tells the window (CM_SKINDONE) and the application (OnAfterSkinForm) that skinning is done.
+    void NotifySkinDone();
+    // Paints the skinned frame into dc, or into the window's own DC when dc is null: the frame's
+    // areas (title bar with menu strip, sides, bottom) in the skin's face colour.
+    void PaintNonClient(HDC dc);
+    // The system caption font.
+    HFONT CaptionFont() const { return captionFont_.get(); }
+
+    // State the manager and the frame painting read.
+    int SkinState() const { return skinState_; }
+    bool Attached() const;
+    TSkinData* SkinData() const { return skinData_; }
+    TCustomForm* Form() const { return form_; }
+    bool FrameSkinned() const { return frameSkinned_; }
+    bool IsActive() const { return isActive_; }
+    bool IsDialog() const { return isDialog_; }
+    bool IsChild() const { return isChild_; }
+    int FrameKind() const { return frameKind_; }        // 0 sizeable, 1 fixed, 2 none, 3 dialog
+    int CaptionFlags() const { return captionFlags_; }  // 1 maximize box, 2 minimize box, 8 system menu, 16 caption removed
+    int WindowState() const { return windowState_; }    // 0 normal, 1 maximized, 2 minimized
+    int BorderLeftWidth() const { return borderLeftWidth_; }
+    int CaptionHeight() const { return captionHeight_; }
+    int BorderRightWidth() const { return borderRightWidth_; }
+    int BorderBottomHeight() const { return borderBottomHeight_; }
+    int MenuBarHeight() const { return menuBarHeight_; }
+    int NativeFrameWidth() const { return nativeFrameWidth_; }
+    int NativeFrameHeight() const { return nativeFrameHeight_; }
+    int CaptionTextWidth() const { return captionTextWidth_; }
+    HMENU NativeMenu() const { return nativeMenu_; }
+    HMENU SystemMenu() const { return systemMenu_; }
+
+    static constexpr const wchar_t* CaptionPrefix = L"  ";
+    static constexpr const wchar_t* CaptionSuffix = L" ";
+
+protected:
+    void BeforeDestruction() override;
+
+private:
+    void FormWndProc(TChainedMessage& message);
+    bool FramePhase(TChainedMessage& message);
+    void NonClientPhase(TChainedMessage& message);
+    void ControlWndProc(TChainedMessage& message);
+    void Start();
+    void RecordFrameSize();
+    void WMNCCalcSize(TChainedMessage& message);
+    void WMNCHitTest(TChainedMessage& message);
+    void WMNCActivate(TChainedMessage& message);
+    void WMSetText(TChainedMessage& message);
+    void WMSize(TChainedMessage& message);
+    void WMSysCommand(TChainedMessage& message);
+    void MenuChanged(TChainedMessage& message);
+    POINT ScreenToFrame(POINT point) const;
+    void TakeNativeMenu();
+    void GiveMenuBack();
+    void ReleaseControlSkins();
+    void RestoreFormColours();
+    TSkinColour ButtonFaceColour() const;
+    static UniqueFont MakeCaptionFont();
+
+    std::unique_ptr<TWindowSubclass> windowSubclass_;  // set exactly while the window is attached
+    std::unique_ptr<TWindowProcLink> formLink_;
+    UniqueFont captionFont_;
+    std::unique_ptr<TCanvas> controlCanvas_;
+    TTimer* hoverTimer_ = nullptr;  // owned
+    std::vector<TSkinControl*> controlSkins_;
+
+    HWND window_ = nullptr;
+    String className_;
+    TSkinData* skinData_ = nullptr;
+    TCustomForm* form_ = nullptr;
+    int skinState_ = ssAttached;
+    bool frameSkinned_ = false;
+    bool isActive_ = true;
+    bool rightToLeft_ = false;
+    bool sizeable_ = false;
+    bool isUnicode_ = false;
+    bool isDialog_ = false;
+    bool isChild_ = false;
+    int frameKind_ = 1;
+    int captionFlags_ = 0;
+    int windowState_ = 0;
+    LONG windowStyle_ = 0;
+    HWND ownerWindow_ = nullptr;
+    int doubleClickTime_ = 0;
+
+    RECT clientArea_{};
+    int nativeFrameWidth_ = 0, nativeFrameHeight_ = 0;
+    int menuGrowth_ = 0;  // how much the client grew when the native menu bar left
+    int borderLeftWidth_ = 0, captionHeight_ = 0, borderRightWidth_ = 0, borderBottomHeight_ = 0;
+    int menuBarHeight_ = 0;
+    int captionTextWidth_ = 0;
+    String captionText_;
+    HMENU nativeMenu_ = nullptr;
+    HMENU systemMenu_ = nullptr;
+    TColor savedColor_ = 0;
+    bool ownsRegion_ = false;
+};
+
+// The skin manager's factory for a window's object (TSkinWindowFactory): a TSkinForm owned by
+// form (none without), attached, and the manager's link to it.
+std::unique_ptr<TSkinnedWindow> MakeSkinForm(HWND window, const String& className, TSkinData& skin, TWinControl* form);
