@@ -381,7 +381,7 @@ void TSkinControl::DrawGlyphText(TCanvas& canvas, const TRect& rect, int alignme
 
 bool IsPopupWindow(HWND window) {
     if ((GetWindowLongPtrW(window, GWL_STYLE) & WS_POPUP) != 0) return true;
-    return GetAncestor(window, GA_PARENT) == GetDesktopWindow();
+    return GetParent(window) == GetDesktopWindow();
 }
 
 String GetWindowTextWide(HWND window) {

@@ -415,3 +415,104 @@ TEST(SkinPropertiesByName, ReadAndWriteThroughPublishedProperties) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SkinSharedOperations, APopupIsAWindowWithThePopupStyleOrTheDesktopAsParent) {
+    static const ATOM atom = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"SkinPopupProbe";
+        return RegisterClassW(&wc);
+    }();
+    (void)atom;
+    const auto make = [](DWORD style, HWND parent) {
+        return UniqueWindow(CreateWindowExW(0, L"SkinPopupProbe", L"", style, 0, 0, 20, 20, parent, nullptr,
+                                            GetModuleHandleW(nullptr), nullptr));
+    };
+    UniqueWindow overlapped = make(WS_OVERLAPPED, nullptr);
+    struct TCase {
+        const char* Name;
+        UniqueWindow Window;
+        bool Popup;
+    };
+    TCase cases[] = {
+        {"popup", make(WS_POPUP, nullptr), true},
+        {"owned popup", make(WS_POPUP, overlapped.get()), true},
+        {"child of the desktop", make(WS_CHILD, GetDesktopWindow()), true},
+        {"top-level window", make(WS_OVERLAPPED, nullptr), false},
+        {"child window", make(WS_CHILD, overlapped.get()), false},
+    };
+    for (const TCase& c : cases) {
+        ASSERT_NE(c.Window.get(), nullptr) << c.Name;
+        EXPECT_EQ(IsPopupWindow(c.Window.get()), c.Popup) << c.Name;
+    }
+}
+
+TEST_F(SkinControlScreen, WindowTextIsReadWideFromWideAndAnsiWindows) {
+    for (const bool unicode : {true, false}) {
+        UniqueWindow window = RawWindow(host_->Window(), unicode);
+        ASSERT_TRUE(SetWindowTextW(window.get(), L"Currículo 3.0"));
+        EXPECT_EQ(GetWindowTextWide(window.get()), L"Currículo 3.0") << (unicode ? "wide" : "ANSI");
+        SetWindowTextW(window.get(), L"");
+        EXPECT_EQ(GetWindowTextWide(window.get()), L"");
+    }
+}
+
+// Two 10 x 10 frames: the first green, the second magenta on its left half and blue on its right.
+std::unique_ptr<TBitmap> TwoFrameStrip() {
+    auto strip = std::make_unique<TBitmap>(20, 10);
+    TCanvas& canvas = strip->Canvas();
+    canvas.Brush().SetColor(clLime);
+    canvas.FillRect(Rect(0, 0, 10, 10));
+    canvas.Brush().SetColor(static_cast<TColor>(0xFF00FF));
+    canvas.FillRect(Rect(10, 0, 15, 10));
+    canvas.Brush().SetColor(clBlue);
+    canvas.FillRect(Rect(15, 0, 20, 10));
+    return strip;
+}
+
+TEST(SkinSharedOperations, ABitmapFrameIsStretchedToTheRectangleWithMagentaLeftOut) {
+    using TDraw = void (*)(TBitmap& target, const TRect& rect, int count, int frame, TBitmap& strip);
+    const std::pair<const char*, TDraw> draws[] = {
+        {"DC", [](TBitmap& t, const TRect& r, int n, int f, TBitmap& s) { DrawBitmapFrameDC(t.Canvas().Handle(), r, n, f, s); }},
+        {"canvas", [](TBitmap& t, const TRect& r, int n, int f, TBitmap& s) { DrawBitmapFrameCanvas(t.Canvas(), r, n, f, s); }},
+        {"keyed", [](TBitmap& t, const TRect& r, int n, int f, TBitmap& s) { DrawBitmapFrameKeyed(t.Canvas().Handle(), r, n, f, s); }},
+    };
+    const auto strip = TwoFrameStrip();
+    for (const auto& [name, draw] : draws) {
+        SCOPED_TRACE(name);
+        auto target = WhiteBitmap(60, 30);
+        draw(*target, Rect(10, 5, 50, 25), 2, 2, *strip);
+        EXPECT_TRUE(ColorsNear(DibPixel(*target, 15, 15), clWhite, 0)) << "magenta was drawn";
+        EXPECT_TRUE(ColorsNear(DibPixel(*target, 45, 15), clBlue, 0));
+        EXPECT_TRUE(ColorsNear(DibPixel(*target, 5, 15), clWhite, 0)) << "drawn outside the rectangle";
+        draw(*target, Rect(10, 5, 50, 25), 2, 1, *strip);
+        EXPECT_TRUE(ColorsNear(DibPixel(*target, 15, 15), clLime, 0)) << "frame 1";
+    }
+}
+
+TEST_F(SkinControlScreen, NothingIsDrawnIntoAnInvertedRectangle) {
+    TBackgroundPanel* panel = AddPanel();
+    TProbeButtonSkin* skin = SkinOf(panel);
+    const auto strip = TwoFrameStrip();
+    const TRect inverted = Rect(40, 20, 10, 5);
+    const std::pair<const char*, std::function<void(TBitmap&)>> draws[] = {
+        {"FillSolidRect", [&](TBitmap& t) { FillSolidRect(t.Canvas().Handle(), inverted, clRed); }},
+        {"FillFace", [&](TBitmap& t) { skin->FillFace(t.Canvas().Handle(), inverted); }},
+        {"DrawSkinObject", [&](TBitmap& t) {
+             skin->DrawSkinObject(t.Canvas().Handle(), inverted, 5, 1, skinData_->Description().Buttons);
+         }},
+        {"DrawBitmapFrameDC", [&](TBitmap& t) { DrawBitmapFrameDC(t.Canvas().Handle(), inverted, 2, 2, *strip); }},
+        {"DrawCenteredText", [&](TBitmap& t) { DrawCenteredText(t.Canvas(), inverted, L"Texto", 2, true); }},
+        {"DrawCaption", [&](TBitmap& t) { skin->DrawCaption(t.Canvas(), inverted, DT_CENTER, true, L"Texto"); }},
+    };
+    for (const auto& [name, draw] : draws) {
+        auto target = WhiteBitmap(50, 30);
+        draw(*target);
+        EXPECT_EQ(CountPixels(*target, Rect(0, 0, 50, 30), clWhite, 0), 50 * 30) << name;
+    }
+}
+
+}  // namespace
