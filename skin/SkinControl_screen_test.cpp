@@ -493,6 +493,27 @@ TEST(SkinSharedOperations, ABitmapFrameIsStretchedToTheRectangleWithMagentaLeftO
     }
 }
 
+TEST_F(SkinControlScreen, ErasingPaintsWhatLiesBehindTheControl) {
+    host_->Root().SetColor(clYellow);
+    TBackgroundPanel* panel = AddPanel();
+    TProbeButtonSkin* controlSkin = SkinOf(panel);
+    UniqueWindow raw = RawWindow(host_->Window(), true);
+    auto rawSkin = std::make_unique<TProbeButtonSkin>(nullptr);
+    rawSkin->InitHandle(raw.get(), skinData_.get(), &list_, nullptr);
+    const std::pair<TSkinControl*, TColor> cases[] = {
+        {controlSkin, clYellow},    // the parent's own painting
+        {rawSkin.get(), ButtonFace()},  // no framework parent: the skin's face colour
+    };
+    for (const auto& [skin, expected] : cases) {
+        auto target = WhiteBitmap(40, 20);
+        TMessage message{WM_ERASEBKGND, reinterpret_cast<WPARAM>(target->Canvas().Handle()), 0, 0};
+        skin->EraseWithParent(message);
+        EXPECT_EQ(message.Result, 1);
+        EXPECT_TRUE(ColorsNear(DibPixel(*target, 20, 10), static_cast<TColor>(ColorToRGB(expected)), 4))
+            << std::hex << ColorToRGB(DibPixel(*target, 20, 10));
+    }
+}
+
 TEST_F(SkinControlScreen, NothingIsDrawnIntoAnInvertedRectangle) {
     TBackgroundPanel* panel = AddPanel();
     TProbeButtonSkin* skin = SkinOf(panel);
