@@ -366,7 +366,8 @@ void TSkinControl::DrawGlyphText(TCanvas& canvas, const TRect& rect, int alignme
     else if (alignment == 2) x = rect.Width() - imageWidth - textWidth - 2;
     if (x < 2) x = 1;
     if (withImage)
-        imageList->Draw(canvas, rect.Left + x, rect.Top + (rect.Height() - imageHeight) / 2, imageIndex, Enabled);
+        ImageList_Draw(imageList->Handle(), imageIndex, canvas.Handle(), rect.Left + x,
+                       rect.Top + (rect.Height() - imageHeight) / 2, ILD_TRANSPARENT);
     if (text.empty()) return;
     canvas.Brush().SetStyle(bsClear);
     canvas.Font().SetStyle({});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/controls/ControlsScope.h"
+#include "framework/graphics/ImageList.h"
 #include "skin/SkinData.h"
 #include "skin/SkinMessages.h"
 #include "skin/testing/ProbeSkin.h"
@@ -511,6 +512,42 @@ TEST_F(SkinControlScreen, ErasingPaintsWhatLiesBehindTheControl) {
         EXPECT_EQ(message.Result, 1);
         EXPECT_TRUE(ColorsNear(DibPixel(*target, 20, 10), static_cast<TColor>(ColorToRGB(expected)), 4))
             << std::hex << ColorToRGB(DibPixel(*target, 20, 10));
+    }
+}
+
+TEST_F(SkinControlScreen, AGlyphIsPlacedByTheAlignmentWhenItFitsTheRectangle) {
+    TBackgroundPanel* panel = AddPanel();
+    TProbeButtonSkin* skin = SkinOf(panel);
+    TLocal<TImageList> images(nullptr);
+    images.SetWidth(10);
+    images.SetHeight(10);
+    TBitmap blue(10, 10);
+    blue.Canvas().Brush().SetColor(clBlue);
+    blue.Canvas().FillRect(Rect(0, 0, 10, 10));
+    images.AddMasked(blue, clFuchsia);
+    struct TCase {
+        TRect Rect;
+        int Alignment, Index;
+        int Left;  // of the glyph; -1: not drawn
+    };
+    const TCase cases[] = {
+        {Bounds(5, 5, 60, 30), 0, 0, 5 + 3},
+        {Bounds(5, 5, 60, 30), 1, 0, 5 + (60 - 10) / 2},
+        {Bounds(5, 5, 60, 30), 2, 0, 5 + 60 - 10 - 2},
+        {Bounds(5, 5, 60, 30), 0, -1, -1},
+        {Bounds(5, 5, 10, 30), 0, 0, -1},  // no narrower than the glyph
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alignment " << c.Alignment << ", index " << c.Index << ", width "
+                                        << c.Rect.Width());
+        auto target = WhiteBitmap(80, 40);
+        skin->DrawGlyphText(target->Canvas(), c.Rect, c.Alignment, String(), c.Index, &images);
+        const int row = c.Rect.Top + (c.Rect.Height() - 10) / 2 + 5;
+        int left = -1;
+        for (int x = 0; x < 80 && left < 0; ++x)
+            if (ColorsNear(DibPixel(*target, x, row), clBlue, 8)) left = x;
+        EXPECT_EQ(left, c.Left);
+        if (c.Left >= 0) EXPECT_EQ(CountPixels(*target, Rect(0, 0, 80, 40), clBlue, 8), 100);
     }
 }
 
