@@ -547,7 +547,9 @@ TEST_F(SkinControlScreen, AGlyphIsPlacedByTheAlignmentWhenItFitsTheRectangle) {
         for (int x = 0; x < 80 && left < 0; ++x)
             if (ColorsNear(DibPixel(*target, x, row), clBlue, 8)) left = x;
         EXPECT_EQ(left, c.Left);
-        if (c.Left >= 0) EXPECT_EQ(CountPixels(*target, Rect(0, 0, 80, 40), clBlue, 8), 100);
+        if (c.Left >= 0) {
+            EXPECT_EQ(CountPixels(*target, Rect(0, 0, 80, 40), clBlue, 8), 100);
+        }
     }
 }
 
