@@ -553,6 +553,43 @@ TEST_F(SkinControlScreen, AGlyphIsPlacedByTheAlignmentWhenItFitsTheRectangle) {
     }
 }
 
+TEST_F(SkinControlScreen, TheFocusRectangleSurroundsTheTextWhereTheFlagsPutIt) {
+    TBackgroundPanel* panel = AddPanel();
+    TProbeButtonSkin* skin = SkinOf(panel);
+    skin->Text = L"Texto";
+    const TRect rect = Bounds(0, 0, 100, 30);
+    struct TCase {
+        UINT Flags;
+        const char* Name;
+    };
+    for (const TCase c : {TCase{DT_LEFT, "left"}, TCase{DT_CENTER, "centre"}, TCase{DT_RIGHT, "right"}}) {
+        SCOPED_TRACE(c.Name);
+        auto target = WhiteBitmap(100, 30);
+        HDC dc = target->Canvas().Handle();
+        RECT text{0, 0, 100, 30};
+        DrawTextW(dc, L"Texto", -1, &text, c.Flags | DT_SINGLELINE | DT_CALCRECT | DT_NOCLIP);
+        const int width = text.right - text.left, height = text.bottom - text.top;
+        int left = 0, top = 0;
+        if (c.Flags == DT_CENTER) {
+            left = (100 - width) / 2;
+            top = (30 - height) / 2 - 1;
+        } else if (c.Flags == DT_RIGHT) {
+            left = 100 - width;
+        }
+        skin->DrawTextFocusRect(dc, c.Flags | DT_SINGLELINE, rect);
+        GdiFlush();
+        const TRect expected = Rect(std::max(left - 2, 0), std::max(top - 1, 0), std::min(left + width + 2, 100),
+                                    std::min(top + height + 1, 30));
+        TRect drawn = Rect(100, 30, -1, -1);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (!ColorsNear(DibPixel(*target, x, y), clWhite, 0))
+                    drawn = Rect(std::min(drawn.Left, x), std::min(drawn.Top, y), std::max(drawn.Right, x + 1),
+                                 std::max(drawn.Bottom, y + 1));
+        EXPECT_EQ(drawn, expected) << drawn.Left << "," << drawn.Top << "," << drawn.Right << "," << drawn.Bottom;
+    }
+}
+
 TEST_F(SkinControlScreen, NothingIsDrawnIntoAnInvertedRectangle) {
     TBackgroundPanel* panel = AddPanel();
     TProbeButtonSkin* skin = SkinOf(panel);
