@@ -366,7 +366,8 @@ void TSkinControl::DrawGlyphText(TCanvas& canvas, const TRect& rect, int alignme
     else if (alignment == 2) x = rect.Width() - imageWidth - textWidth - 2;
     if (x < 2) x = 1;
     if (withImage)
-        imageList->Draw(canvas, rect.Left + x, rect.Top + (rect.Height() - imageHeight) / 2, imageIndex, Enabled);
+        ImageList_Draw(imageList->Handle(), imageIndex, canvas.Handle(), rect.Left + x,
+                       rect.Top + (rect.Height() - imageHeight) / 2, ILD_TRANSPARENT);
     if (text.empty()) return;
     canvas.Brush().SetStyle(bsClear);
     canvas.Font().SetStyle({});
@@ -381,7 +382,7 @@ void TSkinControl::DrawGlyphText(TCanvas& canvas, const TRect& rect, int alignme
 
 bool IsPopupWindow(HWND window) {
     if ((GetWindowLongPtrW(window, GWL_STYLE) & WS_POPUP) != 0) return true;
-    return GetAncestor(window, GA_PARENT) == GetDesktopWindow();
+    return GetParent(window) == GetDesktopWindow();
 }
 
 String GetWindowTextWide(HWND window) {

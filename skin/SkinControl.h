@@ -145,7 +145,8 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// True for a window with WS_POPUP or whose parent is the desktop window.
+// True for a window with WS_POPUP or whose parent (GetParent) is the desktop window, as a combo
+// box's drop-down list is.
 bool IsPopupWindow(HWND window);
 // The window's text, wide.
 String GetWindowTextWide(HWND window);

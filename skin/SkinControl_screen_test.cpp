@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/controls/ControlsScope.h"
+#include "framework/graphics/ImageList.h"
 #include "skin/SkinData.h"
 #include "skin/SkinMessages.h"
 #include "skin/testing/ProbeSkin.h"
@@ -412,6 +413,203 @@ TEST(SkinPropertiesByName, ReadAndWriteThroughPublishedProperties) {
     EXPECT_EQ(panel->Align(), alBottom);
     EXPECT_FALSE(panel->ParentBackground());
     EXPECT_EQ(panel->Hint(), L"it's #13 'quoted'");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkinSharedOperations, APopupIsAWindowWithThePopupStyleOrTheDesktopAsParent) {
+    static const ATOM atom = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"SkinPopupProbe";
+        return RegisterClassW(&wc);
+    }();
+    (void)atom;
+    const auto make = [](DWORD style, HWND parent) {
+        return UniqueWindow(CreateWindowExW(0, L"SkinPopupProbe", L"", style, 0, 0, 20, 20, parent, nullptr,
+                                            GetModuleHandleW(nullptr), nullptr));
+    };
+    UniqueWindow overlapped = make(WS_OVERLAPPED, nullptr);
+    struct TCase {
+        const char* Name;
+        UniqueWindow Window;
+        bool Popup;
+    };
+    TCase cases[] = {
+        {"popup", make(WS_POPUP, nullptr), true},
+        {"owned popup", make(WS_POPUP, overlapped.get()), true},
+        {"child of the desktop", make(WS_CHILD, GetDesktopWindow()), true},
+        {"top-level window", make(WS_OVERLAPPED, nullptr), false},
+        {"child window", make(WS_CHILD, overlapped.get()), false},
+    };
+    for (const TCase& c : cases) {
+        ASSERT_NE(c.Window.get(), nullptr) << c.Name;
+        EXPECT_EQ(IsPopupWindow(c.Window.get()), c.Popup) << c.Name;
+    }
+}
+
+TEST_F(SkinControlScreen, WindowTextIsReadWideFromWideAndAnsiWindows) {
+    for (const bool unicode : {true, false}) {
+        UniqueWindow window = RawWindow(host_->Window(), unicode);
+        ASSERT_TRUE(SetWindowTextW(window.get(), L"Currículo 3.0"));
+        EXPECT_EQ(GetWindowTextWide(window.get()), L"Currículo 3.0") << (unicode ? "wide" : "ANSI");
+        SetWindowTextW(window.get(), L"");
+        EXPECT_EQ(GetWindowTextWide(window.get()), L"");
+    }
+}
+
+// Two 10 x 10 frames: the first green, the second magenta on its left half and blue on its right.
+std::unique_ptr<TBitmap> TwoFrameStrip() {
+    auto strip = std::make_unique<TBitmap>(20, 10);
+    TCanvas& canvas = strip->Canvas();
+    canvas.Brush().SetColor(clLime);
+    canvas.FillRect(Rect(0, 0, 10, 10));
+    canvas.Brush().SetColor(static_cast<TColor>(0xFF00FF));
+    canvas.FillRect(Rect(10, 0, 15, 10));
+    canvas.Brush().SetColor(clBlue);
+    canvas.FillRect(Rect(15, 0, 20, 10));
+    return strip;
+}
+
+TEST(SkinSharedOperations, ABitmapFrameIsStretchedToTheRectangleWithMagentaLeftOut) {
+    using TDraw = void (*)(TBitmap& target, const TRect& rect, int count, int frame, TBitmap& strip);
+    const std::pair<const char*, TDraw> draws[] = {
+        {"DC", [](TBitmap& t, const TRect& r, int n, int f, TBitmap& s) { DrawBitmapFrameDC(t.Canvas().Handle(), r, n, f, s); }},
+        {"canvas", [](TBitmap& t, const TRect& r, int n, int f, TBitmap& s) { DrawBitmapFrameCanvas(t.Canvas(), r, n, f, s); }},
+        {"keyed", [](TBitmap& t, const TRect& r, int n, int f, TBitmap& s) { DrawBitmapFrameKeyed(t.Canvas().Handle(), r, n, f, s); }},
+    };
+    const auto strip = TwoFrameStrip();
+    for (const auto& [name, draw] : draws) {
+        SCOPED_TRACE(name);
+        auto target = WhiteBitmap(60, 30);
+        draw(*target, Rect(10, 5, 50, 25), 2, 2, *strip);
+        EXPECT_TRUE(ColorsNear(DibPixel(*target, 15, 15), clWhite, 0)) << "magenta was drawn";
+        EXPECT_TRUE(ColorsNear(DibPixel(*target, 45, 15), clBlue, 0));
+        EXPECT_TRUE(ColorsNear(DibPixel(*target, 5, 15), clWhite, 0)) << "drawn outside the rectangle";
+        draw(*target, Rect(10, 5, 50, 25), 2, 1, *strip);
+        EXPECT_TRUE(ColorsNear(DibPixel(*target, 15, 15), clLime, 0)) << "frame 1";
+    }
+}
+
+TEST_F(SkinControlScreen, ErasingPaintsWhatLiesBehindTheControl) {
+    host_->Root().SetColor(clYellow);
+    TBackgroundPanel* panel = AddPanel();
+    TProbeButtonSkin* controlSkin = SkinOf(panel);
+    UniqueWindow raw = RawWindow(host_->Window(), true);
+    auto rawSkin = std::make_unique<TProbeButtonSkin>(nullptr);
+    rawSkin->InitHandle(raw.get(), skinData_.get(), &list_, nullptr);
+    const std::pair<TSkinControl*, TColor> cases[] = {
+        {controlSkin, clYellow},    // the parent's own painting
+        {rawSkin.get(), ButtonFace()},  // no framework parent: the skin's face colour
+    };
+    for (const auto& [skin, expected] : cases) {
+        auto target = WhiteBitmap(40, 20);
+        TMessage message{WM_ERASEBKGND, reinterpret_cast<WPARAM>(target->Canvas().Handle()), 0, 0};
+        skin->EraseWithParent(message);
+        EXPECT_EQ(message.Result, 1);
+        EXPECT_TRUE(ColorsNear(DibPixel(*target, 20, 10), static_cast<TColor>(ColorToRGB(expected)), 4))
+            << std::hex << ColorToRGB(DibPixel(*target, 20, 10));
+    }
+}
+
+TEST_F(SkinControlScreen, AGlyphIsPlacedByTheAlignmentWhenItFitsTheRectangle) {
+    TBackgroundPanel* panel = AddPanel();
+    TProbeButtonSkin* skin = SkinOf(panel);
+    TLocal<TImageList> images(nullptr);
+    images.SetWidth(10);
+    images.SetHeight(10);
+    TBitmap blue(10, 10);
+    blue.Canvas().Brush().SetColor(clBlue);
+    blue.Canvas().FillRect(Rect(0, 0, 10, 10));
+    images.AddMasked(blue, clFuchsia);
+    struct TCase {
+        TRect Rect;
+        int Alignment, Index;
+        int Left;  // of the glyph; -1: not drawn
+    };
+    const TCase cases[] = {
+        {Bounds(5, 5, 60, 30), 0, 0, 5 + 3},
+        {Bounds(5, 5, 60, 30), 1, 0, 5 + (60 - 10) / 2},
+        {Bounds(5, 5, 60, 30), 2, 0, 5 + 60 - 10 - 2},
+        {Bounds(5, 5, 60, 30), 0, -1, -1},
+        {Bounds(5, 5, 10, 30), 0, 0, -1},  // no narrower than the glyph
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alignment " << c.Alignment << ", index " << c.Index << ", width "
+                                        << c.Rect.Width());
+        auto target = WhiteBitmap(80, 40);
+        skin->DrawGlyphText(target->Canvas(), c.Rect, c.Alignment, String(), c.Index, &images);
+        const int row = c.Rect.Top + (c.Rect.Height() - 10) / 2 + 5;
+        int left = -1;
+        for (int x = 0; x < 80 && left < 0; ++x)
+            if (ColorsNear(DibPixel(*target, x, row), clBlue, 8)) left = x;
+        EXPECT_EQ(left, c.Left);
+        if (c.Left >= 0) {
+            EXPECT_EQ(CountPixels(*target, Rect(0, 0, 80, 40), clBlue, 8), 100);
+        }
+    }
+}
+
+TEST_F(SkinControlScreen, TheFocusRectangleSurroundsTheTextWhereTheFlagsPutIt) {
+    TBackgroundPanel* panel = AddPanel();
+    TProbeButtonSkin* skin = SkinOf(panel);
+    skin->Text = L"Texto";
+    const TRect rect = Bounds(0, 0, 100, 30);
+    struct TCase {
+        UINT Flags;
+        const char* Name;
+    };
+    for (const TCase c : {TCase{DT_LEFT, "left"}, TCase{DT_CENTER, "centre"}, TCase{DT_RIGHT, "right"}}) {
+        SCOPED_TRACE(c.Name);
+        auto target = WhiteBitmap(100, 30);
+        HDC dc = target->Canvas().Handle();
+        RECT text{0, 0, 100, 30};
+        DrawTextW(dc, L"Texto", -1, &text, c.Flags | DT_SINGLELINE | DT_CALCRECT | DT_NOCLIP);
+        const int width = text.right - text.left, height = text.bottom - text.top;
+        int left = 0, top = 0;
+        if (c.Flags == DT_CENTER) {
+            left = (100 - width) / 2;
+            top = (30 - height) / 2 - 1;
+        } else if (c.Flags == DT_RIGHT) {
+            left = 100 - width;
+        }
+        skin->DrawTextFocusRect(dc, c.Flags | DT_SINGLELINE, rect);
+        GdiFlush();
+        const TRect expected = Rect(std::max(left - 2, 0), std::max(top - 1, 0), std::min(left + width + 2, 100),
+                                    std::min(top + height + 1, 30));
+        TRect drawn = Rect(100, 30, -1, -1);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (!ColorsNear(DibPixel(*target, x, y), clWhite, 0))
+                    drawn = Rect(std::min(drawn.Left, x), std::min(drawn.Top, y), std::max(drawn.Right, x + 1),
+                                 std::max(drawn.Bottom, y + 1));
+        EXPECT_EQ(drawn, expected) << drawn.Left << "," << drawn.Top << "," << drawn.Right << "," << drawn.Bottom;
+    }
+}
+
+TEST_F(SkinControlScreen, NothingIsDrawnIntoAnInvertedRectangle) {
+    TBackgroundPanel* panel = AddPanel();
+    TProbeButtonSkin* skin = SkinOf(panel);
+    const auto strip = TwoFrameStrip();
+    const TRect inverted = Rect(40, 20, 10, 5);
+    const std::pair<const char*, std::function<void(TBitmap&)>> draws[] = {
+        {"FillSolidRect", [&](TBitmap& t) { FillSolidRect(t.Canvas().Handle(), inverted, clRed); }},
+        {"FillFace", [&](TBitmap& t) { skin->FillFace(t.Canvas().Handle(), inverted); }},
+        {"DrawSkinObject", [&](TBitmap& t) {
+             skin->DrawSkinObject(t.Canvas().Handle(), inverted, 5, 1, skinData_->Description().Buttons);
+         }},
+        {"DrawBitmapFrameDC", [&](TBitmap& t) { DrawBitmapFrameDC(t.Canvas().Handle(), inverted, 2, 2, *strip); }},
+        {"DrawCenteredText", [&](TBitmap& t) { DrawCenteredText(t.Canvas(), inverted, L"Texto", 2, true); }},
+        {"DrawCaption", [&](TBitmap& t) { skin->DrawCaption(t.Canvas(), inverted, DT_CENTER, true, L"Texto"); }},
+    };
+    for (const auto& [name, draw] : draws) {
+        auto target = WhiteBitmap(50, 30);
+        draw(*target);
+        EXPECT_EQ(CountPixels(*target, Rect(0, 0, 50, 30), clWhite, 0), 50 * 30) << name;
+    }
 }
 
 }  // namespace
