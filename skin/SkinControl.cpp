@@ -30,7 +30,7 @@ template <class F>
 void PaintSilently(F&& paint) {
     try {
         paint();
-    } catch (...) {  // NOLINT(bugprone-empty-catch): a skin never stops a paint
+    } catch (...) {  // a skin never stops a paint
     }
 }
 
