@@ -236,6 +236,7 @@ void TSkinData::ChangeSkinFile(const String& value) {
 void TSkinData::Loaded() {
     TComponent::Loaded();
     if (Designing()) return;
+    // GetScrollBarInfo is called directly (every system this runs on has it), so xcScrollbar stays.
     TSkinManagerLink& manager = SkinManagerLink();
     manager.Create();
     manager.AddSkinData(this);
