@@ -22,8 +22,8 @@ const wchar_t* const IncompleteExpression = L"Incomplete expression";
 
 }  // namespace
 
-TQREvResultRecord TQREvElement::ComputeValue(TQRFiFo&) {
-    return TQREvResultRecord::Error(L"");
+void TQREvElement::ComputeValue(TQRFiFo&, TQREvResultRecord& result) {
+    result.SetError(L"");
 }
 
 // ---- TQRFiFo ----
@@ -47,17 +47,22 @@ TQREvElement* TQRFiFo::Next() {
     return elements_[cursor_++].get();
 }
 
-TQREvResultRecord TQRFiFo::NextValue() {
+void TQRFiFo::NextValue(TQREvResultRecord& result) {
     TQREvElement* element = Next();
-    if (element == nullptr) return TQREvResultRecord::Error(IncompleteExpression);
-    return ValueOf(*element);
+    if (element == nullptr) {
+        result.SetError(IncompleteExpression);
+        return;
+    }
+    ValueOf(*element, result);
 }
 
-TQREvResultRecord TQRFiFo::ValueOf(TQREvElement& element) {
-    if (evaluationDepth >= QRMaxEvaluationDepth)
-        return TQREvResultRecord::Error(QRExprMessages::NestedTooDeeply);
+void TQRFiFo::ValueOf(TQREvElement& element, TQREvResultRecord& result) {
+    if (evaluationDepth >= QRMaxEvaluationDepth) {
+        result.SetError(QRExprMessages::NestedTooDeeply);
+        return;
+    }
     DepthGuard guard;
-    return element.ComputeValue(*this);
+    element.ComputeValue(*this, result);
 }
 
 // ---- operators ----
@@ -103,12 +108,12 @@ TQREvResultRecord CannotDo(TQREvOperatorCode code, TQREvResultKind kind) {
         Format(L"Cannot %s %s expressions", {OperatorText(code), KindName(kind)}));
 }
 
-TQREvResultRecord Overflow() {
-    return TQREvResultRecord::Error(QRExprMessages::IntegerOverflow);
+void Overflow(TQREvResultRecord& result) {
+    result.SetError(QRExprMessages::IntegerOverflow);
 }
 
-TQREvResultRecord DivideByZero() {
-    return TQREvResultRecord::Error(L"Cannot divide by 0");
+void DivideByZero(TQREvResultRecord& result) {
+    result.SetError(L"Cannot divide by 0");
 }
 
 // Integers meeting floats become floats; any other pair of different kinds is compared or joined
@@ -116,163 +121,188 @@ TQREvResultRecord DivideByZero() {
 void UnifyOperands(TQREvResultRecord& left, TQREvResultRecord& right) {
     if (left.IsError() || right.IsError() || left.Kind == right.Kind) return;
     if (left.IsNumeric() && right.IsNumeric()) {
-        left = TQREvResultRecord::Float(left.AsDouble());
-        right = TQREvResultRecord::Float(right.AsDouble());
+        left.SetFloat(left.AsDouble());
+        right.SetFloat(right.AsDouble());
         return;
     }
-    left = TQREvResultRecord::Str(ResultAsText(left));
-    right = TQREvResultRecord::Str(ResultAsText(right));
+    if (left.Kind != rkString) left.SetString(ResultAsText(left));
+    if (right.Kind != rkString) right.SetString(ResultAsText(right));
 }
 
+// The comparison's outcome for a pair of ordered values.
 template <typename T>
-TQREvResultRecord Compare(TQREvOperatorCode code, const T& a, const T& b) {
+bool Compares(TQREvOperatorCode code, const T& a, const T& b) {
     switch (code) {
-    case ocLess: return TQREvResultRecord::Boolean(a < b);
-    case ocLessEqual: return TQREvResultRecord::Boolean(a <= b);
-    case ocGreater: return TQREvResultRecord::Boolean(a > b);
-    case ocGreaterEqual: return TQREvResultRecord::Boolean(a >= b);
-    case ocEqual: return TQREvResultRecord::Boolean(a == b);
-    case ocNotEqual: return TQREvResultRecord::Boolean(a != b);
+    case ocLess: return a < b;
+    case ocLessEqual: return a <= b;
+    case ocGreater: return a > b;
+    case ocGreaterEqual: return a >= b;
+    case ocEqual: return a == b;
+    case ocNotEqual: return a != b;
     default: break;
     }
-    return TQREvResultRecord::Error(L"");
+    return false;
 }
 
 bool IsComparison(TQREvOperatorCode code) {
     return code <= ocNotEqual;
 }
 
-TQREvResultRecord ApplyInteger(TQREvOperatorCode code, int a, int b) {
-    if (IsComparison(code)) return Compare(code, a, b);
+void ApplyInteger(TQREvOperatorCode code, int a, int b, TQREvResultRecord& result) {
+    if (IsComparison(code)) {
+        result.SetBoolean(Compares(code, a, b));
+        return;
+    }
     int out = 0;
     switch (code) {
-    case ocAdd: return TryAddInt32(a, b, out) ? TQREvResultRecord::Integer(out) : Overflow();
-    case ocSubtract: return TrySubInt32(a, b, out) ? TQREvResultRecord::Integer(out) : Overflow();
-    case ocMultiply: return TryMulInt32(a, b, out) ? TQREvResultRecord::Integer(out) : Overflow();
+    case ocAdd:
+        if (TryAddInt32(a, b, out)) return result.SetInteger(out);
+        return Overflow(result);
+    case ocSubtract:
+        if (TrySubInt32(a, b, out)) return result.SetInteger(out);
+        return Overflow(result);
+    case ocMultiply:
+        if (TryMulInt32(a, b, out)) return result.SetInteger(out);
+        return Overflow(result);
     case ocDivide:
-        if (b == 0) return DivideByZero();
-        return TQREvResultRecord::Float(static_cast<double>(a) / b);
-    case ocOr: return TQREvResultRecord::Integer(a | b);
-    case ocAnd: return TQREvResultRecord::Integer(a & b);
+        if (b == 0) return DivideByZero(result);
+        return result.SetFloat(static_cast<double>(a) / b);
+    case ocOr: return result.SetInteger(a | b);
+    case ocAnd: return result.SetInteger(a & b);
     default: break;
     }
-    return TQREvResultRecord::Error(L"");
+    result.SetError(L"");
 }
 
 // A float that left the double range is an error value, as an integer that leaves its range is.
-TQREvResultRecord FiniteFloat(double value) {
-    return std::isfinite(value) ? TQREvResultRecord::Float(value) : TQREvResultRecord::Error(QRExprMessages::FloatOverflow);
+void FiniteFloat(double value, TQREvResultRecord& result) {
+    if (std::isfinite(value))
+        result.SetFloat(value);
+    else
+        result.SetError(QRExprMessages::FloatOverflow);
 }
 
-TQREvResultRecord ApplyFloat(TQREvOperatorCode code, double a, double b) {
-    if (IsComparison(code)) return Compare(code, a, b);
+void ApplyFloat(TQREvOperatorCode code, double a, double b, TQREvResultRecord& result) {
+    if (IsComparison(code)) {
+        result.SetBoolean(Compares(code, a, b));
+        return;
+    }
     switch (code) {
-    case ocAdd: return FiniteFloat(a + b);
-    case ocSubtract: return FiniteFloat(a - b);
-    case ocMultiply: return FiniteFloat(a * b);
+    case ocAdd: return FiniteFloat(a + b, result);
+    case ocSubtract: return FiniteFloat(a - b, result);
+    case ocMultiply: return FiniteFloat(a * b, result);
     case ocDivide:
-        if (b == 0.0) return DivideByZero();
-        return FiniteFloat(a / b);
+        if (b == 0.0) return DivideByZero(result);
+        return FiniteFloat(a / b, result);
     default: break;
     }
-    return NotCompatible(code, rkFloat);
+    result = NotCompatible(code, rkFloat);
 }
 
-TQREvResultRecord ApplyString(TQREvOperatorCode code, const String& a, const String& b) {
+// The left operand is the result's own text.
+void ApplyString(TQREvOperatorCode code, const String& right, TQREvResultRecord& result) {
     // std::wstring compares by code unit: the ordinal, case-sensitive order.
-    if (IsComparison(code)) return Compare(code, a, b);
+    if (IsComparison(code)) {
+        result.SetBoolean(Compares(code, result.Text, right));
+        return;
+    }
     switch (code) {
-    case ocAdd: return TQREvResultRecord::Str(a + b);
+    case ocAdd:
+        result.Text.append(right, 0, static_cast<size_t>(QRMaxResultText));
+        if (result.Text.size() > static_cast<size_t>(QRMaxResultText)) result.Text.resize(QRMaxResultText);
+        return;
     case ocOr:
-    case ocAnd: return NotCompatible(code, rkString);
+    case ocAnd: result = NotCompatible(code, rkString); return;
     default: break;
     }
-    return CannotDo(code, rkString);
+    result = CannotDo(code, rkString);
 }
 
-TQREvResultRecord ApplyBoolean(TQREvOperatorCode code, bool a, bool b) {
+void ApplyBoolean(TQREvOperatorCode code, bool a, bool b, TQREvResultRecord& result) {
     switch (code) {
-    case ocEqual: return TQREvResultRecord::Boolean(a == b);
-    case ocNotEqual: return TQREvResultRecord::Boolean(a != b);
-    case ocOr: return TQREvResultRecord::Boolean(a || b);
-    case ocAnd: return TQREvResultRecord::Boolean(a && b);
+    case ocEqual: return result.SetBoolean(a == b);
+    case ocNotEqual: return result.SetBoolean(a != b);
+    case ocOr: return result.SetBoolean(a || b);
+    case ocAnd: return result.SetBoolean(a && b);
     case ocLess:
     case ocLessEqual:
     case ocGreater:
-    case ocGreaterEqual: return NotCompatible(code, rkBoolean);
+    case ocGreaterEqual: result = NotCompatible(code, rkBoolean); return;
     default: break;
     }
-    return CannotDo(code, rkBoolean);
+    result = CannotDo(code, rkBoolean);
 }
 
 }  // namespace
 
-TQREvResultRecord TQREvElementOperator::Apply(TQREvOperatorCode code, TQREvResultRecord left,
-                                              TQREvResultRecord right) {
+void TQREvElementOperator::Apply(TQREvOperatorCode code, TQREvResultRecord& left, TQREvResultRecord& right) {
     UnifyOperands(left, right);
-    if (left.IsError()) return left;
-    if (right.IsError()) return right;
+    if (left.IsError()) return;
+    if (right.IsError()) {
+        left = right;
+        return;
+    }
     switch (left.Kind) {
-    case rkInteger: return ApplyInteger(code, left.IntValue, right.IntValue);
-    case rkFloat: return ApplyFloat(code, left.FloatValue, right.FloatValue);
-    case rkString: return ApplyString(code, left.Text, right.Text);
-    case rkBoolean: return ApplyBoolean(code, left.BoolValue, right.BoolValue);
+    case rkInteger: return ApplyInteger(code, left.IntValue, right.IntValue, left);
+    case rkFloat: return ApplyFloat(code, left.FloatValue, right.FloatValue, left);
+    case rkString: return ApplyString(code, right.Text, left);
+    case rkBoolean: return ApplyBoolean(code, left.BoolValue, right.BoolValue, left);
     case rkError: break;
     }
-    return left;
 }
 
-TQREvResultRecord TQREvElementOperator::ComputeValue(TQRFiFo& list) {
-    TQREvResultRecord left = list.NextValue();
-    TQREvResultRecord right = list.NextValue();
-    return Apply(code_, std::move(left), std::move(right));
+void TQREvElementOperator::ComputeValue(TQRFiFo& list, TQREvResultRecord& result) {
+    list.NextValue(result);
+    list.NextValue(right_);
+    Apply(code_, result, right_);
 }
 
-TQREvResultRecord TQREvElementNot::ComputeValue(TQRFiFo& list) {
-    TQREvResultRecord value = list.NextValue();
-    if (value.Kind != rkBoolean) return TQREvResultRecord::Error(L"Invalid use of NOT");
-    value.BoolValue = !value.BoolValue;
-    return value;
+void TQREvElementNot::ComputeValue(TQRFiFo& list, TQREvResultRecord& result) {
+    list.NextValue(result);
+    if (result.Kind != rkBoolean)
+        result.SetError(L"Invalid use of NOT");
+    else
+        result.BoolValue = !result.BoolValue;
 }
 
 // ---- data fields ----
 
-TQREvResultRecord TQREvElementDataField::ComputeValue(TQRFiFo&) {
+void TQREvElementDataField::ComputeValue(TQRFiFo&, TQREvResultRecord& result) {
     if (dataSet_.DefaultFields()) field_ = dataSet_.FieldAt(fieldIndex_);
-    if (field_ == nullptr) return TQREvResultRecord::Error(L"");
+    if (field_ == nullptr) return result.SetError(L"");
     switch (field_->Kind()) {
-    case TQRFieldKind::Text: return TQREvResultRecord::Str(field_->AsString());
+    case TQRFieldKind::Text: return result.SetString(field_->AsString());
     case TQRFieldKind::Integer: {
         Int64 value = field_->AsInteger();
-        if (value < INT32_MIN || value > INT32_MAX) return Overflow();
-        return TQREvResultRecord::Integer(static_cast<std::int32_t>(value));
+        if (value < INT32_MIN || value > INT32_MAX) return Overflow(result);
+        return result.SetInteger(static_cast<std::int32_t>(value));
     }
-    case TQRFieldKind::Float: return TQREvResultRecord::Float(field_->AsFloat());
-    case TQRFieldKind::Boolean: return TQREvResultRecord::Boolean(field_->AsBoolean());
-    case TQRFieldKind::DateTime: return TQREvResultRecord::Str(field_->DisplayText());
+    case TQRFieldKind::Float: return result.SetFloat(field_->AsFloat());
+    case TQRFieldKind::Boolean: return result.SetBoolean(field_->AsBoolean());
+    case TQRFieldKind::DateTime: return result.SetString(field_->DisplayText());
     case TQRFieldKind::Other: break;
     }
-    return TQREvResultRecord::Error(
-        Format(L"Field %s is of unknown type", {field_->FieldName()}));
+    result.SetError(Format(L"Field %s is of unknown type", {field_->FieldName()}));
 }
 
 // ---- functions ----
 
-TQREvResultRecord TQREvElementFunction::ComputeValue(TQRFiFo& list) {
-    args_.clear();
+void TQREvElementFunction::ComputeValue(TQRFiFo& list, TQREvResultRecord& result) {
+    argCount_ = 0;
     for (;;) {
         TQREvElement* element = list.Next();
         if (element == nullptr) {
-            args_.clear();
-            return TQREvResultRecord::Error(IncompleteExpression);
+            argCount_ = 0;
+            return result.SetError(IncompleteExpression);
         }
         if (element->IsArgumentEnd()) break;
-        args_.push_back(list.ValueOf(*element));
+        if (static_cast<size_t>(argCount_) == args_.size()) args_.emplace_back();
+        list.ValueOf(*element, args_[static_cast<size_t>(argCount_)]);
+        ++argCount_;
     }
     if (list.Aggregate()) AccumulateValue();
-    TQREvResultRecord result = ComputeResult();
-    args_.clear();
-    return result;
+    result = ComputeResult();
+    argCount_ = 0;
 }
 
 TQREvResultRecord TQREvElementFunction::ComputeResult() {

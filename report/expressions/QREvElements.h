@@ -1,6 +1,13 @@
 // A compiled expression: a flat list of elements in prefix order (an operator before its two
 // operands, a function before its arguments and their end marker). Every element pulls its own
 // operands from the list when it computes its value.
+//
+// Values are computed in place: each element writes its value into a record its caller owns, and
+// an element keeps the records of its own operands (an operator its right operand, a function its
+// arguments) from one evaluation to the next. Evaluating a compiled list again therefore neither
+// allocates nor copies texts that fit the records it already has. A list is never evaluated while
+// it is being evaluated (named expressions refuse recursion), so an element's records are never
+// in use twice.
 #pragma once
 
 #include <memory>
@@ -18,7 +25,8 @@ public:
     TQREvElement() = default;
     String ClassName() const override { return L"TQREvElement"; }
 
-    virtual TQREvResultRecord ComputeValue(TQRFiFo& list);
+    // Writes the value into result, which may hold anything beforehand.
+    virtual void ComputeValue(TQRFiFo& list, TQREvResultRecord& result);
     virtual void ResetValue() {}
     virtual bool IsArgumentEnd() const { return false; }
 
@@ -44,10 +52,10 @@ public:
     // The element under the cursor, advancing it; nullptr past the end.
     TQREvElement* Next();
     // Value of the next element; an error result past the end of the list.
-    TQREvResultRecord NextValue();
+    void NextValue(TQREvResultRecord& result);
     // Value of an element already taken from the list. Guards the nesting of evaluations
     // (named expressions included) so that no expression can exhaust the stack.
-    TQREvResultRecord ValueOf(TQREvElement& element);
+    void ValueOf(TQREvElement& element, TQREvResultRecord& result);
 
     bool Aggregate() const { return aggregate_; }
     void SetAggregate(bool aggregate) { aggregate_ = aggregate; }
@@ -80,29 +88,30 @@ class TQREvElementOperator : public TQREvElement {
 public:
     explicit TQREvElementOperator(TQREvOperatorCode code) : code_(code) {}
     String ClassName() const override { return L"TQREvElementOperator"; }
-    TQREvResultRecord ComputeValue(TQRFiFo& list) override;
+    void ComputeValue(TQRFiFo& list, TQREvResultRecord& result) override;
     TQREvOperatorCode Code() const { return code_; }
 
-    // Applies the operator to two values, bringing them to one kind first.
-    static TQREvResultRecord Apply(TQREvOperatorCode code, TQREvResultRecord left,
-                                   TQREvResultRecord right);
+    // Applies the operator to two values, bringing them to one kind first; the result replaces
+    // the left value, and the right one may be changed.
+    static void Apply(TQREvOperatorCode code, TQREvResultRecord& left, TQREvResultRecord& right);
 
 private:
     TQREvOperatorCode code_;
+    TQREvResultRecord right_;
 };
 
 // Logical negation of the following value.
 class TQREvElementNot : public TQREvElement {
 public:
     String ClassName() const override { return L"TQREvElementNot"; }
-    TQREvResultRecord ComputeValue(TQRFiFo& list) override;
+    void ComputeValue(TQRFiFo& list, TQREvResultRecord& result) override;
 };
 
 class TQREvElementConstant : public TQREvElement {
 public:
     explicit TQREvElementConstant(const TQREvResultRecord& value) : value_(value) {}
     String ClassName() const override { return L"TQREvElementConstant"; }
-    TQREvResultRecord ComputeValue(TQRFiFo&) override { return value_; }
+    void ComputeValue(TQRFiFo&, TQREvResultRecord& result) override { result = value_; }
     const TQREvResultRecord& Value() const { return value_; }
     void SetValue(const TQREvResultRecord& value) { value_ = value; }
 
@@ -115,7 +124,7 @@ class TQREvElementString : public TQREvElement {
 public:
     explicit TQREvElementString(std::wstring_view text) { SetText(text); }
     String ClassName() const override { return L"TQREvElementString"; }
-    TQREvResultRecord ComputeValue(TQRFiFo&) override { return TQREvResultRecord::Str(text_); }
+    void ComputeValue(TQRFiFo&, TQREvResultRecord& result) override { result.SetString(text_); }
     const String& Text() const { return text_; }
     void SetText(std::wstring_view text) { text_ = String(text.substr(0, QRMaxResultText)); }
 
@@ -128,7 +137,7 @@ public:
     TQREvElementDataField(TQRDataSet& dataSet, int fieldIndex, TQRField& field)
         : dataSet_(dataSet), fieldIndex_(fieldIndex), field_(&field) {}
     String ClassName() const override { return L"TQREvElementDataField"; }
-    TQREvResultRecord ComputeValue(TQRFiFo& list) override;
+    void ComputeValue(TQRFiFo& list, TQREvResultRecord& result) override;
 
 private:
     TQRDataSet& dataSet_;
@@ -140,7 +149,7 @@ class TQREvElementError : public TQREvElement {
 public:
     explicit TQREvElementError(const String& message) : message_(message) {}
     String ClassName() const override { return L"TQREvElementError"; }
-    TQREvResultRecord ComputeValue(TQRFiFo&) override { return TQREvResultRecord::Error(message_); }
+    void ComputeValue(TQRFiFo&, TQREvResultRecord& result) override { result.SetError(message_); }
     const String& Message() const { return message_; }
 
 private:
@@ -158,15 +167,18 @@ public:
 class TQREvElementFunction : public TQREvElement {
 public:
     String ClassName() const override { return L"TQREvElementFunction"; }
-    TQREvResultRecord ComputeValue(TQRFiFo& list) override;
+    void ComputeValue(TQRFiFo& list, TQREvResultRecord& result) override;
 
     virtual void AccumulateValue() {}
     virtual TQREvResultRecord ComputeResult();
 
 protected:
-    int ArgCount() const { return static_cast<int>(args_.size()); }
+    int ArgCount() const { return argCount_; }
     const TQREvResultRecord& Arg(int index) const { return args_[static_cast<size_t>(index)]; }
 
 private:
+    // The first argCount_ records hold this evaluation's arguments; the rest are kept for
+    // their storage.
     std::vector<TQREvResultRecord> args_;
+    int argCount_ = 0;
 };

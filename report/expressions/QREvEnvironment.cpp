@@ -49,15 +49,21 @@ String QuotedLiteral(const String& text) {
 TQREvEmbeddedFunction::TQREvEmbeddedFunction(const String& expression)
     : expression_(expression), evaluator_(std::make_unique<TQREvaluator>()) {}
 
-TQREvResultRecord TQREvEmbeddedFunction::ComputeValue(TQRFiFo&) {
-    return Value();
+void TQREvEmbeddedFunction::ComputeValue(TQRFiFo&, TQREvResultRecord& result) {
+    ValueInto(result);
 }
 
 TQREvResultRecord TQREvEmbeddedFunction::Value() {
-    if (inEvaluation_) return TQREvResultRecord::Error(L"Recursive calls not allowed");
-    if (!evaluator_->Compiled()) return TQREvResultRecord::Error(QRExprMessages::EvaluatorNotPrepared);
+    TQREvResultRecord result;
+    ValueInto(result);
+    return result;
+}
+
+void TQREvEmbeddedFunction::ValueInto(TQREvResultRecord& result) {
+    if (inEvaluation_) return result.SetError(L"Recursive calls not allowed");
+    if (!evaluator_->Compiled()) return result.SetError(QRExprMessages::EvaluatorNotPrepared);
     ScopedFlag evaluating(inEvaluation_);
-    return evaluator_->Evaluate();
+    result = evaluator_->EvaluateInPlace();
 }
 
 void TQREvEmbeddedFunction::ResetValue() {

@@ -16,12 +16,13 @@ public:
     explicit TQREvEmbeddedFunction(const String& expression);
     String ClassName() const override { return L"TQREvEmbeddedFunction"; }
 
-    TQREvResultRecord ComputeValue(TQRFiFo& list) override;
+    void ComputeValue(TQRFiFo& list, TQREvResultRecord& result) override;
     void ResetValue() override;  // resets the aggregates of its own expression
 
     // The value of the expression; "Recursive calls not allowed" while it is already being
     // computed (an expression that refers to itself, directly or through others).
     TQREvResultRecord Value();
+    void ValueInto(TQREvResultRecord& result);  // Value, written in place
     const String& SourceText() const { return expression_; }
     TQREvElement* ElementAt(int index) const;  // nullptr when not compiled or out of range
     TQREvaluator& Evaluator() { return *evaluator_; }
@@ -37,7 +38,7 @@ class TQREvElementWrapper : public TQREvElement {
 public:
     explicit TQREvElementWrapper(TQREvEmbeddedFunction& function) : function_(function) {}
     String ClassName() const override { return L"TQREvElementWrapper"; }
-    TQREvResultRecord ComputeValue(TQRFiFo&) override { return function_.Value(); }
+    void ComputeValue(TQRFiFo&, TQREvResultRecord& result) override { function_.ValueInto(result); }
     TQREvEmbeddedFunction& Function() const { return function_; }
 
 private:

@@ -3,6 +3,25 @@
 #include "framework/rtl/FloatFormat.h"
 #include "framework/rtl/Format.h"
 
+namespace {
+
+// The text IntToStr gives, without the general formatter: STR and joins of numbers with strings
+// format integers at every evaluation.
+String IntegerText(std::int32_t value) {
+    wchar_t digits[12];
+    wchar_t* const end = digits + 12;
+    wchar_t* first = end;
+    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    do {
+        *--first = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--first = L'-';
+    return String(first, end);
+}
+
+}  // namespace
+
 String CutToResultText(const String& text) {
     if (text.size() <= static_cast<size_t>(QRMaxResultText)) return text;
     return text.substr(0, QRMaxResultText);
@@ -45,7 +64,7 @@ TQREvResultRecord TQREvResultRecord::Error(const String& message) {
 
 String ResultAsText(const TQREvResultRecord& result) {
     switch (result.Kind) {
-    case rkInteger: return IntToStr(result.IntValue);
+    case rkInteger: return IntegerText(result.IntValue);
     case rkFloat: return FloatToStr(result.FloatValue);
     case rkString: return result.Text;
     case rkBoolean: return result.BoolValue ? L"True" : L"False";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "framework/rtl/System.h"
 
@@ -14,7 +15,9 @@ constexpr int QRMaxResultText = 255;
 String CutToResultText(const String& text);
 
 // One evaluation result. Expression failures travel as rkError results carrying the message in
-// Text; only the field that belongs to Kind is meaningful.
+// Text; only the field that belongs to Kind is meaningful, and the others hold their defaults.
+// The Set functions overwrite a record in place: evaluation reuses records, and with them the
+// storage of their texts.
 struct TQREvResultRecord {
     TQREvResultKind Kind = rkInteger;
     std::int32_t IntValue = 0;
@@ -28,9 +31,32 @@ struct TQREvResultRecord {
     static TQREvResultRecord Boolean(bool value);
     static TQREvResultRecord Error(const String& message);  // cut to QRMaxResultText
 
+    void SetInteger(std::int32_t value) { SetNumbers(rkInteger, value, 0.0, false); }
+    void SetFloat(double value) { SetNumbers(rkFloat, 0, value, false); }
+    void SetBoolean(bool value) { SetNumbers(rkBoolean, 0, 0.0, value); }
+    void SetString(std::wstring_view text) { SetText(rkString, text); }  // cut to QRMaxResultText
+    void SetError(std::wstring_view message) { SetText(rkError, message); }  // cut to QRMaxResultText
+
     bool IsError() const { return Kind == rkError; }
     bool IsNumeric() const { return Kind == rkInteger || Kind == rkFloat; }
     double AsDouble() const { return Kind == rkInteger ? IntValue : FloatValue; }
+
+private:
+    void SetNumbers(TQREvResultKind kind, std::int32_t intValue, double floatValue, bool boolValue) {
+        Kind = kind;
+        IntValue = intValue;
+        FloatValue = floatValue;
+        BoolValue = boolValue;
+        Text.clear();  // keeps its storage
+    }
+    // The text may be this record's own.
+    void SetText(TQREvResultKind kind, std::wstring_view text) {
+        Kind = kind;
+        IntValue = 0;
+        FloatValue = 0.0;
+        BoolValue = false;
+        Text.assign(text.substr(0, QRMaxResultText));
+    }
 };
 
 // Integer as decimal text, float in general format (locale decimal separator), string as is,

@@ -257,14 +257,20 @@ void TQREvaluator::Release() {
 }
 
 TQREvResultRecord TQREvaluator::Evaluate() {
+    return EvaluateInPlace();
+}
+
+const TQREvResultRecord& TQREvaluator::EvaluateInPlace() {
     if (!compiled_) throw Exception(QRExprMessages::EvaluatorNotPrepared);
     fifo_->Start();
-    if (fifo_->Count() == 0) return TQREvResultRecord::Error(L"");
-    TQREvResultRecord result = fifo_->NextValue();
+    if (fifo_->Count() == 0) {
+        result_.SetError(L"");
+        return result_;
+    }
+    fifo_->NextValue(result_);
     // Functions and aggregates may carry a float past the double range too.
-    if (result.Kind == rkFloat && !std::isfinite(result.FloatValue))
-        return TQREvResultRecord::Error(QRExprMessages::FloatOverflow);
-    return result;
+    if (result_.Kind == rkFloat && !std::isfinite(result_.FloatValue)) result_.SetError(QRExprMessages::FloatOverflow);
+    return result_;
 }
 
 void TQREvaluator::Accumulate() {
@@ -274,7 +280,7 @@ void TQREvaluator::Accumulate() {
         ~FlagScope() { list.SetAggregate(false); }
     } scope{*fifo_};
     fifo_->SetAggregate(true);
-    Evaluate();
+    EvaluateInPlace();
 }
 
 bool TQREvaluator::HasAggregates() const {

@@ -34,6 +34,9 @@ public:
 
     // Raises Exception "Evaluator not prepared" when not compiled.
     TQREvResultRecord Evaluate();
+    // Evaluate without the copy: the result stays the evaluator's, valid until its next
+    // evaluation, compilation or release.
+    const TQREvResultRecord& EvaluateInPlace();
     // Evaluates once with the aggregate flag set, so that aggregate functions take the values.
     void Accumulate();
     bool HasAggregates() const;
@@ -73,6 +76,7 @@ private:
     void CompileIdentifier(std::wstring_view text);
 
     std::unique_ptr<TQRFiFo> fifo_;
+    TQREvResultRecord result_;
     bool compiled_ = false;
     int nesting_ = 0;
     TQREvEnvironment* environment_ = nullptr;
