@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws Folhavida's authored pictures into app/images/.
+"""Draws Folhavida's authored pictures into app/images/, and the report engine's into its folders
+(the expression builder's header picture into report/builder/images/).
 
 Glyphs and menu images are 16x16 pixel art drawn from the character grids below, written as
 24-bit BMP files by this script (standard library only). Magenta marks the transparent pixels
@@ -498,8 +499,24 @@ def draw_models():
         convert(args, out_name)
 
 
+BUILDER_OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "report", "builder",
+                           "images")
+
+
+def draw_builder_header():
+    # 32 x 32 on the white of the builder's title bar: a blue tile with "f(x)" in white.
+    os.makedirs(BUILDER_OUT, exist_ok=True)
+    args = ["-size", "32x32", "xc:white"]
+    args += draws(["fill #00000030 stroke none roundrectangle 3,3 31,31 5,5",
+                   "fill #2A6FC0 stroke #1E4B8C stroke-width 1 roundrectangle 1,1 29,29 5,5"])
+    args += text(0, 7, 12, "white", "LiberationSerif-BoldItalic.ttf", "f(x)", gravity="North")
+    args += ["-type", "TrueColor", "BMP3:" + os.path.join(BUILDER_OUT, "builder_header.bmp")]
+    subprocess.run(["convert"] + args, check=True)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    draw_builder_header()
     draw_glyphs()
     draw_icon()
     draw_updater_images()

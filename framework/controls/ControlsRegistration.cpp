@@ -10,12 +10,14 @@
 #include "framework/controls/MaskEdit.h"
 #include "framework/controls/Menus.h"
 #include "framework/controls/RichEdit.h"
+#include "framework/controls/ScrollBox.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/Timer.h"
 #include "framework/controls/ToolBar.h"
 #include "framework/controls/SpeedButton.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/DrawGrid.h"
+#include "framework/controls/StringGrid.h"
 #include "framework/controls/Splitter.h"
 #include "framework/graphics/GraphicsRegistration.h"
 
@@ -34,4 +36,5 @@ void RegisterControlsClasses() {
     RegisterClasses<TMenuItem, TMenu, TMainMenu, TPopupMenu>();
     RegisterClasses<TTimer>();
     RegisterClasses<TToolButton, TToolBar, TSpeedButton, TListBox, TDrawGrid, TSplitter>();
+    RegisterClasses<TInplaceEdit, TStringGrid, TScrollBox>();
 }

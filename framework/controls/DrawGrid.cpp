@@ -16,6 +16,7 @@ void TDrawGrid::Publish(TPublisher<TDrawGrid>& p) {
     p.Property(L"RowCount", &TDrawGrid::RowCount, &TDrawGrid::SetRowCount).Default(5);
     p.Property(L"DefaultColWidth", &TDrawGrid::DefaultColWidth, &TDrawGrid::SetDefaultColWidth).Default(64);
     p.Property(L"DefaultRowHeight", &TDrawGrid::DefaultRowHeight, &TDrawGrid::SetDefaultRowHeight).Default(24);
+    p.Property(L"FixedRows", &TDrawGrid::FixedRows, &TDrawGrid::SetFixedRows).Default(0);
     p.Property(L"RowSelect", &TDrawGrid::RowSelect, &TDrawGrid::SetRowSelect).Default(false);
     p.Event(L"OnDrawCell", &TDrawGrid::OnDrawCell);
     p.Event(L"OnSelectCell", &TDrawGrid::OnSelectCell);
@@ -34,20 +35,50 @@ void TDrawGrid::CreateHandleDone() {
 
 void TDrawGrid::SetColCount(int value) {
     colCount_ = std::max(value, 1);
+    colWidths_.resize(static_cast<size_t>(colCount_), colWidth_);
     col_ = std::min(col_, colCount_ - 1);
     Invalidate();
 }
 
 void TDrawGrid::SetRowCount(int value) {
     rowCount_ = std::max(value, 1);
-    row_ = std::min(row_, rowCount_ - 1);
-    topRow_ = std::max(0, std::min(topRow_, rowCount_ - VisibleRowCount()));
+    fixedRows_ = std::min(fixedRows_, rowCount_ - 1);
+    row_ = std::max(fixedRows_, std::min(row_, rowCount_ - 1));
+    topRow_ = std::max(fixedRows_, std::min(topRow_, rowCount_ - VisibleRowCount()));
     UpdateScrollBar();
     Invalidate();
 }
 
 void TDrawGrid::SetDefaultColWidth(int value) {
     colWidth_ = std::max(value, 1);
+    colWidths_.assign(static_cast<size_t>(colCount_), colWidth_);
+    Invalidate();
+}
+
+int TDrawGrid::ColWidths(int col) const {
+    if (col < 0 || col >= colCount_) return 0;
+    return static_cast<size_t>(col) < colWidths_.size() ? colWidths_[static_cast<size_t>(col)] : colWidth_;
+}
+
+void TDrawGrid::SetColWidths(int col, int value) {
+    if (col < 0 || col >= colCount_) return;
+    colWidths_.resize(static_cast<size_t>(colCount_), colWidth_);
+    colWidths_[static_cast<size_t>(col)] = std::max(value, 1);
+    Invalidate();
+}
+
+int TDrawGrid::ColLeft(int col) const {
+    int left = 0;
+    for (int c = 0; c < col; ++c) left += ColWidths(c);
+    return left;
+}
+
+void TDrawGrid::SetFixedRows(int value) {
+    fixedRows_ = std::max(0, std::min(value, rowCount_ - 1));
+    row_ = std::max(row_, fixedRows_);
+    topRow_ = std::max(topRow_, fixedRows_);
+    SetTopRow(topRow_);
+    UpdateScrollBar();
     Invalidate();
 }
 
@@ -62,10 +93,10 @@ void TDrawGrid::SetRowSelect(bool value) {
     Invalidate();
 }
 
-int TDrawGrid::VisibleRowCount() const { return std::max(1, ClientHeight() / rowHeight_); }
+int TDrawGrid::VisibleRowCount() const { return std::max(1, ClientHeight() / rowHeight_ - fixedRows_); }
 
 void TDrawGrid::SetTopRow(int row) {
-    row = std::max(0, std::min(row, rowCount_ - VisibleRowCount()));
+    row = std::max(fixedRows_, std::min(row, rowCount_ - VisibleRowCount()));
     if (row == topRow_) return;
     topRow_ = row;
     UpdateScrollBar();
@@ -73,22 +104,27 @@ void TDrawGrid::SetTopRow(int row) {
 }
 
 TRect TDrawGrid::CellRect(int col, int row) const {
-    if (col < 0 || col >= colCount_ || row < topRow_ || row >= rowCount_) return Rect(0, 0, 0, 0);
-    const int top = (row - topRow_) * rowHeight_;
+    if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) return Rect(0, 0, 0, 0);
+    if (row >= fixedRows_ && row < topRow_) return Rect(0, 0, 0, 0);
+    const int line = row < fixedRows_ ? row : fixedRows_ + row - topRow_;
+    const int top = line * rowHeight_;
     if (top >= ClientHeight()) return Rect(0, 0, 0, 0);
-    return Rect(col * colWidth_, top, (col + 1) * colWidth_, top + rowHeight_);
+    const int left = ColLeft(col);
+    return Rect(left, top, left + ColWidths(col), top + rowHeight_);
 }
 
 bool TDrawGrid::MouseToCell(int x, int y, int& col, int& row) const {
     if (x < 0 || y < 0) return false;
-    col = x / colWidth_;
-    row = topRow_ + y / rowHeight_;
+    col = 0;
+    for (int left = 0; col < colCount_ && x >= left + ColWidths(col); ++col) left += ColWidths(col);
+    const int line = y / rowHeight_;
+    row = line < fixedRows_ ? line : topRow_ + line - fixedRows_;
     return col < colCount_ && row < rowCount_;
 }
 
 bool TDrawGrid::SelectCell(int col, int row) {
     col = std::max(0, std::min(col, colCount_ - 1));
-    row = std::max(0, std::min(row, rowCount_ - 1));
+    row = std::max(fixedRows_, std::min(row, rowCount_ - 1));
     bool canSelect = true;
     if (OnSelectCell) OnSelectCell(this, col, row, canSelect);
     if (!canSelect) return false;
@@ -110,9 +146,9 @@ void TDrawGrid::UpdateScrollBar() {
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     info.nMin = 0;
-    info.nMax = rowCount_ - 1;
+    info.nMax = rowCount_ - fixedRows_ - 1;
     info.nPage = static_cast<UINT>(VisibleRowCount());
-    info.nPos = topRow_;
+    info.nPos = topRow_ - fixedRows_;
     SetScrollInfo(HandleIfAllocated(), SB_VERT, &info, TRUE);
 }
 
@@ -130,7 +166,7 @@ void TDrawGrid::Scroll(int code) {
         info.cbSize = sizeof info;
         info.fMask = SIF_TRACKPOS;
         GetScrollInfo(HandleIfAllocated(), SB_VERT, &info);
-        SetTopRow(info.nTrackPos);
+        SetTopRow(info.nTrackPos + fixedRows_);
         break;
     }
     default: break;
@@ -177,11 +213,15 @@ void TDrawGrid::KeyDown(Word& key, TShiftState shift) {
     case VK_RIGHT: SelectCell(col_ + 1, row_); break;
     case VK_PRIOR: SelectCell(col_, row_ - VisibleRowCount()); break;
     case VK_NEXT: SelectCell(col_, row_ + VisibleRowCount()); break;
-    case VK_HOME: SelectCell(col_, 0); break;
+    case VK_HOME: SelectCell(col_, fixedRows_); break;
     case VK_END: SelectCell(col_, rowCount_ - 1); break;
     default: return;
     }
     key = 0;
+}
+
+void TDrawGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {
+    if (OnDrawCell) OnDrawCell(this, col, row, rect, state);
 }
 
 void TDrawGrid::Paint() {
@@ -189,29 +229,34 @@ void TDrawGrid::Paint() {
     const TRect client = ClientRect();
     canvas.Brush().SetColor(Color());
     canvas.FillRect(client);
-    for (int row = topRow_; row < rowCount_; ++row) {
+    for (int line = 0; line < rowCount_; ++line) {
+        const int row = line < fixedRows_ ? line : topRow_ + line - fixedRows_;
+        if (row >= rowCount_) break;
         for (int col = 0; col < colCount_; ++col) {
             const TRect cell = CellRect(col, row);
             if (cell.Width() <= 0) break;
             TGridDrawState state;
+            if (row < fixedRows_) state = state + gdFixed;
             if (row == row_ && (rowSelect_ || col == col_)) state = state + gdSelected;
             if (state.Contains(gdSelected) && Focused()) state = state + gdFocused;
-            canvas.Brush().SetColor(state.Contains(gdSelected) ? clHighlight : Color());
+            canvas.Brush().SetColor(state.Contains(gdSelected) ? clHighlight
+                                    : state.Contains(gdFixed)  ? clBtnFace
+                                                               : Color());
             canvas.FillRect(Rect(cell.Left, cell.Top, cell.Right - 1, cell.Bottom - 1));
             // Grid lines on the right and bottom of each cell.
-            canvas.Pen().SetColor(clBtnFace);
+            canvas.Pen().SetColor(state.Contains(gdFixed) ? clBtnShadow : clBtnFace);
             canvas.Polyline({Point(cell.Right - 1, cell.Top), Point(cell.Right - 1, cell.Bottom - 1),
                              Point(cell.Left - 1, cell.Bottom - 1)});
-            if (OnDrawCell) {
+            {
                 // The canvas lets go of its objects on both sides of the saved state, so that
                 // whatever the handler selects is never restored into the DC after it is freed.
                 canvas.Refresh();
                 SavedDCState saved(canvas.Handle());
                 IntersectClipRect(canvas.Handle(), cell.Left, cell.Top, cell.Right, cell.Bottom);
-                OnDrawCell(this, col, row, Rect(cell.Left, cell.Top, cell.Right - 1, cell.Bottom - 1), state);
+                DrawCell(col, row, Rect(cell.Left, cell.Top, cell.Right - 1, cell.Bottom - 1), state);
                 canvas.Refresh();
             }
         }
-        if ((row - topRow_ + 1) * rowHeight_ >= client.Height()) break;
+        if ((line + 1) * rowHeight_ >= client.Height()) break;
     }
 }

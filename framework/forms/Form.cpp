@@ -112,6 +112,12 @@ void TCustomForm::Loaded() { TCustomControl::Loaded(); }
 DWORD TCustomForm::WindowStyle(DWORD* exStyle) const {
     DWORD style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     DWORD ex = 0;
+    // A form placed on another control is a borderless child window of it.
+    if (Parent() != nullptr) {
+        if (!Enabled()) style |= WS_DISABLED;
+        if (exStyle != nullptr) *exStyle = 0;
+        return style | WS_CHILD;
+    }
     switch (borderStyle_) {
     case bsNone: style |= WS_POPUP; break;
     case bsSingle: style |= WS_CAPTION | WS_BORDER; break;
@@ -170,7 +176,7 @@ HWND TCustomForm::OwnerWindow() const {
 void TCustomForm::CreateParams(TCreateParams& params) {
     TCustomControl::CreateParams(params);
     params.Style = WindowStyle(&params.ExStyle);
-    params.WndParent = OwnerWindow();
+    if (Parent() == nullptr) params.WndParent = OwnerWindow();
     params.ClassStyle = CS_DBLCLKS;
     TRect frame = FrameSize();
     if (clientWidth_ >= 0) params.Width = clientWidth_ - frame.Left + frame.Right;
@@ -328,6 +334,7 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
 // ---- showing and closing ----
 
 void TCustomForm::PlaceWindow() {
+    if (Parent() != nullptr) return;  // a child form stays where it was put
     HWND h = HandleIfAllocated();
     TRect area = WorkArea();
     TRect center = area;
@@ -355,7 +362,7 @@ void TCustomForm::Show() {
     SetVisible(true);
     if (HWND h = HandleIfAllocated()) {
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        if (IsWindowEnabled(h)) SetForegroundWindow(h);
+        if (Parent() == nullptr && IsWindowEnabled(h)) SetForegroundWindow(h);
     }
 }
 

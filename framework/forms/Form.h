@@ -67,6 +67,8 @@ public:
     // running any more (so it is safe from the form's own event handlers). Raises
     // EInvalidOperation for a form declared TLocal (so does Close when OnClose answers caFree).
     void Release();
+    // Release has been handled: the form is freed as soon as no window procedure runs any more.
+    bool Released() const { return released_; }
     // Runs the form modally: the windows that exist now are disabled until ModalResult is set,
     // the application terminates or the form is destroyed. Raises EInvalidOperation "Cannot make
     // a visible window modal" when the form is already visible.

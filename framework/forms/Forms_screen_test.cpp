@@ -818,3 +818,48 @@ TEST(Forms, ClientSizesFollowAFrameTheWindowAnswersForItself) {
 }
 
 }  // namespace
+
+// A form put on another form is a borderless child window at the place given: it is shown
+// without being moved to the screen's centre or taking the foreground, and clicks reach its
+// controls.
+TEST(Forms, AFormOnAnotherFormIsABorderlessChildWindow) {
+    TLocal<TForm> host(nullptr);
+    host.SetBounds(40, 40, 400, 300);
+    host.Show();
+    TLocal<TForm> child(nullptr);
+    child.SetBorderStyle(bsDialog);
+    child.SetPosition(poScreenCenter);
+    child.SetClientWidth(200);
+    child.SetClientHeight(100);
+    auto* button = new TButton(&child);
+    button->SetParent(&child);
+    button->SetBounds(10, 10, 80, 25);
+    button->SetCaption(L"Press");
+    struct TClicks : TObject {
+        int count = 0;
+        void Click(TObject*) { ++count; }
+    } clicks;
+    button->OnClick = TNotifyEvent(&clicks, &TClicks::Click);
+    child.SetBorderStyle(bsNone);
+    child.SetParent(&host);
+    child.SetBounds(0, 0, child.Width(), child.Height());
+    child.Show();
+    ASSERT_TRUE(PumpUntil([&] { return child.Showing(); }));
+
+    const HWND h = child.Handle();
+    EXPECT_EQ(GetParent(h), host.Handle());
+    const LONG style = GetWindowLongW(h, GWL_STYLE);
+    EXPECT_TRUE(style & WS_CHILD);
+    EXPECT_FALSE(style & (WS_CAPTION | WS_POPUP | WS_THICKFRAME));
+    RECT r;
+    GetWindowRect(h, &r);
+    POINT origin{0, 0};
+    ClientToScreen(host.Handle(), &origin);
+    EXPECT_EQ(r.left, origin.x) << "at (0, 0) of the host, not centred";
+    EXPECT_EQ(r.top, origin.y);
+    EXPECT_EQ(child.ClientWidth(), 200);
+    PostMessageW(button->Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return clicks.count == 1; }));
+    child.Hide();
+    EXPECT_FALSE(IsWindowVisible(h));
+}
