@@ -5,6 +5,7 @@
 #include "framework/controls/ControlsScope.h"
 #include "framework/forms/Forms.h"
 #include "skin/SkinData.h"
+#include "skin/SkinForm.h"
 #include "skin/SkinPopMenu.h"
 
 namespace {
@@ -95,7 +96,7 @@ void InstallSkinManager() {
 
 // ---- TSkinManage ----
 
-TSkinManage::TSkinManage() = default;
+TSkinManage::TSkinManage() : factory_(&MakeSkinForm) {}
 
 TSkinManage::~TSkinManage() {
     state_ = 4;

@@ -11,6 +11,7 @@
 #include "framework/controls/WindowSubclass.h"
 #include "framework/forms/Forms.h"
 #include "skin/SkinData.h"
+#include "skin/SkinForm.h"
 #include "skin/SkinPopMenu.h"
 #include "skin/testing/ProbeSkin.h"
 #include "testing/ControlTestSupport.h"
@@ -372,6 +373,28 @@ TEST_F(SkinManage, ASkinnedWindowsObjectIsFreedOnceWithItsFormOrPurgedAfterItsWi
     EXPECT_TRUE(PumpUntil([&] { return log_.Count("freed") == 2; }));
     PumpMessages();
     EXPECT_EQ(log_.Count("freed"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SkinManage, AFormSkinnedForRealIsGivenBackWhenItsSkinComponentGoes) {
+    manager_->SetWindowFactory(&MakeSkinForm);
+    StartSkinning();
+    TForm* form = NewForm();
+    form->Show();
+    ASSERT_TRUE(manager_->SkinWindow(form->Handle()) || manager_->FindSkinForm(form->Handle()) != nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return manager_->FindSkinForm(form->Handle())->SkinState() == 1; }))
+        << "the start message was not handled";
+    EXPECT_EQ(Query(form->Handle()), 1);
+
+    delete skin_;
+    skin_ = nullptr;
+    EXPECT_EQ(manager_->SkinFormCount(), 0);
+    EXPECT_EQ(Query(form->Handle()), 0);
+    PumpMessages();
+    EXPECT_EQ(Query(form->Handle()), 0);
 }
 
 }  // namespace
