@@ -27,6 +27,22 @@ bool ConsumePreprocessedKey(HWND window, const TMessage& message);
 void MouseMovedOver(TControl* control, HWND window);
 void MouseLeftWindow(TWinControl* control);
 TControl* CaptureControl();
+// A windowless control holding the mouse through its parent's window (null: none).
+void SetCaptureControl(TControl* control);
+
+// Lends a DC to a control's canvas for one Paint, with the control's font and colour, and takes
+// it back however Paint ends.
+template <class PaintFn>
+void PaintOnDC(TCanvas& canvas, HDC dc, const TControl& control, PaintFn paint) {
+    struct TRelease {
+        TCanvas& canvas;
+        ~TRelease() { canvas.SetHandle(nullptr); }
+    } release{canvas};
+    canvas.SetHandle(dc);
+    canvas.Font().Assign(*control.Font());
+    canvas.Brush().SetColor(control.Color());
+    paint();
+}
 
 // Held by every window procedure of the framework: counts how many run on the stack, and when
 // the outermost returns, frees what was released meanwhile (TControlsScope::FreeAfterDispatch).

@@ -1,7 +1,8 @@
 // TWinControl: window creation, message routing, focus, keys and painting.
+#include "framework/controls/WinControl.h"
+
 #include <algorithm>
 
-#include "framework/controls/Control.h"
 #include "framework/controls/ControlInternals.h"
 #include "framework/controls/ControlsHost.h"
 #include "framework/controls/Menus.h"
