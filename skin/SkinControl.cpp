@@ -475,6 +475,7 @@ void SetPropByName(TObject* object, const String& name, const String& value) {
     String text;
     switch (info->Kind) {
     case TTypeKind::Integer:
+    case TTypeKind::Color:
     case TTypeKind::Enumeration:
     case TTypeKind::Boolean:
         text = Trim(value);

@@ -170,6 +170,6 @@ String GetEnumPropByName(TObject* object, const String& name);
 String GetStrPropByName(TObject* object, const String& name);
 // The object an object property holds when it is of cls; null otherwise.
 TObject* GetObjectPropByName(TObject* object, const String& name, TClass cls);
-// Sets an integer (from its text), enumeration or Boolean (by identifier) or string property;
+// Sets an integer or colour (from its text), enumeration or Boolean (by identifier) or string property;
 // other kinds, missing properties and values that do not fit are ignored.
 void SetPropByName(TObject* object, const String& name, const String& value);

@@ -9,6 +9,7 @@
 
 #include "framework/controls/ControlsScope.h"
 #include "framework/graphics/ImageList.h"
+#include "framework/rtl/Format.h"
 #include "skin/SkinData.h"
 #include "skin/SkinMessages.h"
 #include "skin/testing/ProbeSkin.h"
@@ -405,6 +406,7 @@ TEST(SkinPropertiesByName, ReadAndWriteThroughPublishedProperties) {
     SetPropByName(panel.get(), L"Align", L"alBottom");
     SetPropByName(panel.get(), L"ParentBackground", L"False");
     SetPropByName(panel.get(), L"Hint", L"it's #13 'quoted'");
+    SetPropByName(panel.get(), L"Color", IntToStr(clBtnFace));  // a system colour: a negative number
     SetPropByName(panel.get(), L"Tag", L"seven");       // no number: left as it was
     SetPropByName(panel.get(), L"Font", L"Arial");      // an object: ignored
     SetPropByName(panel.get(), L"NoSuchProperty", L"1");
@@ -413,6 +415,9 @@ TEST(SkinPropertiesByName, ReadAndWriteThroughPublishedProperties) {
     EXPECT_EQ(panel->Align(), alBottom);
     EXPECT_FALSE(panel->ParentBackground());
     EXPECT_EQ(panel->Hint(), L"it's #13 'quoted'");
+    EXPECT_EQ(panel->Color(), clBtnFace);
+    SetPropByName(panel.get(), L"Color", IntToStr(0x123456));
+    EXPECT_EQ(panel->Color(), 0x123456);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "framework/controls/WindowProcLink.h"
 #include "framework/controls/WindowSubclass.h"
 #include "framework/forms/Form.h"
+#include "framework/rtl/Format.h"
 #include "skin/SkinData.h"
 #include "skin/SkinManagerLink.h"
 #include "skin/SkinSupport.h"
@@ -289,10 +290,19 @@ void TSkinForm::RefreshWindow() {
 
 void TSkinForm::ReskinColors() {
     if (form_ != nullptr) {
-        form_->SetColor(ButtonFaceColour());
-        for (int i = 0; i < form_->ComponentCount(); ++i)
-            if (auto* owned = dynamic_cast<TCustomForm*>(form_->Components(i))) owned->SetColor(ButtonFaceColour());
+        const TColor face = ButtonFaceColour();
+        form_->SetColor(face);
+        // The forms it owns take the face colour too, and so do the fixed cells of its grids,
+        // found by the FixedColor they publish.
+        for (int i = 0; i < form_->ComponentCount(); ++i) {
+            TComponent* owned = form_->Components(i);
+            if (auto* form = dynamic_cast<TCustomForm*>(owned)) form->SetColor(face);
+            else if (GetOrdPropByName(owned, L"FixedColor") != -1) SetPropByName(owned, L"FixedColor", IntToStr(face));
+        }
     }
+    // A skin may leave the list while it re-applies itself.
+    for (TSkinControl* skin : std::vector<TSkinControl*>(controlSkins_))
+        if (std::find(controlSkins_.begin(), controlSkins_.end(), skin) != controlSkins_.end()) skin->SkinChanged();
     skinState_ = ssRecolouring;
     if (frameSkinned_ && form_ != nullptr) {
         FitToSkinFrame(true);

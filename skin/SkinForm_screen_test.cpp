@@ -6,7 +6,9 @@
 #include <ostream>
 #include <vector>
 
+#include "framework/controls/DrawGrid.h"
 #include "framework/controls/Menus.h"
+#include "framework/controls/StdCtrls.h"
 #include "framework/controls/WindowProcLink.h"
 #include "framework/controls/WindowSubclass.h"
 #include "framework/forms/Form.h"
@@ -266,15 +268,58 @@ TEST_F(SkinnedWindow, KeepsActivationAndFramePaintingFromTheWindowsOwnProcedure)
     EXPECT_TRUE(reached.empty()) << reached.size() << " frame messages went on to the window's procedure";
 }
 
-// Recolouring gives the form the skin's face colour again and keeps its client area.
-TEST_F(SkinnedWindow, RecoloursTheFormAndKeepsItsClient) {
+// A grid that publishes the colour of its fixed cells, as grids do.
+class TFixedColorGrid : public TDrawGrid {
+    FV_CLASS(TFixedColorGrid, TDrawGrid)
+public:
+    explicit TFixedColorGrid(TComponent* owner) : TDrawGrid(owner) {}
+    static void Publish(TPublisher<TFixedColorGrid>& p) {
+        p.ColorProperty(L"FixedColor", &TFixedColorGrid::FixedColor, &TFixedColorGrid::SetFixedColor);
+    }
+    TColor FixedColor() const { return fixedColor_; }
+    void SetFixedColor(TColor value) { fixedColor_ = value; }
+
+private:
+    TColor fixedColor_ = clBtnFace;
+};
+
+// A control skin that counts how often the skin changed under it.
+class TCountingSkin : public TSkinControl {
+    FV_CLASS(TCountingSkin, TSkinControl)
+public:
+    explicit TCountingSkin(TComponent* owner) : TSkinControl(owner) {}
+    void SkinChanged() override {
+        ++Changes;
+        TSkinControl::SkinChanged();
+    }
+    int Changes = 0;
+};
+
+// Recolouring gives the form, the forms it owns and its grids' fixed cells the skin's face colour
+// again, tells every control skin, and keeps the client area.
+TEST_F(SkinnedWindow, RecoloursTheFormItsGridsAndControlSkinsAndKeepsItsClient) {
     TLocal<TForm> form(nullptr);
     Prepare(form, true);
+    auto* grid = new TFixedColorGrid(&form);
+    grid->SetParent(&form);
+    auto* owned = new TForm(&form);
+    auto* button = new TButton(&form);
+    button->SetParent(&form);
     TSkinForm* skinned = SkinForm(form);
+    auto* skin = new TCountingSkin(button);
+    skin->InitControl(skinned, skin_.get(), true, &skinned->ControlCanvas());
+    ASSERT_EQ(skinned->ControlSkins(), std::vector<TSkinControl*>{skin});
     const TRect client = ClientRectOf(form.Handle());
-    form.SetColor(clRed);
+    const TColor face = skin_->Description().Colours.ButtonFace;
+    for (TControl* control : std::initializer_list<TControl*>{&form, owned, button}) control->SetColor(clRed);
+    grid->SetFixedColor(clRed);
+
     EXPECT_EQ(form.Perform(CM_SKINRECOLOR), 0);
-    EXPECT_EQ(form.Color(), skin_->Description().Colours.ButtonFace);
+    EXPECT_EQ(form.Color(), face);
+    EXPECT_EQ(owned->Color(), face);
+    EXPECT_EQ(grid->FixedColor(), face);
+    EXPECT_EQ(skin->Changes, 1);
+    EXPECT_EQ(button->Color(), face) << "the control skin did not take the face colour again";
     EXPECT_EQ(ClientRectOf(form.Handle()), client);
     EXPECT_EQ(skinned->SkinState(), ssRunning);
 }
