@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "framework/classes/Reader.h"
+#include "framework/controls/Hooks.h"
 #include "framework/controls/WindowSubclass.h"
 #include "framework/forms/Forms.h"
 #include "skin/SkinData.h"
@@ -15,6 +19,8 @@
 #include "skin/SkinPopMenu.h"
 #include "skin/testing/ProbeSkin.h"
 #include "testing/ControlTestSupport.h"
+
+#include <commdlg.h>  // after windows.h
 
 namespace {
 
@@ -92,6 +98,82 @@ struct TSkinChangedCounter : TObject {
 
 LRESULT Query(HWND window) { return SendMessageW(window, CM_SKINQUERY, 0, 0); }
 
+// A form class of its own, as each form of the programs is: its window class is "TPreviewTest".
+class TPreviewTest : public TForm {
+    FV_CLASS(TPreviewTest, TForm)
+public:
+    explicit TPreviewTest(TComponent* owner) : TForm(owner) {}
+};
+
+// Small test forms, read from descriptions as the programs' forms are.
+const wchar_t* const kSizeableWithMenu =
+    L"object SizeableForm: TForm\r\n"
+    L"  Left = 60\r\n  Top = 60\r\n  BorderStyle = bsSizeable\r\n  Caption = 'Curr\u00edculo'\r\n"
+    L"  ClientWidth = 300\r\n  ClientHeight = 200\r\n  Menu = MainMenu1\r\n"
+    L"  object MainMenu1: TMainMenu\r\n"
+    L"    object Arquivo1: TMenuItem\r\n      Caption = '&Arquivo'\r\n    end\r\n"
+    L"  end\r\n"
+    L"end\r\n";
+const wchar_t* const kDialog =
+    L"object DialogForm: TForm\r\n"
+    L"  Left = 420\r\n  Top = 60\r\n  BorderStyle = bsDialog\r\n  Caption = 'Op\u00e7\u00f5es'\r\n"
+    L"  ClientWidth = 240\r\n  ClientHeight = 120\r\n"
+    L"end\r\n";
+const wchar_t* const kTagged =
+    L"object TaggedForm: TForm\r\n"
+    L"  Left = 60\r\n  Top = 300\r\n  Caption = 'Sem pele'\r\n  ClientWidth = 200\r\n  ClientHeight = 100\r\n"
+    L"  Tag = 99\r\n"
+    L"end\r\n";
+const wchar_t* const kPreview =
+    L"object PreviewTest: TPreviewTest\r\n"
+    L"  Left = 300\r\n  Top = 300\r\n  Caption = 'Visualizar'\r\n  ClientWidth = 200\r\n  ClientHeight = 100\r\n"
+    L"end\r\n";
+
+// A top-level window of a class registered with the A functions (an ANSI window procedure).
+UniqueWindow MakeAnsiWindow() {
+    static const ATOM atom = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = "TSkinTestAnsiWindow";
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        return RegisterClassA(&wc);
+    }();
+    (void)atom;
+    return UniqueWindow(CreateWindowExA(0, "TSkinTestAnsiWindow", "ansi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 80, 200,
+                                        100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+}
+
+// Counts the components it watches as they are freed.
+class TFreeWatch : public TComponent {
+    FV_CLASS(TFreeWatch, TComponent)
+public:
+    explicit TFreeWatch(TComponent* owner) : TComponent(owner) {}
+    void Watch(TComponent& component) { FreeNotification(&component); }
+    int Freed = 0;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override {
+        if (operation == opRemove) ++Freed;
+        TComponent::Notification(component, operation);
+    }
+};
+
+TRect OuterRect(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return Rect(r.left, r.top, r.right, r.bottom);
+}
+
+TPoint ClientSize(HWND window) {  // width, height
+    RECT r;
+    GetClientRect(window, &r);
+    return TPoint{r.right, r.bottom};
+}
+
+// The probe skin's frame: 4 pixels at each side, a title bar of 31 and a bottom of 5.
+constexpr int kFrameWidth = 4 + 4, kFrameHeight = 31 + 5;
+
 // A top-level window of a class of this program (not a form).
 UniqueWindow MakeRawWindow(const wchar_t* className, DWORD style, int width, int height, HWND parent = nullptr) {
     WNDCLASSW wc{};
@@ -139,6 +221,28 @@ protected:
         form->SetBounds(60, 60, 300, 200);
         return form;
     }
+    template <class T = TForm>
+    T* ReadForm(const wchar_t* description) {
+        T* form = nullptr;
+        Application().CreateForm(form);
+        ReadComponentFromText(form, description, L"test form");
+        return form;
+    }
+    // Shown while skinning is off: the activation skins nothing.
+    template <class T = TForm>
+    T* ShowUnskinned(const wchar_t* description) {
+        const bool active = manager_->Active();
+        manager_->SetActive(false);
+        T* form = ReadForm<T>(description);
+        form->Show();
+        PumpMessages();
+        manager_->SetActive(active);
+        return form;
+    }
+    bool Running(HWND window) const {
+        TSkinnedWindow* skinned = manager_->FindSkinForm(window);
+        return skinned != nullptr && skinned->SkinState() == ssRunning;
+    }
 
     TStandInLog log_;  // outlives the scope, whose end frees the stand-ins
     TForm* main_ = nullptr;
@@ -147,56 +251,51 @@ protected:
     std::optional<TApplicationScope> scope_;  // when the test program made none
 };
 
+// Fresh windows, each made while skinning is off and then offered to the manager.
 TEST_F(SkinManage, SkinsOnlyTheWindowsItsRulesAccept) {
-    StartSkinning();
+    manager_->SetWindowFactory(&MakeSkinForm);
+    manager_->SetState(1);
     std::vector<UniqueWindow> windows;
+    auto raw = [&windows](UniqueWindow window) {
+        windows.push_back(std::move(window));
+        return windows.back().get();
+    };
+    auto preview = [this](bool allowed) {
+        skin_->SetOptions(allowed ? skin_->Options() + TSkinOptions{xoPreview} : skin_->Options() - TSkinOptions{xoPreview});
+        return ShowUnskinned<TPreviewTest>(kPreview)->Handle();
+    };
     struct TCase {
         const char* Name;
         std::function<HWND()> Make;
         bool Skinned;
     };
     const TCase cases[] = {
-        {"a sizeable form", [&] { TForm* f = NewForm(); f->Show(); return f->Handle(); }, true},
-        {"a form tagged 99", [&] { TForm* f = NewForm(99); f->Show(); return f->Handle(); }, false},
-        {"a \"Preview\" class with xoPreview",
-         [&] {
-             skin_->SetOptions(skin_->Options() + TSkinOptions{xoPreview});
-             windows.push_back(MakeRawWindow(L"TSkinTestPreviewWindow", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 100));
-             return windows.back().get();
-         },
-         true},
-        {"a \"Preview\" class without xoPreview",
-         [&] {
-             skin_->SetOptions(skin_->Options() - TSkinOptions{xoPreview});
-             windows.push_back(MakeRawWindow(L"TSkinTestPreviewWindow", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 100));
-             return windows.back().get();
-         },
-         false},
-        {"a plain child",
-         [&] {
-             windows.push_back(MakeRawWindow(L"TSkinTestChild", WS_CHILD | WS_VISIBLE, 50, 50, main_->Handle()));
-             return windows.back().get();
-         },
-         false},
-        {"a zero-size window",
-         [&] {
-             windows.push_back(MakeRawWindow(L"TSkinTestWindow", WS_POPUP, 0, 0));
-             return windows.back().get();
-         },
-         false},
+        {"a sizeable form with a menu", [&] { return ShowUnskinned(kSizeableWithMenu)->Handle(); }, true},
+        {"a dialog form", [&] { return ShowUnskinned(kDialog)->Handle(); }, true},
+        {"a form tagged 99", [&] { return ShowUnskinned(kTagged)->Handle(); }, false},
+        {"TPreviewTest with xoPreview", [&] { return preview(true); }, true},
+        {"TPreviewTest without xoPreview", [&] { return preview(false); }, false},
+        {"a window of an A class", [&] { return raw(MakeAnsiWindow()); }, true},
+        {"a plain child", [&] { return raw(MakeRawWindow(L"TSkinTestChild", WS_CHILD | WS_VISIBLE, 50, 50, main_->Handle())); }, false},
+        {"a zero-size window", [&] { return raw(MakeRawWindow(L"TSkinTestWindow", WS_POPUP, 0, 0)); }, false},
         {"the application window", [] { return Application().Handle(); }, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const int before = manager_->SkinFormCount();
+        manager_->SetActive(false);
         const HWND window = c.Make();
         ASSERT_NE(window, nullptr);
-        // The hook may have skinned it already when it was activated.
-        const bool now = manager_->SkinWindow(window);
-        EXPECT_EQ(now || manager_->FindSkinForm(window) != nullptr, c.Skinned);
+        const LONG_PTR procedure = GetWindowLongPtrW(window, GWLP_WNDPROC);
+        const int before = manager_->SkinFormCount();
+        manager_->SetActive(true);
+        EXPECT_EQ(manager_->SkinWindow(window), c.Skinned);
         EXPECT_EQ(manager_->SkinFormCount(), before + (c.Skinned ? 1 : 0));
         EXPECT_EQ(Query(window), c.Skinned ? 1 : 0);
+        EXPECT_EQ(GetWindowLongPtrW(window, GWLP_WNDPROC) != procedure, c.Skinned) << "the window procedure";
         EXPECT_FALSE(manager_->SkinWindow(window)) << "a window is skinned once";
+        if (c.Skinned) {
+            EXPECT_TRUE(PumpUntil([&] { return Running(window); })) << "the start never ran";
+        }
     }
 }
 
@@ -308,9 +407,9 @@ struct TMenuProbe {
     }
 };
 
-TEST_F(SkinManage, APopupMenuWindowIsSkinnedWithTheMenuBackgroundAndMenuKindEndsWithTheLastPopup) {
+// Each kind of popup menu needs its own switch; a skinned one shows the MenuBackground's frame.
+TEST_F(SkinManage, APopupMenuWindowIsSkinnedByItsKindsSwitchAndMenuKindEndsWithTheLastPopup) {
     StartSkinning();
-    manager_->SetMenuKind(1);
     TForm* form = NewForm();
     form->Show();
     SetForegroundWindow(form->Handle());
@@ -318,20 +417,61 @@ TEST_F(SkinManage, APopupMenuWindowIsSkinnedWithTheMenuBackgroundAndMenuKindEnds
     const UniqueMenu menu(CreatePopupMenu());
     AppendMenuW(menu.get(), MF_STRING, 1, L"Abrir");
     AppendMenuW(menu.get(), MF_STRING, 2, L"Salvar");
-    TMenuProbe probe;
-    TMenuProbe::current = &probe;
-    constexpr UINT_PTR kProbeTimer = 77;
-    SetTimer(form->Handle(), kProbeTimer, 50, &TMenuProbe::Tick);
-    TrackPopupMenu(menu.get(), TPM_RETURNCMD, 80, 80, 0, form->Handle(), nullptr);
-    KillTimer(form->Handle(), kProbeTimer);
-    TMenuProbe::current = nullptr;
+    const TSkinControlTypes all = kDefaultSkinControls + TSkinControlTypes{xcMenuItem};
+    struct TCase {
+        const char* Name;
+        int MenuKind;
+        TSkinControlTypes Controls;
+        bool Skinned;
+    };
+    const TCase cases[] = {
+        {"a context menu", 0, all, true},
+        {"a context menu without xcPopupMenu", 0, all - TSkinControlTypes{xcPopupMenu}, false},
+        {"a window's menu", 1, all - TSkinControlTypes{xcPopupMenu, xcSystemMenu}, true},
+        {"a window's menu without xcMainMenu and xcMenuItem", 1, all - TSkinControlTypes{xcMainMenu, xcMenuItem}, false},
+        {"the system menu", 2, TSkinControlTypes{xcSystemMenu}, true},
+        {"the system menu without xcSystemMenu", 2, all - TSkinControlTypes{xcSystemMenu}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        skin_->SetSkinControls(c.Controls);
+        manager_->SetMenuKind(c.MenuKind);
+        TMenuProbe probe;
+        TMenuProbe::current = &probe;
+        constexpr UINT_PTR kProbeTimer = 77;
+        SetTimer(form->Handle(), kProbeTimer, 50, &TMenuProbe::Tick);
+        TrackPopupMenu(menu.get(), TPM_RETURNCMD, 80, 80, 0, form->Handle(), nullptr);
+        KillTimer(form->Handle(), kProbeTimer);
+        TMenuProbe::current = nullptr;
 
-    ASSERT_NE(probe.Menu, nullptr) << "no popup-menu window was seen";
-    EXPECT_EQ(probe.Answer, 1);
-    EXPECT_EQ(probe.TopLeft, (TProbePixel{kMenuBackgroundElement, 1, 1}));
-    EXPECT_EQ(probe.BottomRight, (TProbePixel{kMenuBackgroundElement, 1, 5}));
-    EXPECT_TRUE(PumpUntil([&] { return manager_->PopupMenuCount() == 0; }));
-    EXPECT_EQ(manager_->MenuKind(), 0);
+        ASSERT_NE(probe.Menu, nullptr) << "no popup-menu window was seen";
+        EXPECT_EQ(probe.Answer, c.Skinned ? 1 : 0);
+        if (c.Skinned) {
+            EXPECT_EQ(probe.TopLeft, (TProbePixel{kMenuBackgroundElement, 1, 1}));
+            EXPECT_EQ(probe.BottomRight, (TProbePixel{kMenuBackgroundElement, 1, 5}));
+            EXPECT_TRUE(PumpUntil([&] { return manager_->PopupMenuCount() == 0; }));
+            EXPECT_EQ(manager_->MenuKind(), 0);
+        } else {
+            EXPECT_FALSE(probe.TopLeft.has_value()) << "an unskinned menu shows a skin's pixel";
+            EXPECT_EQ(manager_->PopupMenuCount(), 0);
+        }
+    }
+}
+
+// A skinned window tells the manager which menu opens: its system menu, or another.
+TEST_F(SkinManage, ASkinnedWindowTellsTheKindOfTheMenuThatOpens) {
+    manager_->SetWindowFactory(&MakeSkinForm);
+    StartSkinning();
+    TForm* form = ReadForm(kSizeableWithMenu);
+    form->Show();
+    ASSERT_TRUE(manager_->SkinWindow(form->Handle()) || manager_->FindSkinForm(form->Handle()) != nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Running(form->Handle()); }));
+    const HMENU system = GetSystemMenu(form->Handle(), FALSE);
+    ASSERT_NE(system, nullptr);
+    SendMessageW(form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(system), MAKELPARAM(0, TRUE));
+    EXPECT_EQ(manager_->MenuKind(), 2);
+    SendMessageW(form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(form->Menu()->Handle()), 0);
+    EXPECT_EQ(manager_->MenuKind(), 1);
 }
 
 TEST_F(SkinManage, FreeingTheSkinComponentUnskinsItsWindows) {
@@ -373,6 +513,179 @@ TEST_F(SkinManage, ASkinnedWindowsObjectIsFreedOnceWithItsFormOrPurgedAfterItsWi
     EXPECT_TRUE(PumpUntil([&] { return log_.Count("freed") == 2; }));
     PumpMessages();
     EXPECT_EQ(log_.Count("freed"), 2);
+}
+
+// The objects the manager makes: one owned by its form goes with it, once; one of a window
+// without form is purged after its window, which keeps no subclass of it.
+TEST_F(SkinManage, ARealSkinnedWindowIsFreedWithItsFormOrPurgedAfterItsWindow) {
+    manager_->SetWindowFactory(&MakeSkinForm);
+    StartSkinning();
+    TForm* form = ShowUnskinned(kSizeableWithMenu);
+    manager_->SetActive(false);
+    UniqueWindow raw = MakeRawWindow(L"TSkinTestWindow", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 100);
+    manager_->SetActive(true);
+    const HWND rawWindow = raw.get();
+    ASSERT_TRUE(manager_->SkinWindow(form->Handle()));
+    ASSERT_TRUE(manager_->SkinWindow(rawWindow));
+    ASSERT_TRUE(PumpUntil([&] { return Running(form->Handle()) && Running(rawWindow); }));
+    TLocal<TFreeWatch> watch(nullptr);
+    watch.Watch(manager_->FindSkinForm(form->Handle())->Object());
+    watch.Watch(manager_->FindSkinForm(rawWindow)->Object());
+
+    delete form;
+    EXPECT_EQ(watch.Freed, 1);
+    EXPECT_EQ(manager_->SkinFormCount(), 1);
+
+    const int records = TWindowSubclass::RecordCount();
+    raw.reset();
+    EXPECT_EQ(TWindowSubclass::RecordCount(), records - 1);
+    ASSERT_EQ(manager_->SkinFormCount(), 1) << "the object goes at the next purge, not before";
+    EXPECT_EQ(manager_->FindSkinForm(rawWindow)->SkinState(), ssDestroyed);
+    manager_->PurgeForms();
+    EXPECT_EQ(manager_->SkinFormCount(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return watch.Freed == 2; }));
+    PumpMessages();
+    EXPECT_EQ(watch.Freed, 2);
+}
+
+// Unskinning all gives each window its own frame, size and menu back.
+TEST_F(SkinManage, UnskinAllGivesEveryWindowItsOwnSizeBack) {
+    manager_->SetWindowFactory(&MakeSkinForm);
+    StartSkinning();
+    TForm* sizeable = ShowUnskinned(kSizeableWithMenu);
+    TForm* dialog = ShowUnskinned(kDialog);
+    manager_->SetActive(false);
+    UniqueWindow raw = MakeRawWindow(L"TSkinTestWindow", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 100);
+    manager_->SetActive(true);
+    const std::vector<HWND> windows = {sizeable->Handle(), dialog->Handle(), raw.get()};
+    std::vector<TRect> outer;
+    std::vector<TPoint> client;
+    for (HWND window : windows) {
+        outer.push_back(OuterRect(window));
+        client.push_back(ClientSize(window));
+        ASSERT_TRUE(manager_->SkinWindow(window)) << DescribeWindow(window);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return std::all_of(windows.begin(), windows.end(), [&](HWND w) { return Running(w); }); }));
+    const int menuBar = GetSystemMetrics(SM_CYMENU);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        SCOPED_TRACE(DescribeWindow(windows[i]));
+        EXPECT_EQ(ClientSize(windows[i]), client[i]);
+        EXPECT_EQ(OuterRect(windows[i]).Width(), client[i].X + kFrameWidth);
+        EXPECT_EQ(OuterRect(windows[i]).Height(), client[i].Y + kFrameHeight + (i == 0 ? menuBar : 0));
+    }
+
+    manager_->SetRequestingSkinData(skin_);
+    manager_->SetAction(saUnskinAll, 1);
+    ASSERT_TRUE(PumpUntil([&] { return manager_->SkinFormCount() == 0; }));
+    EXPECT_FALSE(manager_->Active());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        SCOPED_TRACE(DescribeWindow(windows[i]));
+        EXPECT_EQ(OuterRect(windows[i]), outer[i]);
+        EXPECT_EQ(ClientSize(windows[i]), client[i]);
+        EXPECT_EQ(Query(windows[i]), 0);
+    }
+    EXPECT_NE(GetMenu(sizeable->Handle()), nullptr) << "the menu bar did not come back";
+}
+
+// What a person sees of a system dialog: its client size, outer rectangle and picture, taken once
+// it is painted (and, when skinning is on, once its skin has started). Each "#32770" activated is
+// shot from a timer inside the dialog's own loop and then cancelled.
+struct TDialogShot {
+    bool Skinned = false;  // wait for the skin's start first
+    HWND Window = nullptr;
+    UINT_PTR Timer = 0;
+    TPoint Client;
+    TRect Outer;
+    std::unique_ptr<TBitmap> Image;
+    static inline TDialogShot* current = nullptr;
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        TDialogShot* shot = current;
+        if (shot == nullptr || shot->Window == nullptr || shot->Image != nullptr) return;
+        if (shot->Skinned) {
+            TSkinnedWindow* skinned = SkinManager()->FindSkinForm(shot->Window);
+            if (skinned == nullptr || skinned->SkinState() != ssRunning) return;
+        }
+        KillTimer(nullptr, shot->Timer);
+        RedrawWindow(shot->Window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        shot->Client = ClientSize(shot->Window);
+        shot->Outer = OuterRect(shot->Window);
+        shot->Image = WindowImage(shot->Window);
+        PostMessageW(shot->Window, WM_COMMAND, IDCANCEL, 0);  // once: a file dialog takes no second
+    }
+    void Activated(HWND window) {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (Window != nullptr || wcscmp(name, L"#32770") != 0) return;
+        Window = window;
+        Timer = SetTimer(nullptr, 0, 50, &Tick);
+    }
+};
+
+// Shows a system dialog through show(), once unskinned and once skinned, and gives both shots.
+std::pair<TDialogShot, TDialogShot> ShootDialog(TSkinManage& manager, TObject* owner, const std::function<void()>& show) {
+    std::pair<TDialogShot, TDialogShot> shots;
+    for (TDialogShot* shot : {&shots.first, &shots.second}) {
+        shot->Skinned = shot == &shots.second;
+        manager.SetActive(shot->Skinned);
+        TDialogShot::current = shot;
+        // After the manager's: a dialog is skinned before it is watched.
+        THookSubscription watch(hkCbt, owner, [shot](THookCall& call) {
+            if (call.Code == HCBT_ACTIVATE) shot->Activated(reinterpret_cast<HWND>(call.WParam));
+        });
+        show();
+        TDialogShot::current = nullptr;
+    }
+    return shots;
+}
+
+// A form with a menu, a message box and a file-open dialog skinned with the probe skin (its frame
+// filled with the face colour for now), for a person to look at: each keeps its client area, and
+// its outer size is that plus the skin's frame (and the menu strip).
+TEST_F(SkinManage, AFormAMessageBoxAndAFileDialogKeepTheirClientAreasInTheSkinsFrame) {
+    manager_->SetWindowFactory(&MakeSkinForm);
+    StartSkinning();
+    TForm* form = ShowUnskinned(kSizeableWithMenu);
+    const TPoint client = ClientSize(form->Handle());
+    ASSERT_TRUE(manager_->SkinWindow(form->Handle()));
+    ASSERT_TRUE(PumpUntil([&] { return Running(form->Handle()); }));
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    SaveScreenshot(*WindowImage(form->Handle()), L"form");
+    EXPECT_EQ(ClientSize(form->Handle()), client);
+    EXPECT_EQ(OuterRect(form->Handle()).Width(), client.X + kFrameWidth);
+    EXPECT_EQ(OuterRect(form->Handle()).Height(), client.Y + kFrameHeight + GetSystemMetrics(SM_CYMENU));
+
+    const auto box = ShootDialog(*manager_, main_, [] {
+        MessageBoxW(nullptr, L"Deseja salvar o curr\u00edculo antes de sair?", L"Folhavida", MB_YESNOCANCEL | MB_ICONQUESTION);
+    });
+    wchar_t file[MAX_PATH] = L"";
+    const auto open = ShootDialog(*manager_, main_, [&file] {
+        OPENFILENAMEW ofn{};
+        ofn.lStructSize = sizeof ofn;
+        ofn.lpstrFilter = L"Curr\u00edculos (*.cur)\0*.cur\0Todos os arquivos\0*.*\0";
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = MAX_PATH;
+        ofn.lpstrTitle = L"Abrir curr\u00edculo";
+        ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+        GetOpenFileNameW(&ofn);
+    });
+    struct TCase {
+        const char* Name;
+        const std::pair<TDialogShot, TDialogShot>& Shots;
+    };
+    for (const TCase& c : {TCase{"message box", box}, TCase{"file dialog", open}}) {
+        SCOPED_TRACE(c.Name);
+        const TDialogShot& plain = c.Shots.first;
+        const TDialogShot& skinned = c.Shots.second;
+        ASSERT_NE(plain.Image, nullptr) << "the unskinned dialog was never seen";
+        ASSERT_NE(skinned.Image, nullptr) << "the skinned dialog was never seen or never started";
+        SaveScreenshot(*plain.Image, String(c.Name[0] == 'm' ? L"messagebox" : L"filedialog") + L"-unskinned");
+        SaveScreenshot(*skinned.Image, String(c.Name[0] == 'm' ? L"messagebox" : L"filedialog") + L"-skinned");
+        EXPECT_EQ(skinned.Client, plain.Client);
+        EXPECT_EQ(skinned.Outer.Width(), skinned.Client.X + kFrameWidth);
+        EXPECT_EQ(skinned.Outer.Height(), skinned.Client.Y + kFrameHeight);
+    }
 }
 
 }  // namespace
