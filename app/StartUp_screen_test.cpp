@@ -2,14 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "app/MainForm.h"
 #include "app/Splash.h"
 #include "framework/classes/ComponentResource.h"
+#include "framework/classes/Reader.h"
 #include "framework/controls/ComCtrls.h"
 #include "framework/controls/ExtCtrls.h"
+#include "framework/controls/Hooks.h"
 #include "framework/forms/Forms.h"
 #include "framework/forms/HintWindow.h"
 #include "framework/rtl/WinApi.h"
+#include "skin/SkinData.h"
+#include "skin/SkinManage.h"
+#include "skin/SkinRegistration.h"
+#include "skin/testing/SkinFixtures.h"
+#include "testing/ControlTestSupport.h"
 
 namespace {
 
@@ -18,6 +28,36 @@ Tsplash* SplashOnScreen() {
     HWND window = FindWindowW(L"Tsplash", nullptr);
     return window != nullptr && IsWindowVisible(window) ? dynamic_cast<Tsplash*>(FindControl(window))
                                                         : nullptr;
+}
+
+// The main window's skin component as its description will store it: skinning on, our packed skin
+// in "SkinStream" (its length as an Int32, then its bytes).
+String SkinComponentDescription() {
+    const std::vector<Byte> skin = OurPackedSkin();
+    std::vector<Byte> value(4);
+    for (int i = 0; i < 4; ++i) value[static_cast<std::size_t>(i)] = static_cast<Byte>(skin.size() >> (8 * i));
+    value.insert(value.end(), skin.begin(), skin.end());
+    static const wchar_t digits[] = L"0123456789ABCDEF";
+    String hex;
+    for (Byte b : value) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return L"object SkinData1: TSkinData\r\n  Active = True\r\n  SkinStream = {" + hex + L"}\r\nend\r\n";
+}
+
+BOOL CALLBACK AddThreadWindow(HWND window, LPARAM windows) {
+    reinterpret_cast<std::set<HWND>*>(windows)->insert(window);
+    return TRUE;
+}
+
+// The top-level windows of this thread that answer the skin engine's query with 1: skinned.
+std::set<HWND> SkinnedWindows() {
+    std::set<HWND> all, skinned;
+    EnumThreadWindows(GetCurrentThreadId(), &AddThreadWindow, reinterpret_cast<LPARAM>(&all));
+    for (HWND window : all)
+        if (SendMessageW(window, CM_SKINQUERY, 0, 0) == 1) skinned.insert(window);
+    return skinned;
 }
 
 }  // namespace
@@ -77,4 +117,51 @@ TEST(StartUp, SplashPictureAndBar) {
     EXPECT_EQ(splash.Image1->Picture()->Width(), 252);
     EXPECT_EQ(splash.Image1->Picture()->Height(), 201);
     EXPECT_EQ(splash.Progresso->Max(), 100);
+}
+
+// A test build of Folhavida with the skin component, which the main window's description will
+// hold: the component is read into the main window as start-up creates it, so it loads after the
+// splash is up. From then on exactly the windows that get activated are skinned; the splash,
+// activated before, is not.
+TEST(StartUp, WithTheSkinComponentExactlyTheActivatedWindowsAreSkinned) {
+    RegisterSkinClasses();
+    const String description = SkinComponentDescription();
+    std::vector<HWND> activated;  // since the component loaded
+    std::unique_ptr<THookSubscription> watch;
+    auto stages = FolhavidaStartUpStages();
+    stages.front().Forms.front() = [&, createMain = stages.front().Forms.front()] {
+        createMain();
+        std::unique_ptr<TComponent> skin = CreateComponentFromText(description, L"SkinData1");
+        Form1->InsertComponent(skin.release());
+        watch = std::make_unique<THookSubscription>(hkCbt, Form1, [&activated](THookCall& call) {
+            // (A null window: no window takes the activation.)
+            if (call.Code == HCBT_ACTIVATE && call.WParam != 0) activated.push_back(reinterpret_cast<HWND>(call.WParam));
+        });
+    };
+    HWND splash = nullptr;
+    bool splashSkinned = true;
+    stages.back().Forms.push_back([&] {
+        Tsplash* shown = SplashOnScreen();
+        ASSERT_NE(shown, nullptr);
+        splash = shown->Handle();
+        splashSkinned = SendMessageW(splash, CM_SKINQUERY, 0, 0) == 1;
+    });
+    RunStartUp(stages);
+    EXPECT_FALSE(splashSkinned) << "the splash was skinned";
+    ASSERT_NE(SkinManager(), nullptr) << "the skin component started no manager";
+    EXPECT_TRUE(SkinManager()->Active());
+    EXPECT_EQ(SkinManager()->SkinFormCount(), 0) << "a window was skinned before any was activated";
+
+    // As the message loop starts: the main window is shown, and later the about box.
+    Application().MainForm()->Show();
+    EXPECT_TRUE(PumpUntil([] { return SkinnedWindows().count(Form1->Handle()) == 1; })) << "the main window was not skinned";
+    sobre->Show();
+    EXPECT_TRUE(PumpUntil([] { return SkinnedWindows().count(sobre->Handle()) == 1; })) << "the about box was not skinned";
+    const std::set<HWND> activatedSet(activated.begin(), activated.end());
+    EXPECT_EQ(SkinnedWindows(), activatedSet);
+    EXPECT_EQ(activatedSet, (std::set<HWND>{Form1->Handle(), sobre->Handle()}));
+    EXPECT_EQ(activatedSet.count(splash), 0u);
+    sobre->Hide();
+    watch.reset();
+    Application().DestroyComponents();
 }
