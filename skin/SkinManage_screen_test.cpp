@@ -597,12 +597,14 @@ struct TDialogShot {
     TPoint Client;
     TRect Outer;
     std::unique_ptr<TBitmap> Image;
+    int Ticks = 0;
     static inline TDialogShot* current = nullptr;
 
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         TDialogShot* shot = current;
         if (shot == nullptr || shot->Window == nullptr || shot->Image != nullptr) return;
-        if (shot->Skinned) {
+        // A skin that never starts is shot all the same after 10 s, and the checks tell.
+        if (shot->Skinned && ++shot->Ticks < 200) {
             TSkinnedWindow* skinned = SkinManager()->FindSkinForm(shot->Window);
             if (skinned == nullptr || skinned->SkinState() != ssRunning) return;
         }
@@ -679,7 +681,8 @@ TEST_F(SkinManage, AFormAMessageBoxAndAFileDialogKeepTheirClientAreasInTheSkinsF
         const TDialogShot& plain = c.Shots.first;
         const TDialogShot& skinned = c.Shots.second;
         ASSERT_NE(plain.Image, nullptr) << "the unskinned dialog was never seen";
-        ASSERT_NE(skinned.Image, nullptr) << "the skinned dialog was never seen or never started";
+        ASSERT_NE(skinned.Image, nullptr) << "the skinned dialog was never seen";
+        EXPECT_LT(skinned.Ticks, 200) << "the skinned dialog's start never ran";
         SaveScreenshot(*plain.Image, String(c.Name[0] == 'm' ? L"messagebox" : L"filedialog") + L"-unskinned");
         SaveScreenshot(*skinned.Image, String(c.Name[0] == 'm' ? L"messagebox" : L"filedialog") + L"-skinned");
         EXPECT_EQ(skinned.Client, plain.Client);
