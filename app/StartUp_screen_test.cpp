@@ -155,6 +155,12 @@ TEST(StartUp, WithTheSkinComponentExactlyTheActivatedWindowsAreSkinned) {
     // As the message loop starts: the main window is shown, and later the about box.
     Application().MainForm()->Show();
     EXPECT_TRUE(PumpUntil([] { return SkinnedWindows().count(Form1->Handle()) == 1; })) << "the main window was not skinned";
+    EXPECT_TRUE(PumpUntil([] {
+        const TSkinnedWindow* main = SkinManager()->FindSkinForm(Form1->Handle());
+        return main != nullptr && main->SkinState() == 1;
+    }));
+    RedrawWindow(Form1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    SaveScreenshot(*WindowImage(Form1->Handle()), L"main");
     sobre->Show();
     EXPECT_TRUE(PumpUntil([] { return SkinnedWindows().count(sobre->Handle()) == 1; })) << "the about box was not skinned";
     const std::set<HWND> activatedSet(activated.begin(), activated.end());
