@@ -70,7 +70,8 @@ public:
     // Reads the window's kind and joins its message handling.
     void InitSkin(TSkinData* skinData);
 
-    // Re-applies the skin's colours and frame sizes (CM_SKINRECOLOR, the manager's refresh).
+    // Re-applies the skin's colours (the form, the forms it owns, its grids' fixed cells, every
+    // control skin) and frame sizes (CM_SKINRECOLOR, the manager's refresh).
     void ReskinColors();
     // The three ways out. Unskin gives the window its own frame, size, menu, colours and region
     // back; Unhook (WM_NCDESTROY, the manager's end) only lets go of the window; a window whose
