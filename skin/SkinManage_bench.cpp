@@ -5,11 +5,13 @@
 //    form given the same new size and repainted with its controls, without a skin (the skin's
 //    frame moves the client area, so every control paints again).
 //  - What the manager's CBT subscription adds to making 1,000 windows: the same windows made in a
-//    scope without a manager and in one whose manager is skinning.
+//    scope without a manager and in one whose manager is skinning; beside it what a CBT hook that
+//    does nothing adds.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "framework/controls/Hooks.h"
@@ -122,33 +124,45 @@ double MakeWindowsMs(int count) {
 }
 
 struct TWindowFigures {
-    double Without, With;
+    double Without, EmptyHook, With;  // per 1,000 windows
     bool HookBefore;  // a CBT hook was on the thread already without the manager
 };
 
-// Rounds alternate between a scope without a skin manager and one whose manager skins (hook
-// installed, skinning on, past the first activation), so that drift of the machine reaches both.
+// Rounds of count windows take turns in a scope without a skin manager, one whose manager skins
+// (hook installed, skinning on, past the first activation) and one with a CBT hook that does
+// nothing (what any hook costs the platform); short rounds, so that the load of a busy machine
+// reaches all three alike.
 TWindowFigures MakeWindowsFigures(int rounds, int count) {
     InstallSkinManager();
-    std::vector<double> without, with;
+    std::vector<double> without, emptyHook, with;
     bool hookBefore = false;
-    for (int round = 0; round < 2 * rounds; ++round) {
-        const bool managed = round % 2 == 1;
+    for (int round = 0; round < 3 * rounds; ++round) {
         TApplicationScope scope;
         TLocal<TSkinData> skin(nullptr);
         LoadOurSkin(skin);
-        if (managed) {
+        switch (round % 3) {
+        case 0:
+            hookBefore = hookBefore || THookSubscription::HookInstalled(hkCbt);
+            without.push_back(MakeWindowsMs(count));
+            break;
+        case 1: {
             TSkinManage& manager = CreateSkinManager();
             manager.AddSkinData(&skin);
             manager.InstallHook();
             manager.SetActive(true);
             manager.SetState(1);
-        } else {
-            hookBefore = hookBefore || THookSubscription::HookInstalled(hkCbt);
+            with.push_back(MakeWindowsMs(count));
+            break;
         }
-        (managed ? with : without).push_back(MakeWindowsMs(count));
+        default: {
+            const THookSubscription empty(hkCbt, &skin, [](THookCall&) {});
+            emptyHook.push_back(MakeWindowsMs(count));
+            break;
+        }
+        }
     }
-    return {Median(without), Median(with), hookBefore};
+    const double perThousand = 1000.0 / count;
+    return {Median(without) * perThousand, Median(emptyHook) * perThousand, Median(with) * perThousand, hookBefore};
 }
 
 }  // namespace
@@ -158,10 +172,12 @@ int main() {
     std::printf("attach + CM_SKINSTART of a form with 100 plain controls (our skin): %.2f ms; floor (the same new "
                 "size and a repaint of the form and its controls, no skin) %.2f ms (medians of 31; target < 10 ms)\n",
                 skin.Skin, skin.Floor);
-    const TWindowFigures windows = MakeWindowsFigures(9, 1000);
-    std::printf("making 1,000 windows: %.1f ms without a skin manager%s, %.1f ms with its CBT subscription: %+.1f %% "
-                "(medians of 9; target < 5 %%)\n",
+    const TWindowFigures windows = MakeWindowsFigures(41, 100);
+    auto added = [&windows](double ms) { return 100.0 * (ms - windows.Without) / windows.Without; };
+    std::printf("making 1,000 windows: %.1f ms without a skin manager%s, %.1f ms with its CBT subscription: %+.1f %%; "
+                "floor (a CBT hook that does nothing) %.1f ms: %+.1f %% (medians of 41 alternating rounds of 100; "
+                "target < 5 %%)\n",
                 windows.Without, windows.HookBefore ? " (a CBT hook was there already)" : "", windows.With,
-                100.0 * (windows.With - windows.Without) / windows.Without);
+                added(windows.With), windows.EmptyHook, added(windows.EmptyHook));
     return 0;
 }
