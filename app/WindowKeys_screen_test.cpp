@@ -1,6 +1,7 @@
 // The keyboard in each of the program's windows, pressed as a person presses it: Enter presses the
 // default button (or the focused one), Escape the cancel button, Tab and Shift+Tab follow the tab
-// order, and Ctrl+Tab switches pages.
+// order, Ctrl+Tab switches pages, and a date field reached from the keyboard takes digits and
+// arrow keys at once.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,8 +14,10 @@
 #include "app/StyleForm.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComCtrls.h"
+#include "framework/controls/DateTimePicker.h"
 #include "framework/controls/FileCtrl.h"
 #include "framework/controls/StdCtrls.h"
+#include "framework/rtl/DateTime.h"
 #include "framework/rtl/FileUtils.h"
 #include "framework/rtl/StringUtils.h"
 #include "testing/ControlTestSupport.h"
@@ -250,7 +253,7 @@ TEST_F(MainWindowKeys, PagesSwitchWithCtrlTabInTheInnermostPageControl) {
     }
 }
 
-TEST_F(MainWindowKeys, TabFollowsThePersonalData) {
+TEST_F(MainWindowKeys, TabFollowsThePersonalDataAndTheBirthDateTakesKeys) {
     Focus(Form1->edt_nome);
     const std::vector<String> order = {L"edt_nasc", L"edt_sexo", L"edt_ec", L"edt_tel1", L"edt_tel2"};
     for (const String& name : order) {
@@ -264,6 +267,44 @@ TEST_F(MainWindowKeys, TabFollowsThePersonalData) {
         ASSERT_TRUE(PressKey(VK_TAB, TShiftState{ssShift}));
         ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() != before; }));
         EXPECT_EQ(ControlName(GetFocus()), *it);
+    }
+
+    // Enter or Tab from the name leads to the birth date, which starts at its first field (the
+    // day or the month): the digits typed at once go there, and Up steps it.
+    wchar_t format[80] = {};
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, format, 80);
+    const String shortDate(format);
+    const bool dayFirst = shortDate.find(L'd') < shortDate.find(L'M');
+    const TDateTime start = Form1->edt_nasc->Date();
+    Word year, month, day;
+    DecodeDate(start, year, month, day);
+    const auto firstFieldTo = [&](Word value) {
+        return dayFirst ? EncodeDate(year, month, value) : EncodeDate(year, value, day);
+    };
+    const Word up = dayFirst ? day + 1 : month + 1;
+    struct TRow {
+        const char* Name;
+        Word Arrival;            // pressed in the name
+        const wchar_t* Typed;    // then typed in the birth date
+        std::vector<Word> Keys;  // then pressed there
+        TDateTime Expected;
+    };
+    const TRow rows[] = {
+        {"Enter, digits", VK_RETURN, L"11", {}, firstFieldTo(11)},
+        {"Tab, digits", VK_TAB, L"11", {}, firstFieldTo(11)},
+        {"Enter, Up", VK_RETURN, L"", {VK_UP}, firstFieldTo(up)},
+        {"Tab, Up", VK_TAB, L"", {VK_UP}, firstFieldTo(up)},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Form1->edt_nasc->SetDate(start);
+        Focus(Form1->edt_nome);
+        ASSERT_TRUE(PressKey(row.Arrival));
+        ASSERT_TRUE(PumpAppUntil([&] { return Form1->edt_nasc->Focused(); }));
+        ASSERT_TRUE(TypeText(row.Typed));
+        for (Word key : row.Keys) ASSERT_TRUE(PressKey(key));
+        const bool changed = PumpAppUntil([&] { return Form1->edt_nasc->Date() == row.Expected; });
+        EXPECT_TRUE(changed) << "the date is " << StringToUtf8(DateToStr(Form1->edt_nasc->Date()));
     }
 }
 

@@ -149,8 +149,59 @@ void TDateTimePicker::PaintColored(HDC target) {
     BitBlt(target, 0, 0, w, h, result.Get(), 0, 0, SRCCOPY);
 }
 
+// Where the first field is drawn: the leftmost pixel the control paints in anything but the window
+// colour (the date is drawn from the left, the drop-down button at the right). Painting also lays
+// the fields out, which Wine's picker does only when it paints.
+bool TDateTimePicker::FirstFieldPoint(POINT& at) {
+    const TRect client = ClientRect();
+    const int w = client.Width(), h = client.Height();
+    if (w <= 0 || h <= 0) return false;
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const auto screen = ScreenDC();
+    MemoryDC painted(screen.get(), w, h);
+    {
+        RECT r{0, 0, w, h};
+        UniqueBrush background(CreateSolidBrush(window));
+        FillRect(painted.Get(), &r, background.get());
+    }
+    TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(painted.Get()), 0, 0};
+    DefaultHandler(paint);
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y)
+            if (GetPixel(painted.Get(), x, y) != window) {
+                at = {x, y};
+                return true;
+            }
+    return false;
+}
+
+// Wine's picker has no field selected when the focus arrives (it forgets its field when the
+// focus leaves), so the digits and the Up and Down keys that follow go nowhere until Right or a
+// click picks a field; a click that hits no field (before the fields are laid out) even leaves the
+// arrow keys dead. A click on a field selects it on every system, so a picker reached from the
+// keyboard or by the program clicks its first field where it is drawn: typing starts there. A
+// focus that arrives by a click, or comes back from the picker's own calendar, keeps its field.
+void TDateTimePicker::SelectFirstField(HWND previousFocus) {
+    const HWND self = HandleIfAllocated();
+    if (self == nullptr || GetFocus() != self) return;
+    if (GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 || GetKeyState(VK_MBUTTON) < 0) return;
+    for (HWND w = previousFocus; w != nullptr; w = GetParent(w))
+        if (w == self) return;
+    POINT at{};
+    if (!FirstFieldPoint(at)) return;
+    const LPARAM point = MAKELPARAM(at.x, at.y);
+    TMessage down{WM_LBUTTONDOWN, MK_LBUTTON, point, 0};
+    DefaultHandler(down);
+    TMessage up{WM_LBUTTONUP, 0, point, 0};
+    DefaultHandler(up);
+}
+
 void TDateTimePicker::WndProc(TMessage& message) {
     switch (message.Msg) {
+    case WM_SETFOCUS:
+        TWinControl::WndProc(message);
+        SelectFirstField(reinterpret_cast<HWND>(message.WParam));
+        return;
     case CN_NOTIFY:
         if (reinterpret_cast<const NMHDR*>(message.LParam)->code == DTN_DATETIMECHANGE) {
             value_ = DateTime();

@@ -1,6 +1,7 @@
 // Date and time picker over SysDateTimePick32. Color is honoured on the field: the system control
 // paints into a memory bitmap and its window-coloured background is replaced by Color (the control
-// itself offers no portable way to colour the field).
+// itself offers no portable way to colour the field). Reached from the keyboard or by the program,
+// the picker starts at its first field, so the digits typed at once go there.
 #pragma once
 
 #include "framework/controls/Control.h"
@@ -44,6 +45,8 @@ protected:
 private:
     void ApplyValue();
     void PaintColored(HDC target);
+    bool FirstFieldPoint(POINT& at);
+    void SelectFirstField(HWND previousFocus);
 
     TDateTime value_;
     TDateTimeKind kind_ = dtkDate;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
@@ -670,29 +671,217 @@ TEST(StandardPreviewOfAReport, ShowPreviewOpensTheWindowUntilItIsClosed) {
     EXPECT_TRUE(again.Found());
 }
 
-// While ShowPreview waits for the window to close, keys are handled as in the application's own
-// loop: Tab moves the focus from control to control.
-TEST(StandardPreviewOfAReport, TabMovesTheFocusWhileShowPreviewWaits) {
+namespace {
+
+// What the watcher of a preview reads: it runs beside the window's thread and asks the windows
+// themselves (class names, messages), never the window's objects. Each control of the preview
+// named here has a window class of its own there.
+String ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    if (window == nullptr || GetClassNameW(window, name, 64) == 0) return L"(none)";
+    return name;
+}
+
+// The preview's controls the keys reach, by their window classes.
+String ControlNamed(HWND window) {
+    const String name = ClassOf(window);
+    const std::pair<const wchar_t*, const wchar_t*> names[] = {
+        {L"TPageControl", L"Tabs"}, {L"TDrawGrid", L"ThumbGrid"}, {L"TListBox", L"SearchResultBox"},
+        {L"TQRPreview", L"QRPreview"}};
+    for (const auto& [className, control] : names)
+        if (name == className) return control;
+    return name;
+}
+
+HWND FindInside(HWND parent, const wchar_t* className) {
+    struct TSearch {
+        const wchar_t* ClassName;
+        HWND Found;
+    } search{className, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM param) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<TSearch*>(param);
+            if (ClassOf(window) != s->ClassName) return TRUE;
+            s->Found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+// A shown top-level window of this process with the class, or null.
+HWND ShownWindow(const wchar_t* className) {
+    struct TSearch {
+        const wchar_t* ClassName;
+        HWND Found;
+    } search{className, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM param) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<TSearch*>(param);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process != GetCurrentProcessId() || !IsWindowVisible(window) || ClassOf(window) != s->ClassName)
+                return TRUE;
+            s->Found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+// The caption of the page shown by the window's page control.
+String PageShown(HWND preview) {
+    const HWND tabs = FindInside(preview, L"TPageControl");
+    const int index = static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+    wchar_t text[64] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    SendMessageW(tabs, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+// The lines of the search results.
+std::vector<String> ResultLines(HWND preview) {
+    const HWND list = FindInside(preview, L"TListBox");
+    std::vector<String> lines;
+    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        String line(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Where a person clicks to open the search box: the Find button on the tool bar. Found on the
+// window's own thread once the report is in the preview (AfterPreview), for the watcher.
+class TFindButtonSpot : public TObject {
+public:
+    String ClassName() const override { return L"TFindButtonSpot"; }
+    void AfterPreview(TObject* sender) {
+        auto* report = static_cast<TCustomQRReport*>(sender);
+        IQRPrinterClient* client = report->ReportPrinter()->Client();
+        auto* preview = dynamic_cast<TQRStandardPreview*>(GetParentForm(FindControl(client->ClientHandle())));
+        if (preview == nullptr) return;
+        const TRect button = preview->FindButton->BoundsRect();
+        Bar = preview->ToolBar1->Handle();
+        At = MAKELPARAM((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
+        Ready = true;
+    }
+    HWND Bar = nullptr;
+    LPARAM At = 0;
+    std::atomic<bool> Ready{false};
+};
+
+}  // namespace
+
+// The preview while a report's ShowPreview waits, as a person uses the keyboard there: Tab and
+// Shift+Tab follow the tab order, Ctrl+Tab and Ctrl+Shift+Tab switch the side pages, Enter in the
+// search box searches and Escape there leaves the results, and Escape closes the window. The rows
+// run one after the other in one window, each from where the one before left it.
+TEST(StandardPreviewOfAReport, KeyboardWhileShowPreviewWaits) {
     FakePrintMachine machine;
     ScopedFakePrinters installed{machine};
     TLocal<TQRReport> report{nullptr};
     report.SetShowProgress(false);
     AddBand(report, L"T", rbTitle, 100);
+    AddBand(report, L"D", rbDetail, 300);
     TRecords records;
-    records.Count = 1;
+    records.Count = 3;  // a page each
     report.OnNeedData = TQROnNeedDataEvent(&records, &TRecords::NeedData);
     report.SetPreviewInitialState(TQRPrevWindowState::wsNormal);
+    struct TPageWriter : TObject {
+        String ClassName() const override { return L"TPageWriter"; }
+        void StartPage(TCustomQRReport* sender) { DrawPage(*sender->ReportPrinter(), sender->PageNumber()); }
+    } writer;
+    report.OnStartPage = TQRNotifyEvent(&writer, &TPageWriter::StartPage);
+    TFindButtonSpot find;
+    report.AfterPreview = TNotifyEvent(&find, &TFindButtonSpot::AfterPreview);
+
+    // What a row looks at: the control focused after each key (or where the focus is, without
+    // keys), the side page shown, the lines of the search results, whether ShowPreview ended.
+    enum class TLook { Focus, Page, Results, Ended };
+    struct TRow {
+        const char* Name;
+        const wchar_t* Search;  // not null: the keys go to the search box, opened and typed into first
+        std::vector<TKeyStroke> Keys;
+        TLook Look;
+        std::vector<String> Expected;
+    };
+    const TShiftState shift{ssShift}, ctrl{ssCtrl}, ctrlShift{ssCtrl, ssShift};
+    const TRow rows[] = {
+        {"the window opens with the focus on the side pages", nullptr, {}, TLook::Focus, {L"Tabs"}},
+        {"Tab follows the tab order", nullptr, {{VK_TAB}, {VK_TAB}, {VK_TAB}}, TLook::Focus,
+         {L"ThumbGrid", L"Tabs", L"ThumbGrid"}},
+        {"Shift+Tab goes back", nullptr, {{VK_TAB, shift}, {VK_TAB, shift}, {VK_TAB, shift}}, TLook::Focus,
+         {L"Tabs", L"ThumbGrid", L"Tabs"}},
+        {"Ctrl+Tab shows the search results", nullptr, {{VK_TAB, ctrl}}, TLook::Page, {L"Search Results"}},
+        {"Ctrl+Tab again comes round to the thumbnails", nullptr, {{VK_TAB, ctrl}}, TLook::Page, {L"ThumbNails"}},
+        {"Ctrl+Shift+Tab goes round backwards", nullptr, {{VK_TAB, ctrlShift}}, TLook::Page, {L"Search Results"}},
+        {"Escape in the search box leaves the results", L"total", {{VK_ESCAPE}}, TLook::Results, {}},
+        {"Enter in the search box searches", L"total", {{VK_RETURN}}, TLook::Results, {L"Page 2", L"Page 3"}},
+        {"Tab reaches the results found", nullptr, {{VK_TAB}, {VK_TAB}}, TLook::Focus, {L"SearchResultBox", L"Tabs"}},
+        {"Escape closes the preview", nullptr, {{VK_ESCAPE}}, TLook::Ended, {L"ended"}},
+    };
 
     const DWORD thread = GetCurrentThreadId();
-    std::vector<HWND> visited;
-    TWindowWatcher watcher(L"TQRStandardPreview", [&](HWND window) {
-        SetForegroundWindow(window);
-        WaitOnWatcher([&] { return ThreadFocus(thread) != nullptr; });
-        visited = WalkFocus(thread, {VK_TAB}, 3);
-        PostMessageW(window, WM_CLOSE, 0, 0);
-    });
-    report.ShowPreview();
-    ASSERT_TRUE(watcher.Found());
-    ASSERT_EQ(visited.size(), 3u);
-    for (HWND focused : visited) EXPECT_NE(focused, nullptr);
+    std::atomic<bool> previewEnded{false};
+    // The search box opened from the Find button, with the row's text typed; null when it did not open.
+    const auto openSearchBox = [&](const wchar_t* text) -> HWND {
+        PostMessageW(find.Bar, WM_LBUTTONDOWN, MK_LBUTTON, find.At);
+        PostMessageW(find.Bar, WM_LBUTTONUP, 0, find.At);
+        HWND box = nullptr;
+        if (!WaitOnWatcher([&] { return (box = ShownWindow(L"TSearchDlg")) != nullptr; })) return nullptr;
+        SetForegroundWindow(box);
+        WaitOnWatcher([&] { return GetAncestor(ThreadFocus(thread), GA_ROOT) == box; });
+        TypeText(text);
+        return box;
+    };
+    const auto lookAt = [&](HWND preview, const TRow& row) {
+        std::vector<String> look;
+        if (row.Search != nullptr) {
+            const HWND box = openSearchBox(row.Search);
+            if (box == nullptr) return std::vector<String>{L"no search box"};
+            for (const TKeyStroke& key : row.Keys) PressKey(key.Key, key.Shift);
+            // The box goes once the search it asked for is done.
+            if (!WaitOnWatcher([&] { return !IsWindow(box); })) look.push_back(L"the search box stayed open");
+            for (const String& line : ResultLines(preview)) look.push_back(line);
+        } else if (row.Look == TLook::Focus) {
+            if (row.Keys.empty()) look.push_back(ControlNamed(ThreadFocus(thread)));
+            for (const TKeyStroke& key : row.Keys)
+                for (HWND reached : WalkFocus(thread, key, 1)) look.push_back(ControlNamed(reached));
+        } else if (row.Look == TLook::Page) {
+            const String before = PageShown(preview);
+            for (const TKeyStroke& key : row.Keys) PressKey(key.Key, key.Shift);
+            WaitOnWatcher([&] { return PageShown(preview) != before; });
+            look.push_back(PageShown(preview));
+        } else {
+            for (const TKeyStroke& key : row.Keys) PressKey(key.Key, key.Shift);
+            look.push_back(WaitOnWatcher([&] { return previewEnded.load(); }) ? L"ended" : L"still waiting");
+        }
+        return look;
+    };
+    std::vector<std::vector<String>> seen;
+    bool found = false;
+    {
+        TWindowWatcher watcher(L"TQRStandardPreview", [&](HWND preview) {
+            SetForegroundWindow(preview);
+            WaitOnWatcher([&] { return find.Ready && ThreadFocus(thread) != nullptr; });
+            for (const TRow& row : rows) seen.push_back(lookAt(preview, row));
+            if (!previewEnded) PostMessageW(preview, WM_CLOSE, 0, 0);
+        });
+        report.ShowPreview();
+        previewEnded = true;
+        found = watcher.Found();
+    }  // the watcher has finished its rows
+    ASSERT_TRUE(found);
+    ASSERT_EQ(seen.size(), std::size(rows));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        std::string shown;
+        for (const String& s : seen[i]) shown += Narrow(s) + " ";
+        EXPECT_EQ(seen[i], rows[i].Expected) << rows[i].Name << ": " << shown;
+    }
 }
