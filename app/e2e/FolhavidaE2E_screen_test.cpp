@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cwchar>
 #include <functional>
-#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -756,6 +755,7 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder) {
     return names;
 }
 
+// The program, given hostile files through its open dialogs.
 class FolhavidaHostileFiles : public Folhavida {
 protected:
     // Clicks the button, names the file in the open dialog it shows, and returns the text of the
@@ -788,8 +788,8 @@ protected:
 TEST_F(FolhavidaHostileFiles, PagesAndPicturesThatWouldCrashOrStallTheProgramAreRefusedWithAMessage) {
     const std::wstring folder = ProgramNextToThisOne(HostileFolder);
     std::vector<std::wstring> named;
-    for (const auto& table : {std::span<const HostileFile>(HostileReports), std::span<const HostileFile>(HostilePhotos)})
-        for (const HostileFile& file : table) named.emplace_back(file.name);
+    for (const HostileFile& file : HostileReports) named.emplace_back(file.name);
+    for (const HostileFile& file : HostilePhotos) named.emplace_back(file.name);
     std::sort(named.begin(), named.end());
     ASSERT_EQ(FilesIn(folder), named) << "the folder the build wrote and the files this test knows";
 

@@ -90,7 +90,9 @@ TJpegRefusal LimitRefusal(long long width, long long height) {
     }
 }
 
-JpegResult Failure(const ErrorTrap& trap) { return JpegResult{false, trap.manager.msg_code, trap.refusal, trap.maxScans}; }
+JpegResult Failure(const ErrorTrap& trap) {
+    return JpegResult{false, trap.manager.msg_code, trap.refusal, trap.maxScans};
+}
 
 }  // namespace
 

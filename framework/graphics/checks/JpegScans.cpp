@@ -15,8 +15,8 @@ bool StandsAlone(Byte code) { return code == StartOfImage || code == Temporary |
 // From the start of a scan's coded data, where the marker that ends it starts.
 std::size_t EndOfCodedData(std::span<const Byte> bytes, std::size_t at) {
     while (at < bytes.size()) {
-        at = static_cast<std::size_t>(std::find(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), MarkerByte) -
-                                      bytes.begin());
+        const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(at);
+        at = static_cast<std::size_t>(std::find(from, bytes.end(), MarkerByte) - bytes.begin());
         if (at + 1 >= bytes.size()) return bytes.size();
         const Byte next = bytes[at + 1];
         if (next == MarkerByte) {

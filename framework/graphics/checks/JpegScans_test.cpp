@@ -42,7 +42,8 @@ TEST(JpegScans, CountsTheScansUpToTheEndOfThePicture) {
         int scans;
     } cases[] = {
         {"one scan", Start + Tables + Scan() + End, 1},
-        {"tables and comments between scans", Start + Tables + Scan() + Segment(0xC4, 19) + Scan() + Segment(0xFE, 3) + Scan() + End, 3},
+        {"tables and comments between scans",
+         Start + Tables + Scan() + Segment(0xC4, 19) + Scan() + Segment(0xFE, 3) + Scan() + End, 3},
         {"fill bytes before a marker", Start + Tables + Of({0xFF, 0xFF, 0xFF}) + Scan() + End, 1},
         {"nothing behind the end of the picture counts", Start + Tables + Scan() + End + Scan() + Scan(), 1},
         {"cut inside the coded data", Start + Tables + Scan() + Scan(), 2},
@@ -59,7 +60,8 @@ TEST(JpegScans, CountsTheScansUpToTheEndOfThePicture) {
 TEST(JpegScans, CountsEveryScanHoweverShort) {
     // A thousand scans of two coded bytes each, as a decoder would go through them.
     Bytes picture = Start + Tables;
-    for (int i = 0; i < 1000; ++i) picture = picture + Segment(0xDA, 8) + Of({0x00, 0x01});
+    const Bytes scan = Segment(0xDA, 8) + Of({0x00, 0x01});
+    for (int i = 0; i < 1000; ++i) picture.insert(picture.end(), scan.begin(), scan.end());
     EXPECT_EQ(CountJpegScans(picture + End), 1000);
 }
 
