@@ -1,5 +1,6 @@
 #include "framework/graphics/JpegCodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "framework/graphics/checks/JpegScans.h"
 #include "framework/graphics/checks/PictureLimits.h"
 
 // The functions that call setjmp keep only trivially destructible locals: longjmp skips
@@ -19,6 +21,7 @@ struct ErrorTrap {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     TJpegRefusal refusal = TJpegRefusal::None;
+    int maxScans = 0;
 };
 
 [[noreturn]] void TrapErrorExit(j_common_ptr info) {
@@ -65,13 +68,18 @@ void InstallTrap(ErrorTrap& trap) {
 // Scans times pixels: a picture at the pixel limit may take half the scan limit.
 constexpr long long kScanPixelBudget = (JpegMaxScans / 2) * static_cast<long long>(MaxPicturePixels);
 
-// Called by libjpeg before each step of input: stops a decode whose scans have gone past the limits.
+[[noreturn]] void RefuseScans(j_common_ptr info, int maxScans) {
+    reinterpret_cast<ErrorTrap*>(info->err)->maxScans = maxScans;
+    Refuse(info, TJpegRefusal::Scans);
+}
+
+// Called by libjpeg before each step of input: stops a decode whose scans have gone past the
+// limit. The scans were counted before, so this only stops what that count did not see.
 void WatchScans(j_common_ptr common) {
     if (!common->is_decompressor) return;
     auto* info = reinterpret_cast<j_decompress_ptr>(common);
-    const long long scans = info->input_scan_number;
-    if (scans > JpegMaxScans) Refuse(common, TJpegRefusal::Scans);
-    if (scans * info->image_width * info->image_height > kScanPixelBudget) Refuse(common, TJpegRefusal::Scans);
+    const int maxScans = JpegMaxScansFor(info->image_width, info->image_height);
+    if (info->input_scan_number > maxScans) RefuseScans(common, maxScans);
 }
 
 TJpegRefusal LimitRefusal(long long width, long long height) {
@@ -82,9 +90,16 @@ TJpegRefusal LimitRefusal(long long width, long long height) {
     }
 }
 
-JpegResult Failure(const ErrorTrap& trap) { return JpegResult{false, trap.manager.msg_code, trap.refusal}; }
+JpegResult Failure(const ErrorTrap& trap) {
+    return JpegResult{false, trap.manager.msg_code, trap.refusal, trap.maxScans};
+}
 
 }  // namespace
+
+int JpegMaxScansFor(long long width, long long height) {
+    const long long pixels = width * height;
+    return pixels <= 0 ? JpegMaxScans : static_cast<int>(std::min<long long>(JpegMaxScans, kScanPixelBudget / pixels));
+}
 
 JpegResult JpegReadSize(const std::uint8_t* data, std::size_t size, int* width, int* height) {
     jpeg_decompress_struct info{};
@@ -101,6 +116,8 @@ JpegResult JpegReadSize(const std::uint8_t* data, std::size_t size, int* width, 
     jpeg_read_header(&info, TRUE);
     const TJpegRefusal refusal = LimitRefusal(info.image_width, info.image_height);
     if (refusal != TJpegRefusal::None) Refuse(reinterpret_cast<j_common_ptr>(&info), refusal);
+    const int maxScans = JpegMaxScansFor(info.image_width, info.image_height);
+    if (CountJpegScans({data, size}) > maxScans) RefuseScans(reinterpret_cast<j_common_ptr>(&info), maxScans);
     *width = static_cast<int>(info.image_width);
     *height = static_cast<int>(info.image_height);
     jpeg_destroy_decompress(&info);

@@ -11,7 +11,8 @@ namespace {
     case TJpegRefusal::Pixels: throw EJPEG(PictureLimitMessage(TPictureLimit::Pixels));
     case TJpegRefusal::Bytes: throw EJPEG(PictureLimitMessage(TPictureLimit::Bytes));
     case TJpegRefusal::Scans:
-        throw EJPEG(L"The JPEG image takes more than " + IntToStr(JpegMaxScans) + L" passes to decode, the most a picture may take");
+        throw EJPEG(L"The JPEG image takes more than " + IntToStr(result.maxScans) + L" passes to decode, the most a picture" +
+                    (result.maxScans < JpegMaxScans ? L" of its size" : L"") + L" may take");
     default: throw EJPEG(L"JPEG error #" + IntToStr(result.errorCode));
     }
 }

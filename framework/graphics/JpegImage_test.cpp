@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/graphics/JpegCodec.h"
 #include "framework/graphics/Metafile.h"
 #include "framework/rtl/Streams.h"
 #include "testing/TestJpegs.h"
@@ -130,6 +131,26 @@ TEST(JpegImage, PicturesCutShortTooLargeOrOfTooManyScansAreRefusedSaySo) {
 
     EXPECT_EQ(LoadError(testjpeg::ProgressiveOfScans(0)), L"") << "64 scans";
     EXPECT_NE(LoadError(testjpeg::ProgressiveOfScans(1)).find(L"64 passes"), std::wstring::npos) << "65 scans";
+}
+
+TEST(JpegImage, ScansAreCountedBeforeAnyIsDecoded) {
+    int width = 0, height = 0;
+    const std::string tooMany = testjpeg::ProgressiveOfScans(1);
+    JpegResult header = JpegReadSize(reinterpret_cast<const std::uint8_t*>(tooMany.data()), tooMany.size(), &width, &height);
+    EXPECT_EQ(header.refusal, TJpegRefusal::Scans) << "65 scans, from the header and the count";
+    EXPECT_EQ(header.maxScans, JpegMaxScans);
+
+    // The same 64 scans in a frame of 4096 x 4096: a picture of that size may take half as many.
+    std::string large = testjpeg::ProgressiveOfScans(0);
+    const std::size_t frame = large.find("\xFF\xC2");
+    ASSERT_NE(frame, std::string::npos);
+    large[frame + 5] = large[frame + 7] = static_cast<char>(4096 >> 8);
+    large[frame + 6] = large[frame + 8] = 0;
+    header = JpegReadSize(reinterpret_cast<const std::uint8_t*>(large.data()), large.size(), &width, &height);
+    EXPECT_EQ(header.refusal, TJpegRefusal::Scans);
+    EXPECT_EQ(header.maxScans, 32);
+    EXPECT_NE(LoadError(large).find(L"more than 32 passes to decode, the most a picture of its size may take"),
+              std::wstring::npos);
 }
 
 TEST(JpegImage, AssignFromOtherGraphicsAndItsSizeIsFixed) {

@@ -21,6 +21,12 @@ uint32_t ReadU32(const Byte* p) {
     return v;
 }
 
+std::vector<Byte> EnhancedBits(HENHMETAFILE handle) {
+    std::vector<Byte> data(GetEnhMetaFileBits(handle, 0, nullptr));
+    data.resize(GetEnhMetaFileBits(handle, static_cast<UINT>(data.size()), data.data()));
+    return data;
+}
+
 // Records of types the check does not know (written by another GDI version, say) were not
 // checked, so they are not played.
 int CALLBACK PlayCheckedRecord(HDC dc, HANDLETABLE* table, const ENHMETARECORD* record, int handles, LPARAM) {
@@ -53,7 +59,9 @@ void TMetafile::SetMMHeight(int height) {
     Changed();
 }
 
-void TMetafile::SetHandle(UniqueEnhMetafile owned) {
+void TMetafile::SetHandle(UniqueEnhMetafile owned) { Adopt(std::move(owned), false); }
+
+void TMetafile::Adopt(UniqueEnhMetafile owned, bool fromStream) {
     const HENHMETAFILE handle = owned.get();
     if (handle) {
         ENHMETAHEADER header{};
@@ -62,7 +70,7 @@ void TMetafile::SetHandle(UniqueEnhMetafile owned) {
         mmHeight_ = header.rclFrame.bottom - header.rclFrame.top;
     }
     handle_ = std::move(owned);
-    fromStream_ = false;
+    fromStream_ = fromStream;
     Changed();
 }
 
@@ -159,12 +167,14 @@ void TMetafile::LoadWindowsMetafile(TStream& stream, Int64 start, bool placeable
         stream.SetPosition(start);
         throw EInvalidGraphic(kInvalidMetafile);
     }
+    // The conversion replays the file's records into an enhanced metafile; they are still the
+    // file's, so they are checked again and drawn as those of a metafile read from a stream.
     UniqueEnhMetafile handle(SetWinMetaFileBits(static_cast<UINT>(total), data.data(), nullptr, placeable ? &picture : nullptr));
-    if (!handle) {
+    if (!handle || !IsSoundEmf(EnhancedBits(handle.get()))) {
         stream.SetPosition(start);
         throw EInvalidGraphic(kInvalidMetafile);
     }
-    SetHandle(std::move(handle));
+    Adopt(std::move(handle), true);
     if (placeable) {
         mmWidth_ = mmWidth;
         mmHeight_ = mmHeight;
@@ -185,16 +195,13 @@ void TMetafile::LoadEnhanced(TStream& stream, Int64 start) {
         throw EInvalidGraphic(kInvalidMetafile);
     UniqueEnhMetafile handle(SetEnhMetaFileBits(total, data.data()));
     if (!handle) throw EInvalidGraphic(kInvalidMetafile);
-    SetHandle(std::move(handle));
-    fromStream_ = true;
+    Adopt(std::move(handle), true);
 }
 
 void TMetafile::SaveToStream(TStream& stream) {
     if (!handle_) return;
-    UINT size = GetEnhMetaFileBits(handle_.get(), 0, nullptr);
-    std::vector<Byte> data(size);
-    GetEnhMetaFileBits(handle_.get(), size, data.data());
-    stream.WriteBuffer(data.data(), size);
+    const std::vector<Byte> data = EnhancedBits(handle_.get());
+    stream.WriteBuffer(data.data(), static_cast<Int64>(data.size()));
 }
 
 // ---- TMetafileCanvas ----

@@ -38,7 +38,7 @@ public:
     void Draw(TCanvas& canvas, const TRect& r) override;
     // Raw EMF: reads exactly the byte count the EMF header states, after checking the records.
     // A Windows metafile (with or without the placeable header) is checked (IsSoundWmf) and
-    // converted to an enhanced one.
+    // converted to an enhanced one, which is checked and drawn as one read from a stream.
     void LoadFromStream(TStream& stream) override;
     void SaveToStream(TStream& stream) override;
 
@@ -46,6 +46,8 @@ protected:
     void AssignGraphic(const TGraphic& source) override;
 
 private:
+    // Takes the handle; fromStream: its records came from outside (drawn checked ones only).
+    void Adopt(UniqueEnhMetafile handle, bool fromStream);
     void LoadEnhanced(TStream& stream, Int64 start);
     void LoadWindowsMetafile(TStream& stream, Int64 start, bool placeable);
 

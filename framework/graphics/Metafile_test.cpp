@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/graphics/ScreenMetrics.h"
+#include "framework/graphics/checks/EmfCheck.h"
 #include "framework/rtl/Streams.h"
 #include "testing/TestPixels.h"
 
@@ -162,4 +163,72 @@ TEST(Metafile, ReadsPlaceableWindowsMetafiles) {
     TStringStream brokenStream(broken);
     EXPECT_THROW(metafile.LoadFromStream(brokenStream), EInvalidGraphic);
     EXPECT_EQ(metafile.MMWidth(), 2540);
+}
+
+namespace {
+
+// A Windows metafile of what a picture holds: mapping, pens, brushes and a font, shapes, lines,
+// text and a bitmap.
+std::string DrawnWindowsMetafile() {
+    using UniqueWindowsMetafile = UniqueHandle<HMETAFILE, ReleaseBy<&DeleteMetaFile>>;
+    HDC dc = CreateMetaFileW(nullptr);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, 1000, 1000, nullptr);
+    SaveDC(dc);
+    UniquePen pen(CreatePen(PS_DASH, 1, RGB(0, 0, 255)));
+    UniqueBrush brush(CreateHatchBrush(HS_CROSS, RGB(0, 128, 0)));
+    UniqueFont font(CreateFontW(-80, 0, 0, 0, FW_BOLD, TRUE, 0, 0, 0, 0, 0, 0, 0, L"Arial"));
+    SelectObject(dc, pen.get());
+    SelectObject(dc, brush.get());
+    SelectObject(dc, font.get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(200, 0, 0));
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    Rectangle(dc, 10, 10, 500, 500);
+    Ellipse(dc, 100, 100, 400, 300);
+    RoundRect(dc, 500, 500, 900, 900, 50, 50);
+    const POINT triangle[] = {{600, 100}, {900, 100}, {750, 400}};
+    Polygon(dc, triangle, 3);
+    Polyline(dc, triangle, 3);
+    MoveToEx(dc, 0, 999, nullptr);
+    LineTo(dc, 999, 0);
+    IntersectClipRect(dc, 0, 0, 990, 990);
+    TextOutW(dc, 20, 600, L"Folhavida", 9);
+    const RECT box{20, 700, 600, 800};
+    ExtTextOutW(dc, 20, 700, ETO_CLIPPED, &box, L"Currículo", 9, nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB, 16, 0, 0, 0, 0};  // Wine's recorder needs the size
+    const Byte bits[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};
+    StretchDIBits(dc, 600, 600, 200, 200, 0, 0, 2, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY);
+    RestoreDC(dc, -1);
+    const UniqueWindowsMetafile wmf(CloseMetaFile(dc));
+    std::string bytes(GetMetaFileBitsEx(wmf.get(), 0, nullptr), '\0');
+    GetMetaFileBitsEx(wmf.get(), static_cast<UINT>(bytes.size()), bytes.data());
+    return bytes;
+}
+
+}  // namespace
+
+TEST(Metafile, AWindowsMetafileConvertsIntoRecordsTheCheckKnows) {
+    // The converted records are drawn as a file's are, checked ones only: none may be left out.
+    TStringStream stream(DrawnWindowsMetafile());
+    TMetafile metafile;
+    metafile.LoadFromStream(stream);
+    const std::string emf = Bytes(metafile);
+    const std::span<const Byte> bytes(reinterpret_cast<const Byte*>(emf.data()), emf.size());
+    EXPECT_TRUE(IsSoundEmf(bytes));
+    for (std::size_t at = 0; at + 8 <= emf.size();) {
+        Cardinal type = 0, size = 0;
+        std::memcpy(&type, &emf[at], 4);
+        std::memcpy(&size, &emf[at + 4], 4);
+        EXPECT_TRUE(IsCheckedEmfRecordType(type)) << "record type " << type;
+        if (size == 0) break;
+        at += size;
+    }
+    // The bitmap, blue above red in its left column, drawn where it was put.
+    TBitmap target(100, 100);
+    target.Canvas().StretchDraw(Rect(0, 0, 100, 100), metafile);
+    EXPECT_EQ(DibPixel(target, 65, 65), clBlue);
+    EXPECT_EQ(DibPixel(target, 65, 75), clRed);
 }

@@ -1,7 +1,8 @@
 // Report-printer figures: building 1000 A4 pages through TQRPrinter into the page store (as the
-// pagination draws them: a frame, headings, sixty lines of text and rules, all through the
-// 0.1 mm conversions), plain and compressed; and printing 100 stored pages on the PostScript test
-// printer into a file. Run it in the suite's prefix, where the test printer is installed.
+// pagination draws them: a frame, sixty lines of text and rules, all through the 0.1 mm
+// conversions; testing/QRBenchmarkPages.h), plain and compressed; and printing 100 stored pages
+// on the PostScript test printer into a file. Run it in the suite's prefix, where the test
+// printer is installed.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "framework/rtl/FileUtils.h"
 #include "report/printer/QRPrinter.h"
+#include "testing/QRBenchmarkPages.h"
 
 namespace {
 
@@ -16,32 +18,10 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-void DrawResumePage(TQRPrinter& printer, int page) {
-    TCanvas& canvas = *printer.PageCanvas();
-    canvas.Font().SetName(L"Arial");
-    canvas.Font().SetSize(10);
-    canvas.Rectangle(printer.ToDeviceX(100), printer.ToDeviceY(100), printer.ToDeviceX(2000), printer.ToDeviceY(2870));
-    for (int line = 0; line < 60; ++line) {
-        const int y = 150 + line * 44;
-        canvas.TextOut(printer.ToDeviceX(150), printer.ToDeviceY(y),
-                       L"Experi\u00EAncia profissional " + std::to_wstring(page) + L"." + std::to_wstring(line) +
-                           L": analista de sistemas, 2019 a 2024");
-        if (line % 10 == 0) {
-            canvas.MoveTo(printer.ToDeviceX(150), printer.ToDeviceY(y - 8));
-            canvas.LineTo(printer.ToDeviceX(1950), printer.ToDeviceY(y - 8));
-        }
-    }
-}
-
 // Builds the pages into a page store; returns the seconds taken.
 double Build(TQRPrinter& printer, int pages) {
     const auto start = Clock::now();
-    printer.OpenDocument();
-    for (int page = 1; page <= pages; ++page) {
-        printer.StartNewPage();
-        DrawResumePage(printer, page);
-    }
-    printer.CloseDocument();
+    qrtest::BuildBenchmarkPages(printer, pages);
     return SecondsSince(start);
 }
 
