@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "framework/graphics/Bitmap.h"
 #include "testing/TestPixels.h"
 
@@ -44,6 +46,43 @@ TEST(HintRenderer, LowQualityShadesEveryOtherPixelFromTheOrigin) {
     EXPECT_EQ(DibPixel(*image, 1, 0), clWhite);
     EXPECT_EQ(DibPixel(*image, 0, 1), clWhite);
     EXPECT_EQ(DibPixel(*image, 1, 1), kGrey185);
+}
+
+TEST(HintRenderer, ShadingGivesTheSamePixelsInPlaceAndThroughItsBuffer) {
+    // A 24- or 32-bit DIB in its own coordinates is shaded in its bits; a DC with its origin
+    // moved or with a clipping region goes through a copy.
+    struct TCase {
+        const char* Name;
+        TPixelFormat Format;
+        int Origin;     // of the DC's viewport
+        bool Clipped;   // to the whole image: clipping that changes nothing
+    };
+    for (const TCase& c : {TCase{"24-bit DIB", pf24bit, 0, false}, TCase{"32-bit DIB", pf32bit, 0, false},
+                           TCase{"origin moved", pf24bit, 4, false}, TCase{"clipped", pf24bit, 0, true}}) {
+        SCOPED_TRACE(c.Name);
+        auto image = WhiteBitmap(12, 12, c.Format);
+        HDC dc = image->Canvas().Handle();
+        SetViewportOrgEx(dc, c.Origin, c.Origin, nullptr);
+        const UniqueRegion clip = RectRegion(0, 0, 12, 12);
+        if (c.Clipped) SelectClipRgn(dc, clip.get());
+        // In the DC's coordinates: the rectangle (1, 1)-(5, 5) with its edges, less its top row.
+        const UniqueRegion region = RectRegion(1, 2, 8, 8);
+        ShadeRegion(dc, Rect(1, 1, 5, 5), region.get(), 70, quLow);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        SelectClipRgn(dc, nullptr);
+        std::string wrong;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const int lx = x - c.Origin, ly = y - c.Origin;  // where the pixel is for the shading
+                const bool shaded = lx >= 1 && lx <= 5 && ly >= 2 && ly <= 5 && ((lx ^ ly) & 1) == 0;
+                if (DibPixel(*image, x, y) == (shaded ? kGrey185 : clWhite)) continue;
+                wrong += std::to_string(x);
+                wrong += ',';
+                wrong += std::to_string(y);
+                wrong += ' ';
+            }
+        EXPECT_EQ(wrong, "");
+    }
 }
 
 TEST(HintRenderer, ShadingKeepsToTheRegionAndLeavesTheExcludedPart) {
