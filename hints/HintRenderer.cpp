@@ -181,6 +181,23 @@ void DrawLink(HDC dc, const THintDrawing& hint, const THintGeometry& g) {
     }
 }
 
+// The second fill of the body, shifted by a pixel, may reach the body's outline: Wine fills a
+// shape without a pen over other pixels than the pen outlines (an ellipse's lower left loses
+// dots of its outline). The outline is drawn again, except inside the arrow, where the body
+// stays open to the link.
+void RedrawBodyOutline(HDC dc, const THintDrawing& hint, const THintGeometry& g) {
+    if (hint.Style != hiRectangle && hint.Style != hiRoundrect && hint.Style != hiBubble) return;
+    SavedDCState saved(dc);
+    if (hint.Link == liArrow) {
+        const THintTriangle arrow = LinkArrow(g, hint.Corner, hint.Style);
+        const POINT points[3] = {{arrow[0].X, arrow[0].Y}, {arrow[1].X, arrow[1].Y}, {arrow[2].X, arrow[2].Y}};
+        const UniqueRegion link(CreatePolygonRgn(points, 3, WINDING));
+        ExtSelectClipRgn(dc, link.get(), RGN_DIFF);
+    }
+    SelectionGuard hollow(dc, GetStockObject(NULL_BRUSH));
+    DrawBodyShape(dc, hint.Style, g.Body);
+}
+
 void DrawHintText(HDC dc, const THintDrawing& hint, const THintGeometry& g) {
     TFont font;
     font.SetName(hint.FontName);
@@ -292,10 +309,14 @@ void DrawStyledHint(HDC dc, const THintDrawing& hint) {
         SelectionGuard selectedBrush(dc, brush.get());
         DrawBody(dc, hint, g.Body);
         DrawLink(dc, hint, g);
-        // Filled once more without an outline: covers the link's outline where it enters the body.
-        SelectionGuard noPen(dc, GetStockObject(NULL_PEN));
-        const TRect b = g.Body;
-        DrawBodyShape(dc, hint.Style, Rect(b.Left + 1, b.Top + 1, b.Right, b.Bottom));
+        {
+            // Filled once more without an outline: covers the link's outline where it enters
+            // the body.
+            SelectionGuard noPen(dc, GetStockObject(NULL_PEN));
+            const TRect b = g.Body;
+            DrawBodyShape(dc, hint.Style, Rect(b.Left + 1, b.Top + 1, b.Right, b.Bottom));
+        }
+        RedrawBodyOutline(dc, hint, g);
     }
     DrawHintText(dc, hint, g);
 }

@@ -130,6 +130,36 @@ TEST(HintRenderer, TheLinksTipTouchesTheCursorsCorner) {
     }
 }
 
+TEST(HintRenderer, TheBodysOutlineStaysClosedOutsideTheLink) {
+    // Each row of the body meets the outline first, from either side: the body's second fill
+    // takes no dot of it. The bubble's wedge leaves the body in its lower half.
+    for (const THintStyle style : {hiBubble, hiRoundrect, hiRectangle}) {
+        SCOPED_TRACE(style);
+        THintDrawing hint = RoundHint(hiTopRight);
+        hint.Style = style;
+        hint.Shadow = false;
+        hint.Width = 200;
+        hint.Height = 100;
+        auto image = FilledBitmap(hint.Width, hint.Height, clWhite);
+        DrawStyledHint(image->Canvas().Handle(), hint);
+        const THintGeometry g =
+            HintGeometry(hint.Corner, style, hint.Width, hint.Height, hint.LinkHeight, false, hint.ShadowWidth);
+        const int lastRow = style == hiBubble ? g.Body.Top + g.Body.Height() / 2 : g.Body.Bottom - 1;
+        std::string open;
+        for (int y = g.Body.Top + 1; y < lastRow; ++y)
+            for (const int step : {1, -1}) {
+                int x = step > 0 ? 0 : hint.Width - 1;
+                while (x >= 0 && x < hint.Width && DibPixel(*image, x, y) == clWhite) x += step;
+                if (x < 0 || x >= hint.Width || DibPixel(*image, x, y) == clBlue) continue;
+                open += std::to_string(x);
+                open += ',';
+                open += std::to_string(y);
+                open += ' ';
+            }
+        EXPECT_EQ(open, "") << "rows whose first pixel of the body is not the outline";
+    }
+}
+
 TEST(HintRenderer, TheBodysShadowFallsRightOfAndBelowIt) {
     auto image = FilledBitmap(120, 80, clWhite);
     DrawStyledHint(image->Canvas().Handle(), RoundHint(hiTopRight));  // body 116 x 61, shadow from (4, 4)
