@@ -16,6 +16,12 @@ void TNewDesign::CreateParams(TCreateParams& params) {
     params.ClassStyle = CS_SAVEBITS;
 }
 
+TPoint TNewDesign::CursorPos() const {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    return Point(cursor.x, cursor.y);
+}
+
 THintDesign* TNewDesign::FindHintDesign() {
     TCustomForm* form = Application().MainForm();
     if (form == nullptr) return nullptr;
@@ -40,8 +46,7 @@ void TNewDesign::HidePrevious() {
 
 void TNewDesign::ActivateHint(TRect rect, const String& hint) {
     HidePrevious();
-    POINT cursor{};
-    GetCursorPos(&cursor);
+    const TPoint cursor = CursorPos();
     const THintDesign* design = FindHintDesign();
     if (design == nullptr) {
         drawn_ = TPoint{};
@@ -60,8 +65,8 @@ void TNewDesign::ActivateHint(TRect rect, const String& hint) {
     request.PictureHeight = design->Picture()->Height();
     const THintSize size = HintWindowSize(request);
     // The designed corner stays as it is: each hint starts from it.
-    const THintPlace place = PlaceHint(design->Position(), Point(cursor.x, cursor.y), size.Width, size.Height,
-                                       Screen().Width(), Screen().Height());
+    const THintPlace place =
+        PlaceHint(design->Position(), cursor, size.Width, size.Height, Screen().Width(), Screen().Height());
     corner_ = place.Corner;
     x_ = place.X;
     y_ = place.Y;

@@ -31,6 +31,9 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
     void Paint() override;
+    // Where the pointer is, which the hint points at (GetCursorPos). A test's window gives a
+    // place of its own: a pointer moved by a program reaches the screen a moment later.
+    virtual TPoint CursorPos() const;
 
 private:
     void HidePrevious();
