@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 
+#include "hints/HintRenderer.h"
 #include "hints/HintShapes.h"
 #include "hints/HintTestForm_test.h"
 #include "hints/NewDesign.h"
@@ -24,10 +28,11 @@ TRect WindowRect(HWND window) {
     return Rect(r.left, r.top, r.right, r.bottom);
 }
 
-// Within the ellipse in r grown by a margin that allows for the edge's antialiasing-free steps.
-bool InEllipse(const TRect& r, int x, int y) {
+// Within the ellipse in r grown by a margin that allows for the edge's antialiasing-free steps
+// (a negative margin: well inside it).
+bool InEllipse(const TRect& r, int x, int y, int margin = 2) {
     const double cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
-    const double a = r.Width() / 2.0 + 2, b = r.Height() / 2.0 + 2;
+    const double a = r.Width() / 2.0 + margin, b = r.Height() / 2.0 + margin;
     const double dx = (x + 0.5 - cx) / a, dy = (y + 0.5 - cy) / b;
     return dx * dx + dy * dy <= 1;
 }
@@ -39,6 +44,21 @@ bool InBox(const THintTriangle& t, int x, int y) {
         top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
     }
     return x >= left - 1 && x <= right + 1 && y >= top - 1 && y <= bottom + 1;
+}
+
+// Within the triangle grown by a pixel and a half.
+bool NearTriangle(const THintTriangle& t, int x, int y) {
+    const double px = x + 0.5, py = y + 0.5;
+    const double area = static_cast<double>(t[1].X - t[0].X) * (t[2].Y - t[0].Y) -
+                        static_cast<double>(t[1].Y - t[0].Y) * (t[2].X - t[0].X);
+    for (int i = 0; i < 3; ++i) {
+        const TPoint a = t[i], b = t[(i + 1) % 3];
+        const double dx = b.X - a.X, dy = b.Y - a.Y, length = std::hypot(dx, dy);
+        if (length == 0) continue;
+        const double side = (dx * (py - a.Y) - dy * (px - a.X)) / length;  // signed distance
+        if ((area >= 0 ? side : -side) < -1.5) return false;
+    }
+    return true;
 }
 
 // A pixel of a bubble hint's window that neither the bubble, its wedge nor their shadows cover.
@@ -65,6 +85,17 @@ void RestMouseOn(TWinControl& control, TPoint at) {
     })) << "the pointer did not reach the control";
     SendMessageW(control.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(at.X, at.Y));
 }
+
+// A styled hint window that points where the test says.
+class TPointedHint : public TNewDesign {
+    FV_CLASS(TPointedHint, TNewDesign)
+public:
+    explicit TPointedHint(TComponent* owner) : TNewDesign(owner) {}
+    TPoint At;
+
+protected:
+    TPoint CursorPos() const override { return At; }
+};
 
 TEST(HintDesignScreen, TheStyledHintShowsAtItsPlaceOverTheScreenUnderIt) {
     TTestHintForm* form = nullptr;
@@ -146,6 +177,123 @@ TEST(HintDesignScreen, TheStyledHintShowsAtItsPlaceOverTheScreenUnderIt) {
     }, 3000)) << "a second paint differs from the first";
     if (getenv("HOLD")) PumpMessagesFor(8000);
     Application().CancelHint();
+}
+
+// The main form over the whole screen with an edit near each corner: the bubble hint with its
+// wedge and shadow as a person sees it at each corner. Each picture ("screens") is the screen
+// around the hint with a red cross where the pointer rests. On the screen the window lies where
+// the sizes and the placement put it, wholly on the screen, and its shadow is the screen under
+// it darkened.
+//
+// The hint window is the test's own, told where the pointer rests, with the application's
+// hints off: a pointer moved by a program reaches the screen a moment later than the system
+// reports it, so a hint would now and then read its last place. The first test covers the way
+// through the application and the real pointer.
+TEST(HintDesignScreen, TheBubbleHintNearEachCornerOfTheScreen) {
+    TTestHintForm* form = nullptr;
+    Application().CreateForm(form);
+    const int screenWidth = Screen().Width(), screenHeight = Screen().Height();
+    form->SetBounds(0, 0, screenWidth, screenHeight);
+    form->Show();
+    const int right = form->ClientWidth() - 160, bottom = form->ClientHeight() - 31;
+    struct TCorner {
+        const wchar_t* Name;
+        int Left, Top;  // of the edit
+        TPoint At;      // where the pointer rests on it
+        TEdit* Edit = nullptr;
+    };
+    TCorner corners[] = {{L"top-left", 10, 10, Point(5, 5)},
+                         {L"top-right", right, 10, Point(145, 5)},
+                         {L"bottom-left", 10, bottom, Point(5, 16)},
+                         {L"bottom-right", right, bottom, Point(145, 16)}};
+    for (TCorner& corner : corners) {
+        corner.Edit = corner.Left == 10 && corner.Top == 10 ? form->Edit1 : new TEdit(form);
+        corner.Edit->SetParent(form);
+        corner.Edit->SetBounds(corner.Left, corner.Top, 150, 21);
+    }
+    const auto painted = [](TWinControl& control) {
+        return IsWindowVisible(control.Handle()) && !GetUpdateRect(control.Handle(), nullptr, FALSE);
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        return painted(*form) && std::all_of(std::begin(corners), std::end(corners),
+                                             [&](const TCorner& c) { return painted(*c.Edit); });
+    }));
+    Application().SetShowHint(false);
+    const TRect screen = Rect(0, 0, screenWidth, screenHeight);
+    std::unique_ptr<TBitmap> before;
+    const TPoint face = form->ClientToScreen(Point(form->ClientWidth() / 2, form->ClientHeight() / 2));
+    ASSERT_TRUE(PumpUntil([&] {
+        before = ScreenShot(screen);
+        return DibPixel(*before, face.X, face.Y) == static_cast<TColor>(ColorToRGB(clBtnFace));
+    })) << "the form never reached the screen";
+
+    const THintDesign& design = *form->HintDesign1;
+    const String text = form->Edit1->Hint();
+    TLocal<TPointedHint> hintWindow(nullptr);
+    TPointedHint* window = &hintWindow;
+    window->Font()->Assign(*design.Font());  // as the component gives the application's window
+    for (const TCorner& corner : corners) {
+        SCOPED_TRACE(testing::Message() << String(corner.Name));
+        THintSizeRequest request;
+        request.Style = design.HintStyle();
+        request.Link = design.LinkStyle();
+        request.Border = design.Border();
+        request.Shadow = design.Shadow();
+        request.ShadowWidth = design.ShadowWidth();
+        request.TextRect = window->CalcHintRect(screenWidth, text);
+        request.TextLength = static_cast<int>(text.size());
+        const THintSize size = HintWindowSize(request);
+        const TPoint cursor = corner.Edit->ClientToScreen(corner.At);
+        const THintPlace place = PlaceHint(design.Position(), cursor, size.Width, size.Height, screenWidth, screenHeight);
+        window->At = cursor;
+        window->ActivateHint(request.TextRect, text);
+        ASSERT_TRUE(PumpUntil([&] { return painted(*window); })) << "the hint was not shown";
+        const TRect shown = WindowRect(window->Handle());
+        EXPECT_EQ(shown, Bounds(place.X, place.Y, size.Width, size.Height));
+        EXPECT_EQ(window->Corner(), place.Corner);
+        EXPECT_TRUE(shown.Left >= 0 && shown.Top >= 0 && shown.Right <= screenWidth && shown.Bottom <= screenHeight)
+            << "the hint reaches past the screen";
+
+        const THintGeometry g = HintGeometry(place.Corner, design.HintStyle(), size.Width, size.Height,
+                                             size.LinkHeight, design.Shadow(), design.ShadowWidth());
+        const TPoint middle = Point(shown.Left + g.Body.Width() / 2, shown.Top + g.Body.Top + 3);
+        std::unique_ptr<TBitmap> now;
+        ASSERT_TRUE(PumpUntil([&] {
+            now = ScreenShot(screen);
+            return DibPixel(*now, middle.X, middle.Y) == static_cast<TColor>(ColorToRGB(clInfoBk));
+        })) << "the hint's body never showed on the screen";
+        // The shadow's own pixels, well inside its ellipse and clear of the body, the wedge and
+        // the wedge's shadow, are the screen under them darkened.
+        int shadow = 0, wrong = 0;
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x = 0; x < shown.Width(); ++x) {
+                if (!InEllipse(g.Shadow, x, y, -2) || InEllipse(g.Body, x, y) ||
+                    NearTriangle(LinkArrow(g, place.Corner, hiBubble), x, y) ||
+                    NearTriangle(LinkArrowShadow(g, place.Corner, hiBubble), x, y))
+                    continue;
+                ++shadow;
+                const TColor under = DibPixel(*before, shown.Left + x, shown.Top + y);
+                if (DibPixel(*now, shown.Left + x, shown.Top + y) != DarkenColor(under, -design.ShadowIntensity()))
+                    ++wrong;
+            }
+        EXPECT_GT(shadow, 50);
+        EXPECT_EQ(wrong, 0) << "of " << shadow << " pixels of the shadow";
+
+        // The picture: the hint and the pointer with some of the form around them.
+        const TRect area = Rect(std::max(0, std::min(shown.Left, cursor.X) - 40),
+                                std::max(0, std::min(shown.Top, cursor.Y) - 40),
+                                std::min(screenWidth, std::max(shown.Right, cursor.X) + 40),
+                                std::min(screenHeight, std::max(shown.Bottom, cursor.Y) + 40));
+        TBitmap picture(area.Width(), area.Height(), pf24bit);
+        BitBlt(picture.Canvas().Handle(), 0, 0, area.Width(), area.Height(), now->Canvas().Handle(), area.Left,
+               area.Top, SRCCOPY);
+        picture.Canvas().Brush().SetColor(clRed);
+        const TPoint mark = Point(cursor.X - area.Left, cursor.Y - area.Top);
+        picture.Canvas().FillRect(Rect(mark.X - 6, mark.Y, mark.X + 7, mark.Y + 1));
+        picture.Canvas().FillRect(Rect(mark.X, mark.Y - 6, mark.X + 1, mark.Y + 7));
+        SaveScreenshot(picture, corner.Name);
+    }
+    window->ReleaseHint();
 }
 
 TEST(HintDesignScreen, WithoutTheComponentThePlainHintShows) {

@@ -48,7 +48,7 @@ double ShowHintMs() {
 int main() {
     RegisterHintsClasses();
     TApplicationScope scope;
-    std::printf("Shading a 400x120 ellipse with quHi: %.2f ms\n", ShadeMs());
-    std::printf("Showing a bubble hint (ActivateHint and first paint): %.2f ms\n", ShowHintMs());
+    std::printf("Shading a 400x120 ellipse with quHi: %.2f ms (target < 5 ms)\n", ShadeMs());
+    std::printf("Showing a bubble hint (ActivateHint and first paint): %.2f ms (target < 10 ms)\n", ShowHintMs());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "hints/HintRenderer.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -42,6 +43,42 @@ std::vector<RECT> RegionRects(HRGN region) {
     if (GetRegionData(region, bytes, header) == 0) return {};
     const auto* first = reinterpret_cast<const RECT*>(header->Buffer);
     return std::vector<RECT>(first, first + header->rdh.nCount);
+}
+
+// The pixels of the DIB section selected into a DC, when the DC's coordinates are the bitmap's
+// own: no mapping mode, origin, transform or clipping between them.
+struct TDibPixels {
+    std::uint8_t* Bits = nullptr;
+    int Width = 0, Height = 0, Stride = 0, BytesPerPixel = 0;
+    bool TopDown = false;
+    std::uint8_t* Pixel(int x, int y) const {
+        const int row = TopDown ? y : Height - 1 - y;
+        return Bits + static_cast<size_t>(row) * static_cast<size_t>(Stride) + static_cast<size_t>(x * BytesPerPixel);
+    }
+};
+
+std::optional<TDibPixels> SelectedDibPixels(HDC dc) {
+    DIBSECTION dib{};
+    const HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+    if (bitmap == nullptr || GetObjectW(bitmap, sizeof dib, &dib) != sizeof dib || dib.dsBm.bmBits == nullptr)
+        return std::nullopt;
+    const int bits = dib.dsBmih.biBitCount;
+    if ((bits != 24 && bits != 32) || dib.dsBmih.biCompression != BI_RGB) return std::nullopt;
+    POINT viewport{}, window{};
+    GetViewportOrgEx(dc, &viewport);
+    GetWindowOrgEx(dc, &window);
+    const UniqueRegion clip(CreateRectRgn(0, 0, 0, 0));
+    if (GetMapMode(dc) != MM_TEXT || GetGraphicsMode(dc) != GM_COMPATIBLE || viewport.x != 0 || viewport.y != 0 ||
+        window.x != 0 || window.y != 0 || GetClipRgn(dc, clip.get()) != 0)
+        return std::nullopt;
+    TDibPixels pixels;
+    pixels.Bits = static_cast<std::uint8_t*>(dib.dsBm.bmBits);
+    pixels.Width = dib.dsBm.bmWidth;
+    pixels.Height = std::abs(dib.dsBmih.biHeight);
+    pixels.Stride = dib.dsBm.bmWidthBytes;
+    pixels.BytesPerPixel = bits / 8;
+    pixels.TopDown = dib.dsBmih.biHeight < 0;
+    return pixels;
 }
 
 // A DIB pixel is 0x00RRGGBB; a colour is 0x00BBGGRR.
@@ -144,6 +181,23 @@ void DrawLink(HDC dc, const THintDrawing& hint, const THintGeometry& g) {
     }
 }
 
+// The second fill of the body, shifted by a pixel, may reach the body's outline: Wine fills a
+// shape without a pen over other pixels than the pen outlines (an ellipse's lower left loses
+// dots of its outline). The outline is drawn again, except inside the arrow, where the body
+// stays open to the link.
+void RedrawBodyOutline(HDC dc, const THintDrawing& hint, const THintGeometry& g) {
+    if (hint.Style != hiRectangle && hint.Style != hiRoundrect && hint.Style != hiBubble) return;
+    SavedDCState saved(dc);
+    if (hint.Link == liArrow) {
+        const THintTriangle arrow = LinkArrow(g, hint.Corner, hint.Style);
+        const POINT points[3] = {{arrow[0].X, arrow[0].Y}, {arrow[1].X, arrow[1].Y}, {arrow[2].X, arrow[2].Y}};
+        const UniqueRegion link(CreatePolygonRgn(points, 3, WINDING));
+        ExtSelectClipRgn(dc, link.get(), RGN_DIFF);
+    }
+    SelectionGuard hollow(dc, GetStockObject(NULL_BRUSH));
+    DrawBodyShape(dc, hint.Style, g.Body);
+}
+
 void DrawHintText(HDC dc, const THintDrawing& hint, const THintGeometry& g) {
     TFont font;
     font.SetName(hint.FontName);
@@ -157,6 +211,22 @@ void DrawHintText(HDC dc, const THintDrawing& hint, const THintGeometry& g) {
     DrawTextW(dc, hint.Text.c_str(), static_cast<int>(hint.Text.size()), &r, DT_WORDBREAK | DT_NOPREFIX);
 }
 
+// Darkens the pixels of rects (clipped to the bitmap) in the bitmap's own bits.
+void ShadeInPlace(const TDibPixels& pixels, const std::vector<RECT>& rects, int intensity, TQuality quality) {
+    GdiFlush();  // drawing still queued by GDI must reach the bits first
+    for (const RECT& part : rects)
+        for (int y = std::max<int>(part.top, 0); y < std::min<int>(part.bottom, pixels.Height); ++y)
+            for (int x = std::max<int>(part.left, 0); x < std::min<int>(part.right, pixels.Width); ++x) {
+                if (!ShadesPixel(quality, x, y)) continue;
+                std::uint8_t* p = pixels.Pixel(x, y);
+                const std::uint32_t dark =
+                    DarkenDibPixel(static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16), -intensity);
+                p[0] = static_cast<std::uint8_t>(dark);
+                p[1] = static_cast<std::uint8_t>(dark >> 8);
+                p[2] = static_cast<std::uint8_t>(dark >> 16);
+            }
+}
+
 }  // namespace
 
 TColor DarkenColor(TColor color, int amount) { return AsColor(DarkenRgb(ColorToRGB(color), amount)); }
@@ -165,8 +235,10 @@ void ShadeRegion(HDC dc, const TRect& r, HRGN region, int intensity, TQuality qu
     ShadeRegionExcept(dc, r, region, intensity, quality, nullptr);
 }
 
-// The pixels are read into a DIB once, darkened there and written back in one copy: the same
-// result as reading and writing them one by one, in a fraction of the time.
+// A DC holding a 24- or 32-bit DIB section in its own coordinates (the hint window's image) is
+// shaded in the bitmap's bits: a new DIB's first writes cost more than all the shading under
+// Wine. Any other DC through a buffer read once and written back in one copy. Either gives
+// the result of reading and writing the pixels one by one.
 void ShadeRegionExcept(HDC dc, const TRect& r, HRGN region, int intensity, TQuality quality, HRGN excluded) {
     if (quality != quHi && quality != quLow) return;
     const int width = r.Width() + 1, height = r.Height() + 1;
@@ -176,6 +248,10 @@ void ShadeRegionExcept(HDC dc, const TRect& r, HRGN region, int intensity, TQual
     if (excluded != nullptr && CombineRgn(area.get(), area.get(), excluded, RGN_DIFF) == NULLREGION) return;
     const std::vector<RECT> rects = RegionRects(area.get());
     if (rects.empty()) return;
+    if (const auto pixels = SelectedDibPixels(dc)) {
+        ShadeInPlace(*pixels, rects, intensity, quality);
+        return;
+    }
     TPixelBuffer buffer(dc, width, height);
     if (!buffer.Valid()) return;
     SelectionGuard selected(buffer.Dc.get(), buffer.Bitmap.get());
@@ -233,10 +309,14 @@ void DrawStyledHint(HDC dc, const THintDrawing& hint) {
         SelectionGuard selectedBrush(dc, brush.get());
         DrawBody(dc, hint, g.Body);
         DrawLink(dc, hint, g);
-        // Filled once more without an outline: covers the link's outline where it enters the body.
-        SelectionGuard noPen(dc, GetStockObject(NULL_PEN));
-        const TRect b = g.Body;
-        DrawBodyShape(dc, hint.Style, Rect(b.Left + 1, b.Top + 1, b.Right, b.Bottom));
+        {
+            // Filled once more without an outline: covers the link's outline where it enters
+            // the body.
+            SelectionGuard noPen(dc, GetStockObject(NULL_PEN));
+            const TRect b = g.Body;
+            DrawBodyShape(dc, hint.Style, Rect(b.Left + 1, b.Top + 1, b.Right, b.Bottom));
+        }
+        RedrawBodyOutline(dc, hint, g);
     }
     DrawHintText(dc, hint, g);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "framework/graphics/Bitmap.h"
 #include "testing/TestPixels.h"
 
@@ -46,6 +48,43 @@ TEST(HintRenderer, LowQualityShadesEveryOtherPixelFromTheOrigin) {
     EXPECT_EQ(DibPixel(*image, 1, 1), kGrey185);
 }
 
+TEST(HintRenderer, ShadingGivesTheSamePixelsInPlaceAndThroughItsBuffer) {
+    // A 24- or 32-bit DIB in its own coordinates is shaded in its bits; a DC with its origin
+    // moved or with a clipping region goes through a copy.
+    struct TCase {
+        const char* Name;
+        TPixelFormat Format;
+        int Origin;     // of the DC's viewport
+        bool Clipped;   // to the whole image: clipping that changes nothing
+    };
+    for (const TCase& c : {TCase{"24-bit DIB", pf24bit, 0, false}, TCase{"32-bit DIB", pf32bit, 0, false},
+                           TCase{"origin moved", pf24bit, 4, false}, TCase{"clipped", pf24bit, 0, true}}) {
+        SCOPED_TRACE(c.Name);
+        auto image = WhiteBitmap(12, 12, c.Format);
+        HDC dc = image->Canvas().Handle();
+        SetViewportOrgEx(dc, c.Origin, c.Origin, nullptr);
+        const UniqueRegion clip = RectRegion(0, 0, 12, 12);
+        if (c.Clipped) SelectClipRgn(dc, clip.get());
+        // In the DC's coordinates: the rectangle (1, 1)-(5, 5) with its edges, less its top row.
+        const UniqueRegion region = RectRegion(1, 2, 8, 8);
+        ShadeRegion(dc, Rect(1, 1, 5, 5), region.get(), 70, quLow);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        SelectClipRgn(dc, nullptr);
+        std::string wrong;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const int lx = x - c.Origin, ly = y - c.Origin;  // where the pixel is for the shading
+                const bool shaded = lx >= 1 && lx <= 5 && ly >= 2 && ly <= 5 && ((lx ^ ly) & 1) == 0;
+                if (DibPixel(*image, x, y) == (shaded ? kGrey185 : clWhite)) continue;
+                wrong += std::to_string(x);
+                wrong += ',';
+                wrong += std::to_string(y);
+                wrong += ' ';
+            }
+        EXPECT_EQ(wrong, "");
+    }
+}
+
 TEST(HintRenderer, ShadingKeepsToTheRegionAndLeavesTheExcludedPart) {
     auto image = FilledBitmap(20, 20, clWhite);
     const UniqueRegion region = RectRegion(0, 0, 10, 20);
@@ -88,6 +127,36 @@ TEST(HintRenderer, TheLinksTipTouchesTheCursorsCorner) {
         // The opposite corner of the window keeps what was under it.
         const int farX = c.Tip.X == 0 ? 119 : 0, farY = c.Tip.Y == 0 ? 79 : 0;
         EXPECT_EQ(DibPixel(*image, farX, farY), clWhite);
+    }
+}
+
+TEST(HintRenderer, TheBodysOutlineStaysClosedOutsideTheLink) {
+    // Each row of the body meets the outline first, from either side: the body's second fill
+    // takes no dot of it. The bubble's wedge leaves the body in its lower half.
+    for (const THintStyle style : {hiBubble, hiRoundrect, hiRectangle}) {
+        SCOPED_TRACE(style);
+        THintDrawing hint = RoundHint(hiTopRight);
+        hint.Style = style;
+        hint.Shadow = false;
+        hint.Width = 200;
+        hint.Height = 100;
+        auto image = FilledBitmap(hint.Width, hint.Height, clWhite);
+        DrawStyledHint(image->Canvas().Handle(), hint);
+        const THintGeometry g =
+            HintGeometry(hint.Corner, style, hint.Width, hint.Height, hint.LinkHeight, false, hint.ShadowWidth);
+        const int lastRow = style == hiBubble ? g.Body.Top + g.Body.Height() / 2 : g.Body.Bottom - 1;
+        std::string open;
+        for (int y = g.Body.Top + 1; y < lastRow; ++y)
+            for (const int step : {1, -1}) {
+                int x = step > 0 ? 0 : hint.Width - 1;
+                while (x >= 0 && x < hint.Width && DibPixel(*image, x, y) == clWhite) x += step;
+                if (x < 0 || x >= hint.Width || DibPixel(*image, x, y) == clBlue) continue;
+                open += std::to_string(x);
+                open += ',';
+                open += std::to_string(y);
+                open += ' ';
+            }
+        EXPECT_EQ(open, "") << "rows whose first pixel of the body is not the outline";
     }
 }
 

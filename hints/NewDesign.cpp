@@ -1,5 +1,7 @@
 #include "hints/NewDesign.h"
 
+#include <algorithm>
+
 #include "framework/forms/Application.h"
 #include "hints/HintDesign.h"
 #include "hints/HintRenderer.h"
@@ -12,6 +14,12 @@ void TNewDesign::CreateParams(TCreateParams& params) {
     THintWindow::CreateParams(params);
     params.Style = WS_POPUP;
     params.ClassStyle = CS_SAVEBITS;
+}
+
+TPoint TNewDesign::CursorPos() const {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    return Point(cursor.x, cursor.y);
 }
 
 THintDesign* TNewDesign::FindHintDesign() {
@@ -38,11 +46,10 @@ void TNewDesign::HidePrevious() {
 
 void TNewDesign::ActivateHint(TRect rect, const String& hint) {
     HidePrevious();
-    POINT cursor{};
-    GetCursorPos(&cursor);
+    const TPoint cursor = CursorPos();
     const THintDesign* design = FindHintDesign();
     if (design == nullptr) {
-        image_.reset();
+        drawn_ = TPoint{};
         THintWindow::ActivateHint(rect, hint);
         return;
     }
@@ -58,20 +65,24 @@ void TNewDesign::ActivateHint(TRect rect, const String& hint) {
     request.PictureHeight = design->Picture()->Height();
     const THintSize size = HintWindowSize(request);
     // The designed corner stays as it is: each hint starts from it.
-    const THintPlace place = PlaceHint(design->Position(), Point(cursor.x, cursor.y), size.Width, size.Height,
-                                       Screen().Width(), Screen().Height());
+    const THintPlace place =
+        PlaceHint(design->Position(), cursor, size.Width, size.Height, Screen().Width(), Screen().Height());
     corner_ = place.Corner;
     x_ = place.X;
     y_ = place.Y;
-    image_ = DrawOverScreen(*design, size, hint);
+    // The image is kept from hint to hint and grows when a hint needs more: under Wine a new
+    // bitmap's first writes cost more than drawing the whole hint.
+    if (!image_ || image_->Width() < size.Width || image_->Height() < size.Height)
+        image_ = std::make_unique<TBitmap>(std::max(size.Width, image_ ? image_->Width() : 0),
+                                           std::max(size.Height, image_ ? image_->Height() : 0), pf24bit);
+    DrawOverScreen(*design, size, hint);
+    drawn_ = Point(size.Width, size.Height);
     shown_ = Bounds(x_, y_, size.Width, size.Height);
     THintWindow::ActivateHint(shown_, hint);
 }
 
-std::unique_ptr<TBitmap> TNewDesign::DrawOverScreen(const THintDesign& design, const THintSize& size,
-                                                    const String& hint) {
-    auto image = std::make_unique<TBitmap>(size.Width, size.Height, pf24bit);
-    HDC dc = image->Canvas().Handle();
+void TNewDesign::DrawOverScreen(const THintDesign& design, const THintSize& size, const String& hint) {
+    HDC dc = image_->Canvas().Handle();
     {
         const auto screen = ScreenDC();
         BitBlt(dc, 0, 0, size.Width, size.Height, screen.get(), x_, y_, SRCCOPY);
@@ -106,11 +117,10 @@ std::unique_ptr<TBitmap> TNewDesign::DrawOverScreen(const THintDesign& design, c
     drawing.BorderColor = design.BorderColor();
     DrawStyledHint(dc, drawing);
     GdiFlush();
-    return image;
 }
 
 void TNewDesign::Paint() {
-    if (!image_) {
+    if (drawn_.X == 0) {
         THintWindow::Paint();
         // The plain hint's frame: this window has no border of its own.
         const UniqueBrush frame(CreateSolidBrush(ColorToRGB(clInfoText)));
@@ -119,7 +129,7 @@ void TNewDesign::Paint() {
         FrameRect(Canvas().Handle(), &all, frame.get());
         return;
     }
-    BitBlt(Canvas().Handle(), 0, 0, image_->Width(), image_->Height(), image_->Canvas().Handle(), 0, 0, SRCCOPY);
+    BitBlt(Canvas().Handle(), 0, 0, drawn_.X, drawn_.Y, image_->Canvas().Handle(), 0, 0, SRCCOPY);
 }
 
 void TNewDesign::WndProc(TMessage& message) {
@@ -127,7 +137,7 @@ void TNewDesign::WndProc(TMessage& message) {
     case WM_NCPAINT: message.Result = 0; return;
     case WM_ERASEBKGND:
         // Painting covers every pixel; erasing first would only flicker.
-        if (image_) {
+        if (drawn_.X != 0) {
             message.Result = 1;
             return;
         }

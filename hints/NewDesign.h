@@ -31,16 +31,22 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
     void Paint() override;
+    // Where the pointer is, which the hint points at (GetCursorPos). A test's window gives a
+    // place of its own: a pointer moved by a program reaches the screen a moment later.
+    virtual TPoint CursorPos() const;
 
 private:
     void HidePrevious();
-    std::unique_ptr<TBitmap> DrawOverScreen(const THintDesign& design, const THintSize& size, const String& hint);
+    // Draws the hint over a copy of the screen under it into image_'s top-left size.
+    void DrawOverScreen(const THintDesign& design, const THintSize& size, const String& hint);
 
     THintPosition corner_ = hiTopRight;
     int x_ = 0;
     int y_ = 0;
     // Where the last styled hint showed, until the screen there has been painted again.
     TRect shown_;
-    // The hint as it shows, drawn over the screen copy; none while the plain hint shows.
+    // The hint as it shows, drawn over the screen copy in image_'s top-left drawn_ (0 x 0 while
+    // the plain hint shows).
     std::unique_ptr<TBitmap> image_;
+    TPoint drawn_;
 };

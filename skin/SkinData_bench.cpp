@@ -26,7 +26,8 @@ int main() {
     TApplicationScope scope;
     const std::vector<Byte> ours = OurPackedSkin();
     const std::vector<Byte> probe = MakeProbeSkin();
-    std::printf("LoadSkin of our skin (%zu bytes packed): %.2f ms (median)\n", ours.size(), LoadSkinMs(ours));
+    std::printf("LoadSkin of our skin (%zu bytes packed): %.2f ms (median; target < 30 ms)\n", ours.size(),
+                LoadSkinMs(ours));
     std::printf("LoadSkin of the probe skin (%zu bytes packed): %.2f ms (median)\n", probe.size(), LoadSkinMs(probe));
     return 0;
 }

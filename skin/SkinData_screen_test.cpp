@@ -1,9 +1,10 @@
 // A sheet of what a loaded skin component hands the drawing code: a 400 x 300 frame active and
 // inactive, push buttons in their five frames, check boxes and radio buttons, tabs, progress at
-// 0, 50 and 100 %, scroll bars, combo buttons, menu items and the tool-bar gradient, drawn from
-// the component's elements with the skin primitives. Written into "screens" for a person to look
-// at, for our skin and for the probe skin; on the probe skin every sampled piece must name the
-// element and frame it was drawn from.
+// 0, 50 and 100 %, scroll bars, combo buttons, menu items (in their frames, and in a popup:
+// normal, selected, separator) and the tool-bar gradient, drawn from the component's elements
+// with the skin primitives. Written into "screens" for a person to look at, for our skin and for
+// the probe skin; on the probe skin every sampled piece must name the element and frame it was
+// drawn from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +96,10 @@ public:
                 Nine(*d.MenuItem, Images(*d.MenuItem).Bitmap, Bounds(10, y + 16 + (f - 1) * 22, 160, 18), f,
                      d.MenuItem->Frame, false);
         }
+        if (d.MenuItem) {
+            Label(190, y, L"popup menu");
+            Menu(*d.MenuItem, Bounds(190, y + 16, 130, 3 + 20 + 20 + 8 + 20 + 3));
+        }
         Label(450, y, L"tool-bar gradient");
         TSkinElement& gradient = data_.Elements().ToolbarGradient;
         DrawSkinFrame(Dc(), Bounds(450, y + 16, 300, 40), Images(gradient).Bitmap, 1, 1, false);
@@ -118,6 +123,49 @@ private:
         if (!entry.empty()) samples_.push_back({entry, frame, Centre(r)});
     }
 
+    // A popup menu as the skinned menus draw it: the background nine-sliced to the popup, the
+    // items 3 pixels in, over it. An item is frame 1 of the menu item, 4 when selected; the
+    // separator is frame 2, its bottom rows when the row is lower than the image, in three
+    // slices (the caps at their own widths, the middle stretched).
+    void Menu(const TSkinElement& item, const TRect& popup) {
+        const TSkinDescription& d = data_.Description();
+        if (d.MenuBackground)
+            DrawSkinImage(Dc(), popup, Images(*d.MenuBackground).Bitmap, Margins(*d.MenuBackground), 1, 1, false,
+                          d.MenuBackground->Tile == 1, false);
+        TBitmap& strip = Images(item).Bitmap;
+        struct TMenuRow {
+            const wchar_t* Text;  // null: the separator
+            bool Selected;
+        };
+        int top = popup.Top + 3;
+        for (const TMenuRow& row : {TMenuRow{L"Abrir", false}, TMenuRow{L"Salvar", true}, TMenuRow{nullptr, false},
+                                    TMenuRow{L"Sair", false}}) {
+            const TRect r = Rect(popup.Left + 3, top, popup.Right - 3, top + (row.Text ? 20 : 8));
+            top = r.Bottom;
+            if (!row.Text) {
+                Separator(item, strip, r);
+                continue;
+            }
+            Nine(item, strip, r, row.Selected ? 4 : 1, item.Frame, false);
+            SetTextColor(Dc(), ColorToRGB(row.Selected ? d.Colours.HilightText : d.Colours.MenuText));
+            Label(r.Left + 1 + item.LeftWidth + 16 + 3, r.Top + 3, row.Text);
+        }
+        SetTextColor(Dc(), RGB(0, 0, 0));
+    }
+
+    void Separator(const TSkinElement& item, TBitmap& strip, const TRect& r) {
+        if (strip.Empty()) return;
+        const int rows = std::min(r.Height(), strip.Height());
+        TBitmap bottom(strip.Width(), rows, pf24bit);
+        BitBlt(bottom.Canvas().Handle(), 0, 0, strip.Width(), rows, strip.Canvas().Handle(), 0, strip.Height() - rows,
+               SRCCOPY);
+        TBitmap slices(r.Width(), r.Height(), pf24bit);
+        DrawSkinThreeSliceStretch(slices.Canvas().Handle(), Rect(0, 0, r.Width(), r.Height()), bottom, Margins(item), 2,
+                                  item.Frame, false);
+        TransparentBlit(Dc(), r, slices, kSkinKeyColor);
+        samples_.push_back({item.Image.Entry, 2, Centre(r)});
+    }
+
     void Frame(const TRect& r, bool active) {
         const TSkinDescription& d = data_.Description();
         auto frameOf = [&](const TSkinElement& piece) { return active || piece.Frame < 2 ? 1 : 2; };
@@ -133,16 +181,16 @@ private:
         const UniqueBrush face(CreateSolidBrush(ColorToRGB(d.Colours.ButtonFace)));
         const RECT c{client.Left, client.Top, client.Right, client.Bottom};
         FillRect(Dc(), &c, face.get());
-        // As the skinned window lays them out: the sides the whole height, the bottom between
-        // them, the title bar over the top.
+        // As the skinned window lays them out: the sides the whole height, the title bar and
+        // the bottom between them.
         Nine(d.BorderLeft, Images(d.BorderLeft).Bitmap, Rect(r.Left, r.Top, client.Left, r.Bottom),
              frameOf(d.BorderLeft), d.BorderLeft.Frame, false);
         Nine(d.BorderRight, Images(d.BorderRight).Bitmap, Rect(client.Right, r.Top, r.Right, r.Bottom),
              frameOf(d.BorderRight), d.BorderRight.Frame, false);
         Nine(d.BorderBottom, Images(d.BorderBottom).Bitmap, Rect(client.Left, client.Bottom, client.Right, r.Bottom),
              frameOf(d.BorderBottom), d.BorderBottom.Frame, true);
-        Nine(d.BorderTop, Images(d.BorderTop).Bitmap, Rect(r.Left, r.Top, r.Right, client.Top), frameOf(d.BorderTop),
-             d.BorderTop.Frame, true);
+        Nine(d.BorderTop, Images(d.BorderTop).Bitmap, Rect(client.Left, r.Top, client.Right, client.Top),
+             frameOf(d.BorderTop), d.BorderTop.Frame, true);
         // The title-bar buttons at their own size from the right, frame 4 for an inactive window;
         // not the MDI child's, which its menu bar draws.
         int x = r.Right - right - 4;
@@ -250,8 +298,9 @@ TEST(SkinDataSheet, ProbeSkinPiecesNameTheirElementAndFrame) {
         ++checked;
     }
     // Four border pieces twice, five buttons, 12 check boxes, 8 radio buttons, five tabs, four
-    // combo buttons, five menu items, title-bar buttons twice.
-    EXPECT_GE(checked, 8 + 5 + 12 + 8 + 5 + 4 + 5 + 2);
+    // combo buttons, five menu items, the menu's three items and separator, title-bar buttons
+    // twice.
+    EXPECT_GE(checked, 8 + 5 + 12 + 8 + 5 + 4 + 5 + 4 + 2);
 }
 
 }  // namespace

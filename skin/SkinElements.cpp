@@ -40,16 +40,18 @@ void LoadEntryImage(const TSkinReader& archive, const TSkinImage& image, TBitmap
     archive.ExtractByName(image.Entry, bytes);
     if (bytes.Size() == 0) return;
     bytes.SetPosition(0);
+    // The bitmap read (or the part cut from it) is handed over, not copied: under Wine a new
+    // bitmap's first writes and its freeing cost more than reading the entry.
     TBitmap whole;
     whole.LoadFromStream(bytes);
     if (image.Left == 0 && image.Width == whole.Width() && image.Height == whole.Height()) {
-        target.Assign(whole);
+        target.SetHandle(whole.ReleaseHandle());
         return;
     }
     // Some of its columns (the MDI buttons share one strip).
     TBitmap part(image.Width, image.Height, pf24bit);
     BitBlt(part.Canvas().Handle(), 0, 0, image.Width, image.Height, whole.Canvas().Handle(), image.Left, 0, SRCCOPY);
-    target.Assign(part);
+    target.SetHandle(part.ReleaseHandle());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "skin/SkinPrimitives.h"
+#include "testing/ControlTestSupport.h"
 #include "testing/TestPixels.h"
 
 namespace {
@@ -240,6 +241,68 @@ TEST(SkinPrimitives, RegionOfTheOpaquePixels) {
     ASSERT_TRUE(region);
     RECT box{};
     EXPECT_EQ(GetRgnBox(region.get(), &box), NULLREGION);
+}
+
+// A parent whose painting tells where each pixel came from: yellow background, a blue column
+// at x 30..33 from y 10 to 60, a red square at (60, 30).
+class TMarkedParent : public TTestRoot {
+    FV_CLASS(TMarkedParent, TTestRoot)
+public:
+    explicit TMarkedParent(TComponent* owner) : TTestRoot(owner) { SetColor(clYellow); }
+
+protected:
+    void Paint() override {
+        Canvas().Brush().SetColor(clBlue);
+        Canvas().FillRect(Rect(30, 10, 34, 60));
+        Canvas().Brush().SetColor(clRed);
+        Canvas().FillRect(Bounds(60, 30, 10, 10));
+    }
+};
+
+TEST(SkinPrimitives, TheParentIsPaintedBehindTheControlAtItsPlaceAndClippedToIt) {
+    TLocal<TMarkedParent> parent(nullptr);
+    parent.SetBounds(0, 0, 100, 80);
+    parent.Handle();  // never shown: painting into a DC needs no screen
+    auto* control = new TCustomControl(&parent);
+    control->SetParent(&parent);
+    control->SetBounds(25, 10, 20, 20);
+
+    TBitmap target(40, 40, pf24bit);
+    Fill(target, Rect(0, 0, 40, 40), clBlack);
+    HDC dc = target.Canvas().Handle();
+    PaintParentBackground(*control, dc);
+    struct TProbe {
+        int X, Y;
+        TColor Expected;
+        const char* What;
+    };
+    const TProbe probes[] = {
+        {0, 0, clYellow, "the parent's background at the control's top-left"},
+        {4, 5, clYellow, "left of the column"},
+        {5, 0, clBlue, "the column's first pixel, 30 - 25"},
+        {8, 19, clBlue, "the column's last pixel, on the control's last row"},
+        {9, 5, clYellow, "right of the column"},
+        {5, 20, clBlack, "the column below the control: clipped"},
+        {20, 0, clBlack, "right of the control: clipped"},
+        {36, 21, clBlack, "the red square (60, 30) lies outside the control"},
+    };
+    for (const TProbe& p : probes) EXPECT_EQ(DibPixel(target, p.X, p.Y), p.Expected) << p.What;
+
+    // The DC comes back as it was given: origin and clipping.
+    POINT origin{};
+    GetViewportOrgEx(dc, &origin);
+    EXPECT_EQ(origin.x, 0);
+    EXPECT_EQ(origin.y, 0);
+    const UniqueRegion clip(CreateRectRgn(0, 0, 0, 0));
+    EXPECT_EQ(GetClipRgn(dc, clip.get()), 0) << "a clipping region was left on the DC";
+
+    // Without a parent nothing is painted.
+    TLocal<TCustomControl> alone(nullptr);
+    alone.SetBounds(25, 10, 20, 20);
+    Fill(target, Rect(0, 0, 40, 40), clBlack);
+    PaintParentBackground(alone, dc);
+    EXPECT_EQ(DibPixel(target, 0, 0), clBlack);
+    EXPECT_EQ(DibPixel(target, 10, 10), clBlack);
 }
 
 }  // namespace

@@ -83,18 +83,29 @@ class Canvas:
             c = tuple(round(a + (b - a) * t) for a, b in zip(left, right))
             self.fill(x + i, y, 1, h, c)
 
-    def cut_corners(self, x, y, w, h, radius, top=True, bottom=True):
-        """Magenta outside quarter circles of the radius at the chosen corners."""
+    def cut_corners(self, x, y, w, h, radius, top=True, bottom=True, edge=None, left=True, right=True):
+        """Magenta outside quarter circles of the radius at the chosen corners. With an edge
+        colour, the outline the cut took away follows the arc, so that a rounded corner stays
+        closed."""
+        cut = set()
         for dy in range(radius):
             for dx in range(radius):
                 cx, cy = radius - dx - 0.5, radius - dy - 0.5
-                if cx * cx + cy * cy > radius * radius:
-                    if top:
-                        self.put(x + dx, y + dy, MAGENTA)
-                        self.put(x + w - 1 - dx, y + dy, MAGENTA)
-                    if bottom:
-                        self.put(x + dx, y + h - 1 - dy, MAGENTA)
-                        self.put(x + w - 1 - dx, y + h - 1 - dy, MAGENTA)
+                if cx * cx + cy * cy <= radius * radius:
+                    continue
+                for want, ry in ((top, y + dy), (bottom, y + h - 1 - dy)):
+                    if want and left:
+                        cut.add((x + dx, ry))
+                    if want and right:
+                        cut.add((x + w - 1 - dx, ry))
+        for px, py in cut:
+            self.put(px, py, MAGENTA)
+        if edge is None:
+            return
+        for px, py in cut:
+            for nx, ny in ((px + 1, py), (px - 1, py), (px, py + 1), (px, py - 1)):
+                if (nx, ny) not in cut and x <= nx < x + w and y <= ny < y + h:
+                    self.put(nx, ny, edge)
 
     def glyph(self, x, y, rows, colour):
         for dy, row in enumerate(rows):
@@ -118,7 +129,7 @@ def button_face(c, x, y, w, h, state, radius=2):
         c.fill(x + 1, y + 1, w - 2, 1, LIGHT)
     if state == "focused":
         c.outline(x + 1, y + 1, w - 2, h - 2, (150, 190, 236))
-    c.cut_corners(x, y, w, h, radius)
+    c.cut_corners(x, y, w, h, radius, edge=edge)
 
 
 # Small glyphs, "#" on, "." off.
@@ -156,48 +167,59 @@ def title_buttons(c, frames, glyph, close):
         x = f * fw + 2
         w, h = fw - 4, c.height - 2
         c.vgradient(x, 1, w, h, top, bottom)
-        c.outline(x, 1, w, h, tuple(v * 2 // 3 for v in bottom))
-        c.cut_corners(x, 1, w, h, 3)
+        edge = tuple(v * 2 // 3 for v in bottom)
+        c.outline(x, 1, w, h, edge)
+        c.cut_corners(x, 1, w, h, 3, edge=edge)
         c.glyph(f * fw + (fw - 8) // 2, 1 + (h - 8) // 2, glyph, ink)
 
 
 def draw_frame_side(c, frames, right):
+    """The sides run the window's whole height; the title bar and the bottom piece lie between
+    them. So the sides hold the window's corners: the rounded top one, where the title bar's
+    top edge and highlight continue, and in the last 5 rows (the bottom margin, the bottom
+    piece's height) the bottom one, where the outline turns and the inner light edge meets the
+    bottom piece's."""
     fw = c.width // frames
     for f in range(frames):
         caption = CAPTION_ACTIVE if f == 0 else CAPTION_INACTIVE
         border = BORDER_ACTIVE if f == 0 else BORDER_INACTIVE
+        outline = DKSHADOW if f == 0 else SHADOW
         x = f * fw
         c.vgradient(x, 0, fw, 31, caption[0], caption[1])
+        c.fill(x, 1, fw, 1, caption_highlight(caption))
         c.fill(x, 31, fw, c.height - 31, border)
-        c.fill(x + (fw - 1 if right else 0), 0, 1, c.height, DKSHADOW if f == 0 else SHADOW)
-        c.fill(x + (0 if right else fw - 1), 31, 1, c.height - 31, FACE)
-        for dy in range(4):  # the rounded corner continues from the top piece
-            for dx in range(4 - dy):
-                c.put(x + (fw - 1 - dx if right else dx), dy, MAGENTA)
+        c.fill(x + (fw - 1 if right else 0), 0, 1, c.height, outline)
+        c.fill(x, 0, fw, 1, outline)
+        c.fill(x + (0 if right else fw - 1), 31, 1, c.height - 31 - 4, FACE)
+        c.fill(x, c.height - 1, fw, 1, outline)
+        c.cut_corners(x, 0, fw, c.height, fw, bottom=False, edge=outline, left=not right, right=right)
+
+
+def caption_highlight(caption):
+    return tuple(min(255, v + 40) for v in caption[0])
 
 
 def draw_frametop(c, frames):
+    """Between the sides, which round the corners: the top edge and the highlight under it run
+    through, without ends of its own."""
     fh = c.height // frames
     for f in range(frames):
         caption = CAPTION_ACTIVE if f == 0 else CAPTION_INACTIVE
         y = f * fh
         c.vgradient(0, y, c.width, fh, caption[0], caption[1])
-        c.fill(0, y + 1, c.width, 1, tuple(min(255, v + 40) for v in caption[0]))
-        c.outline(0, y, c.width, fh + 1, DKSHADOW if f == 0 else SHADOW)
-        c.fill(1, y + fh - 1, c.width - 2, 1, caption[1])
-        c.cut_corners(0, y, c.width, fh, 6, top=True, bottom=False)
+        c.fill(0, y + 1, c.width, 1, caption_highlight(caption))
+        c.fill(0, y, c.width, 1, DKSHADOW if f == 0 else SHADOW)
 
 
 def draw_framebottom(c, frames):
+    """Between the sides, which draw the corners: no ends of its own."""
     fh = c.height // frames
     for f in range(frames):
         border = BORDER_ACTIVE if f == 0 else BORDER_INACTIVE
         y = f * fh
         c.fill(0, y, c.width, fh, border)
         c.fill(0, y + fh - 1, c.width, 1, DKSHADOW if f == 0 else SHADOW)
-        c.fill(0, y, 1, fh, DKSHADOW if f == 0 else SHADOW)
-        c.fill(c.width - 1, y, 1, fh, DKSHADOW if f == 0 else SHADOW)
-        c.fill(4, y, c.width - 8, 1, FACE)
+        c.fill(0, y, c.width, 1, FACE)
 
 
 def draw_mincaption(c, frames):
@@ -205,8 +227,9 @@ def draw_mincaption(c, frames):
     for f in range(frames):
         caption = CAPTION_ACTIVE if f == 0 else CAPTION_INACTIVE
         c.vgradient(0, f * fh, c.width, fh, caption[0], caption[1])
-        c.outline(0, f * fh, c.width, fh, DKSHADOW if f == 0 else SHADOW)
-        c.cut_corners(0, f * fh, c.width, fh, 6, top=True, bottom=False)
+        edge = DKSHADOW if f == 0 else SHADOW
+        c.outline(0, f * fh, c.width, fh, edge)
+        c.cut_corners(0, f * fh, c.width, fh, 6, top=True, bottom=False, edge=edge)
 
 
 def draw_buttons(c, frames):
@@ -235,10 +258,10 @@ def draw_checks(c, frames, round_box):
         c.vgradient(x, 0, fw, c.height, top, bottom)
         c.outline(x, 0, fw, c.height, edge)
         if round_box:
-            c.cut_corners(x, 0, fw, c.height, 5)
-            if mark == "on":
-                c.fill(x + 4, 4, 5, 5, ink)
-                c.cut_corners(x + 4, 4, 5, 5, 2)
+            c.cut_corners(x, 0, fw, c.height, 5, edge=edge)
+            if mark == "on":  # a round dot: its corners keep the face, never a hole
+                c.fill(x + 5, 4, 3, 5, ink)
+                c.fill(x + 4, 5, 5, 3, ink)
         else:
             if mark == "on":
                 c.glyph(x + 3, 3, CHECK, ink)
@@ -255,7 +278,7 @@ def draw_progress(c, frames):
 def draw_progresschunk(c, frames):
     c.vgradient(0, 0, c.width, c.height, (120, 200, 130), (40, 140, 60))
     c.outline(0, 0, c.width, c.height, (30, 100, 44))
-    c.cut_corners(0, 0, c.width, c.height, 2)
+    c.cut_corners(0, 0, c.width, c.height, 2, edge=(30, 100, 44))
 
 
 def draw_tab(c, frames):
@@ -272,7 +295,7 @@ def draw_tab(c, frames):
         c.outline(x, 0, fw, c.height + 1, edge)
         if f == 1:
             c.fill(x + 1, 0, fw - 2, 2, ACCENT)
-        c.cut_corners(x, 0, fw, c.height, 3, top=True, bottom=False)
+        c.cut_corners(x, 0, fw, c.height, 3, top=True, bottom=False, edge=edge)
 
 
 def draw_tabsheet(c, frames):
@@ -370,17 +393,22 @@ def draw_thumb(c, frames):
 
 
 def draw_menuitem(c, frames):
-    """1 normal, 2 selected, 3 disabled and selected, 4 separator, 5 checked mark backing."""
+    """1 normal, 2 separator, 3 disabled and selected, 4 selected, 5 checked mark backing.
+
+    The engine draws an item with frame 1 or 4 and a separator from frame 2; a separator row
+    (8 pixels) lower than the image takes the frame's bottom rows, so the line sits in the middle
+    of those."""
     fw = c.width // frames
     c.fill(0, 0, c.width, c.height, MAGENTA)
-    c.vgradient(fw, 0, fw, c.height, (206, 226, 250), (168, 202, 242))
-    c.outline(fw, 0, fw, c.height, ACCENT)
-    c.cut_corners(fw, 0, fw, c.height, 2)
+    c.fill(fw + 2, c.height - 5, fw - 4, 1, SHADOW)
+    c.fill(fw + 2, c.height - 4, fw - 4, 1, LIGHT)
     c.fill(2 * fw, 0, fw, c.height, (226, 230, 236))
     c.outline(2 * fw, 0, fw, c.height, SHADOW)
-    c.cut_corners(2 * fw, 0, fw, c.height, 2)
-    c.fill(3 * fw + 2, c.height // 2, fw - 4, 1, SHADOW)
-    c.fill(3 * fw + 2, c.height // 2 + 1, fw - 4, 1, LIGHT)
+    c.cut_corners(2 * fw, 0, fw, c.height, 2, edge=SHADOW)
+    # Dark enough for the selected item's text, HilightText (white).
+    c.vgradient(3 * fw, 0, fw, c.height, CAPTION_ACTIVE[0], CAPTION_ACTIVE[1])
+    c.outline(3 * fw, 0, fw, c.height, ACCENT_DARK)
+    c.cut_corners(3 * fw, 0, fw, c.height, 2, edge=ACCENT_DARK)
     c.fill(4 * fw + 2, 1, c.height - 2, c.height - 2, (220, 232, 248))
     c.outline(4 * fw + 2, 1, c.height - 2, c.height - 2, ACCENT)
 
@@ -423,7 +451,7 @@ def draw_trackthumb(c, frames, pointing_down):
         body = c.height - 5 if pointing_down else c.height
         c.vgradient(x, 0, fw, body, top, bottom)
         c.outline(x, 0, fw, body, edge)
-        c.cut_corners(x, 0, fw, body, 2, top=True, bottom=not pointing_down)
+        c.cut_corners(x, 0, fw, body, 2, top=True, bottom=not pointing_down, edge=edge)
         if pointing_down:
             for i in range(5):
                 c.fill(x + i, body + i, fw - 2 * i, 1, MAGENTA)

@@ -87,6 +87,7 @@ void TQRLabelEditor::ChangeValue(const String& value) {
 
 bool TQRLabelEditor::RunForm(TQRLabelEditorForm& form) {
     TQRCustomLabel* label = Label();
+    if (label == nullptr) return false;
     form.Value->SetText(ValueText());
     form.WidthEdit->SetText(SizeText(label->Size()->Width()));
     form.HeightEdit->SetText(SizeText(label->Size()->Height()));
@@ -114,6 +115,7 @@ bool TQRLabelEditor::RunForm(TQRLabelEditorForm& form) {
 }
 
 bool TQRLabelEditor::ShowEditor() {
+    if (Label() == nullptr) return false;
     const auto form = std::make_unique<TQRLabelEditorForm>(&Application());
     return RunForm(*form);
 }
@@ -138,6 +140,7 @@ void TQRExprEditor::ChangeValue(const String& value) {
 
 bool TQRExprEditor::ShowEditor() {
     auto* expr = dynamic_cast<TQRExpr*>(Printable());
+    if (expr == nullptr) return false;
     const auto form = std::make_unique<TQRExprEditorForm>(&Application());
     form->Mask->SetText(expr->Mask());
     form->SetSearchRoot(GetParentForm(expr));

@@ -72,7 +72,8 @@ public:
     void ChangeFont(const TFont& font) override;
     void ChangeValue(const String& value) override;
     // Runs "Text Settings"; true when OK was chosen and its values taken. Width and Height that
-    // are not numbers are reported (the conversion error) and change nothing.
+    // are not numbers are reported (the conversion error) and change nothing. An editor given
+    // no label of the kind it edits shows nothing and answers false.
     bool ShowEditor() override;
 
 protected:
@@ -92,6 +93,7 @@ public:
     String GlyphName() const override { return L"QREXPR"; }
     String DisplayName() const override { return L"Expression Control"; }
     void ChangeValue(const String& value) override;
-    // Runs "Expression settings", the mask included.
+    // Runs "Expression settings", the mask included (false, showing nothing, for a control that
+    // is no expression).
     bool ShowEditor() override;
 };

@@ -34,7 +34,16 @@ TAlignment Mirrored(TAlignment alignment, bool rightToLeft) {
     return alignment;
 }
 
+// The editors the builder's family named (SetQRTextPropertyEditors).
+TQRPrintableEditorClass labelEditor = nullptr;
+TQRPrintableEditorClass exprEditor = nullptr;
+
 }  // namespace
+
+void SetQRTextPropertyEditors(TQRPrintableEditorClass label, TQRPrintableEditorClass expr) {
+    labelEditor = label;
+    exprEditor = expr;
+}
 
 // ---- TQRCustomLabel ----
 
@@ -322,6 +331,10 @@ void TQRLabel::Publish(TPublisher<TQRLabel>& p) {
 
 void TQRLabel::AssignCaption(const String& value) { SetLabelCaption(value); }
 
+TQRPrintableEditorClass TQRLabel::PropertyEditorClass() const {
+    return labelEditor != nullptr ? labelEditor : TQRCustomLabel::PropertyEditorClass();
+}
+
 // ---- TQRSysData ----
 
 namespace {
@@ -409,6 +422,10 @@ void TQRExpr::Publish(TPublisher<TQRExpr>& p) {
 TQRExpr::TQRExpr(TComponent* owner) : TQRCustomLabel(owner), evaluator_(std::make_unique<TQREvaluator>()) {}
 
 TQRExpr::~TQRExpr() = default;
+
+TQRPrintableEditorClass TQRExpr::PropertyEditorClass() const {
+    return exprEditor != nullptr ? exprEditor : TQRCustomLabel::PropertyEditorClass();
+}
 
 void TQRExpr::ShowExpression() {
     SetLabelCaption(expression_.empty() ? String(L"(none)") : expression_);

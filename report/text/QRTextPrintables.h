@@ -90,11 +90,17 @@ private:
     TExportType exportAs_ = exptText;
 };
 
+// The property editors of the label and the expression live in the builder's family, a layer
+// above this one: it names them here when it registers its classes. Until then (or after null)
+// both answer the base editor.
+void SetQRTextPropertyEditors(TQRPrintableEditorClass label, TQRPrintableEditorClass expr);
+
 class TQRLabel : public TQRCustomLabel {
     FV_CLASS(TQRLabel, TQRCustomLabel)
 public:
     explicit TQRLabel(TComponent* owner) : TQRCustomLabel(owner) {}
     static void Publish(TPublisher<TQRLabel>& p);
+    TQRPrintableEditorClass PropertyEditorClass() const override;
     const String& Caption() const { return TQRCustomLabel::Caption(); }
     // Sets the caption and formats it at once; the road by which every field is filled.
     void AssignCaption(const String& value);
@@ -134,6 +140,7 @@ public:
     ~TQRExpr() override;
     static void Publish(TPublisher<TQRExpr>& p);
 
+    TQRPrintableEditorClass PropertyEditorClass() const override;
     void PrepareForRun() override;
     void PrintAt(int xOffset, int yOffset) override;
     void ReportNotification(TObject* sender, Byte operation) override;
