@@ -15,6 +15,7 @@
 #include "app/PageTexts_test.h"
 #include "framework/rtl/UniqueHandle.h"
 #include "report/pagestore/QRPageList.h"
+#include "testing/ProgramStart.h"
 #include "framework/rtl/WinApi.h"
 
 #include <commctrl.h>
@@ -112,12 +113,10 @@ class Folhavida : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::wstring program = ProgramNextToThisOne(L"Folhavida.exe");
-        std::wstring commandLine = L"\"" + program + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   startFolder_.empty() ? nullptr : startFolder_.c_str(), &startup, &process_))
-            << "cannot start " << std::string(program.begin(), program.end());
+        DWORD error = 0;
+        ASSERT_TRUE(testing_support::StartProgram(program, startFolder_.empty() ? nullptr : startFolder_.c_str(),
+                                                  process_, error))
+            << "cannot start " << std::string(program.begin(), program.end()) << ": error " << error;
         ASSERT_TRUE(WaitFor([&] {
             window_ = FindWindowW(nullptr, MainCaption);
             return window_ != nullptr && IsWindowVisible(window_);

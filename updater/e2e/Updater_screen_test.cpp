@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/rtl/UniqueHandle.h"
+#include "testing/ProgramStart.h"
 #include "framework/rtl/WinApi.h"
 
 namespace {
@@ -147,13 +148,10 @@ protected:
     // Starts update.exe in another working folder: it must find Folhavida.exe in its own.
     void Start() {
         const std::wstring program = folder_ + L"update.exe";
-        std::wstring commandLine = L"\"" + program + L"\"";
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, temp,
-                                   &startup, &process_));
+        DWORD error = 0;
+        ASSERT_TRUE(testing_support::StartProgram(program, temp, process_, error)) << "cannot start update.exe: error " << error;
         ASSERT_TRUE(WaitFor([&] {
             window_ = FindWindowW(nullptr, MainCaption);
             return window_ != nullptr && IsWindowVisible(window_);

@@ -1,0 +1,39 @@
+// Starting a program of the build from an end-to-end test, the way Explorer would.
+//
+// Under Wine a new process now and then ends before it has run a line of its own: it happens about
+// once in several thousand starts on a loaded machine, and CreateProcessW then fails. That start
+// failure alone is tried once more, and the test's output says so (scripts/wine-run.sh does the
+// same for the test programs themselves). A failure that repeats (a missing file, a bad folder)
+// fails both attempts; a program that started and then went wrong is never started again.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "framework/rtl/WinApi.h"
+
+namespace testing_support {
+
+// Starts `program` (quoted, without arguments) in `folder` (nullptr: this process's). On failure
+// returns false with `error` set to the last attempt's GetLastError.
+inline bool StartProgram(const std::wstring& program, const wchar_t* folder, PROCESS_INFORMATION& started,
+                         DWORD& error) {
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        std::wstring commandLine = L"\"" + program + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        started = PROCESS_INFORMATION{};
+        if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup,
+                           &started))
+            return true;
+        error = GetLastError();
+        if (attempt == 1) {
+            std::printf("e2e: Wine start failure: CreateProcessW failed with error %lu; starting the program once more\n",
+                        static_cast<unsigned long>(error));
+            std::fflush(stdout);
+        }
+    }
+    return false;
+}
+
+}  // namespace testing_support
