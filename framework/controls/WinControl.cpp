@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "framework/controls/ControlInternals.h"
-#include "framework/controls/ControlsHost.h"
 #include "framework/rtl/Format.h"
 
 using namespace fv_controls;
@@ -81,7 +80,7 @@ void TWinControl::CreateHandle() {
     if (CreatesChildHandles()) CreateChildHandles();
     CreateHandleDone();
     if (!ComponentState().Contains(csLoading)) Realign();
-    if (TControlsHost* host = ControlsHost()) host->ControlWindowCreated(this);
+    NotifyWindowCreated(this);
 }
 
 void TWinControl::CreateChildHandles() {
