@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/controls/StdCtrls.h"
+#include "framework/controls/Button.h"
 #include "framework/graphics/Bitmap.h"
 
 FV_ENUM(TBitBtnKind, bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll)

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/classes/Set.h"
-#include "framework/controls/StdCtrls.h"
+#include "framework/controls/ComboBox.h"
 #include "framework/graphics/Colors.h"
 
 FV_ENUM(TColorBoxStyle, cbStandardColors, cbExtendedColors, cbSystemColors)

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/classes/Collection.h"
-#include "framework/controls/StdCtrls.h"
+#include "framework/controls/Control.h"
 
 // Registers the comctl32 window classes named by ICC_ flags (once per flag set).
 void InitCommonControlClasses(DWORD classes);

@@ -14,6 +14,7 @@ class TWinControl;
 class TPopupMenu;
 
 FV_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient)
+FV_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)  // of text within a control
 FV_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle)
 FV_ENUM(TShiftStateItem, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 using TShiftState = TSet<TShiftStateItem>;

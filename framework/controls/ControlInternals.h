@@ -22,6 +22,9 @@ TWinControl* SetCreating(TWinControl* control);
 // Registers the property that binds a window to its control, for the controls scope being made.
 void RegisterControlProperty();
 void BindWindow(HWND window, TWinControl* control);
+// Tells the controls host, then the subscribers (WindowCreatedSubscription.h), that control's
+// window was made or made again.
+void NotifyWindowCreated(TWinControl* control);
 // True (once) when this key message was already offered by IsKeyMessage.
 bool ConsumePreprocessedKey(HWND window, const TMessage& message);
 void MouseMovedOver(TControl* control, HWND window);

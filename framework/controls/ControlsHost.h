@@ -17,7 +17,8 @@ public:
     // A control is being destroyed: forget references to it.
     virtual void ControlDestroying(TControl*) {}
     // A control's window was made, or made again after its destruction (RecreateWnd, a new
-    // parent window), its own set-up done: what dresses windows (a skin) takes the new one over.
+    // parent window), its own set-up done; told before the subscribers of
+    // WindowCreatedSubscription.h, through which what dresses windows (a skin) takes it over.
     virtual void ControlWindowCreated(TWinControl*) {}
     // The window that owns message boxes and popups when no control is given.
     virtual HWND ActiveWindowHandle() const { return nullptr; }

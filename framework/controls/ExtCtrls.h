@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "framework/controls/StdCtrls.h"
+#include "framework/controls/Control.h"
 #include "framework/graphics/Picture.h"
 
 FV_ENUM(TPanelBevel, bvNone, bvLowered, bvRaised, bvSpace)

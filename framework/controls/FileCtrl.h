@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "framework/controls/StdCtrls.h"
+#include "framework/controls/Control.h"
 
 // One line of a folder list.
 struct TFolderLine {

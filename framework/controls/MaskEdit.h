@@ -4,8 +4,8 @@
 // refused with EMaskEditError, and the caret goes to the first empty required position.
 #pragma once
 
+#include "framework/controls/Edit.h"
 #include "framework/controls/Mask.h"
-#include "framework/controls/StdCtrls.h"
 
 FV_DECLARE_EXCEPTION(EMaskEditError, Exception);
 

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-#include "framework/controls/StdCtrls.h"
+#include "framework/controls/Control.h"
+#include "framework/rtl/StringList.h"
 
 FV_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
 

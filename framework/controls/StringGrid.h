@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "framework/controls/DrawGrid.h"
-#include "framework/controls/StdCtrls.h"
+#include "framework/controls/Edit.h"
 
 FV_ENUM(TGridOption, goEditing)
 using TGridOptions = TSet<TGridOption>;

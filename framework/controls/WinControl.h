@@ -158,6 +158,22 @@ private:
     void AttachHandle(HWND handle);
     void ReflectToChild(TMessage& message, HWND child);
     void HandleDialogKeys(TMessage& message);
+    // WndProc's parts, one per concern, each in the file named after it (WinControl.cpp lists
+    // them). Each returns true when it answered the message; false lets it go on, possibly
+    // changed (a key, by OnKeyDown), to TControl::WndProc.
+    bool RouteMouseMessage(TMessage& message);
+    void RouteClientMouse(TMessage& message);
+    bool AnswerSetCursor(TMessage& message);
+    bool PopupContextMenu(TMessage& message);
+    bool RouteFocusMessage(TMessage& message);
+    bool RouteBoundsMessage(TMessage& message);
+    bool RoutePaintMessage(TMessage& message);
+    bool ReflectCtlColor(TMessage& message);
+    bool RouteChildMessage(TMessage& message);
+    bool RouteKeyMessage(TMessage& message);
+    void PreprocessKeyDown(TMessage& message);
+    void PreprocessChar(TMessage& message);
+    void DialogKey(TMessage& message);
     void SetFocusedControl(TWinControl* control);
     void ApplyFont();
     void UpdateShowing();
