@@ -104,6 +104,7 @@ void TCurriculoTemplate::Apply(const TCurriculoState& state, const TPicture& pho
     };
 
     fill(TFillStep::Personal);
+    c.FitPersonalRows();
     done(TFillStep::Personal);
     c.foto->AssignPicture(&photo);
     done(TFillStep::Photo);
