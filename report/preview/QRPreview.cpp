@@ -1,4 +1,5 @@
 #include "report/preview/QRPreview.h"
+#include "report/printer/QRWaitTrace.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -98,11 +99,13 @@ void TQRPreviewImage::Paint() {
     const TRect rect = Rect(0, 0, Width(), Height());
     if (metafile_ == nullptr || rect.Width() <= 0 || rect.Height() <= 0 || rect.Width() >= metafile_->Width()) {
         DrawPageImage(metafile_.get(), Canvas(), rect, ComponentState().Contains(csDesigning));
+        MarkWait("page painted", metafile_ != nullptr ? pageNumber_ : 0);
         return;
     }
     DrawPaper(Canvas(), rect);
     Canvas().Draw(0, 0, ReducedPage(rect.Width(), rect.Height()));
     DrawPaperEdge(Canvas(), rect);
+    MarkWait("page painted", pageNumber_);
 }
 
 TBitmap& TQRPreviewImage::ReducedPage(int width, int height) {

@@ -22,6 +22,7 @@
 #include "report/previewwindow/QRPreviewGlyphs.h"
 #include "report/previewwindow/QRProgressForm.h"
 #include "report/previewwindow/QRSearchDialog.h"
+#include "report/printer/QRWaitTrace.h"
 
 namespace {
 
@@ -273,7 +274,10 @@ void TQRStandardPreview::CreatePreview(TQRPrinter* printer) {
 
 // Pages built before the window opened send no progress: the status line still tells that the
 // report is complete.
-void TQRStandardPreview::ShowProgressDone() { StatusBar->Panels()->Items(0)->SetText(L"100%"); }
+void TQRStandardPreview::ShowProgressDone() {
+    StatusBar->Panels()->Items(0)->SetText(L"100%");
+    MarkWait("status line 100%");
+}
 
 TQRPrinter* TQRStandardPreview::QRPrinter() const { return QRPreview->QRPrinter(); }
 
@@ -289,6 +293,7 @@ void TQRStandardPreview::ShowWithStatus() {
 
 void TQRStandardPreview::UpdateStatus() {
     TQRPrinter* printer = QRPrinter();
+    MarkWait("status line", QRPreview->PageNumber(), printer ? printer->PageCount() : 0);
     StatusBar->Panels()->Items(1)->SetText(PageStatusText(QRPreview->PageNumber(), printer ? printer->PageCount() : 0));
     StatusBar->Panels()->Items(2)->SetText(previewStatusText_);
 }
@@ -388,6 +393,7 @@ void TQRStandardPreview::ThumbGridDrawCell(TObject*, int, int row, const TRect& 
     TQRPrinter* printer = QRPrinter();
     if (printer == nullptr) return;
     TCanvas& canvas = ThumbGrid->Canvas();
+    MarkWait("thumbnail drawing", row + 1);
     if (std::unique_ptr<TMetafile> page = printer->PageMetafile(row + 1))
         DrawPageImage(page.get(), canvas,
                       Rect(rect.Left + thumbHorzOffset_, rect.Top + 10, rect.Right - 30, rect.Bottom - 10), true);
@@ -396,6 +402,7 @@ void TQRStandardPreview::ThumbGridDrawCell(TObject*, int, int row, const TRect& 
     SetBkMode(canvas.Handle(), TRANSPARENT);
     canvas.TextOut(rect.Left, rect.Top, IntToStr(row + 1));
     SetBkMode(canvas.Handle(), OPAQUE);
+    MarkWait("thumbnail drawn", row + 1);
 }
 
 // ---- search ----
@@ -525,7 +532,9 @@ void TQRStandardPreview::SaveClick(TObject*) {
     dialog.SetFilter(SaveDialogFilter(d, ExportFilterLibrary()));
     dialog.SetFileName(L"*" + d);
     if (!dialog.Execute()) return;
+    MarkWait("save dialog closed");
     SaveTo(dialog.FileName(), dialog.FilterIndex());
+    MarkWait("saved");
     // The export's progress window, once gone, would hand the focus to whichever window lies
     // below: the user goes on in the preview.
     if (Showing()) {
@@ -562,6 +571,7 @@ void TQRStandardPreview::SaveTo(const String& fileName, int filterIndex) {
     }
     std::unique_ptr<TQRExportFilter> filter = entry->FilterClass->Create(target.FileName);
     report_->ExportReport(filter.get());
+    MarkWait("export done");
 }
 
 bool TQRStandardPreview::ShownInAnotherPreview(const String& fileName) const {
@@ -709,9 +719,10 @@ void TQRStandardPreview::WndProc(TMessage& message) {
 
 // ---- what the printer tells ----
 
-void TQRStandardPreview::QRPreviewPageAvailable(TObject*, int) {
+void TQRStandardPreview::QRPreviewPageAvailable(TObject*, int page) {
     TQRPrinter* printer = QRPrinter();
     if (printer == nullptr) return;
+    MarkWait("page available", page, printer->Status() == qpDone ? 1 : 0);
     CancelButton->SetEnabled(true);
     UpdateStatus();
     ThumbGrid->SetRowCount(printer->PageCount());
@@ -752,8 +763,11 @@ private:
 }  // namespace
 
 TComponent* TQRStandardPreviewInterface::Show(TQRPrinter& printer) {
+    MarkWait("preview window making");
     auto* window = new TQRStandardPreview(&Application(), &printer);
+    MarkWait("preview window made");
     window->ShowWithStatus();
+    MarkWait("preview window shown");
     return window;
 }
 
