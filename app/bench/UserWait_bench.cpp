@@ -1,15 +1,17 @@
-// The times a user waits, measured from outside as a user meets them: this program starts
-// Folhavida.exe, types a résumé (a name, five experiences, five courses), clicks "Gerar
-// Curriculo!", answers No to the style question and waits until the preview's status line shows
-// the complete report; then saves it as PDF through the preview's Save dialog and waits for the
-// complete file. It works the program through window messages only.
+// The times a user waits, measured from outside as a user meets them. This program starts
+// Folhavida.exe until its main window is usable, beside a bare window program started the same
+// way (StartFloor.exe, the floor); then it types a résumé (a name, five experiences, five
+// courses), clicks "Gerar Curriculo!", answers No to the style question and waits until the
+// preview's status line shows the complete report; then saves it as PDF through the preview's
+// Save dialog and waits for the complete file. It works the programs through window messages
+// only.
 //
-// For the breakdown it reads the marks the program leaves when a driver asks for them
+// For the breakdown it reads the marks Folhavida leaves when a driver asks for them
 // (report/printer/QRWaitTrace.h), on the same clock as its own: each mark's time is given from
-// the click that started the wait.
+// the start or the click that began the wait.
 //
-//   UserWait_bench [rounds]     (default 10; the first round is printed apart: it is the first
-//                                time the program does any of it)
+//   UserWait_bench [rounds [start-ups]]   (defaults 10 and 5; the first round is printed apart:
+//                                          it is the first time the program does any of it)
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -115,10 +117,10 @@ public:
         std::wstring program(path);
         program.erase(program.find_last_of(L"\\/") + 1);
         program += L"Folhavida.exe";
+        started_ = Now();
         std::wstring commandLine = L"\"" + program + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
-        started_ = Now();
         if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
                             nullptr, &startup, &process_))
             Fail("cannot start Folhavida.exe");
@@ -208,14 +210,15 @@ private:
 void ClickTab(const TProgram& program, HWND tabs, int index) {
     const RECT r = program.TabRect(tabs, index);
     Click(tabs, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    if (WaitFor([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == index; }, 5000) == 0) Fail("tab");
+    if (WaitFor([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == index; }) == 0) Fail("tab");
+    WaitForInputIdle(program.Process(), 5000);
 }
 
 void TypeIntoFirstEdit(HWND window, const std::wstring& text) {
     const auto edits = VisibleChildren(window, L"TEdit");
     if (edits.empty()) Fail("no edit");
     Type(edits.front(), text);
-    if (WaitFor([&] { return TextOf(edits.front()) == text; }, 5000) == 0) Fail("typing");
+    if (WaitFor([&] { return TextOf(edits.front()) == text; }) == 0) Fail("typing");
 }
 
 // The name, five experiences and five courses, as the in-process benchmark's résumé.
@@ -253,11 +256,11 @@ public:
         list.push_back(ms);
         if (list.size() == 1) order_.push_back(name);
     }
-    void Print(const char* title) const {
-        std::printf("%s\n  %-44s %9s %9s %9s %9s\n", title, "(ms from the click)", "first", "min", "median", "max");
+    void Print(const char* title, const char* from = "(ms from the click)") const {
+        std::printf("%s\n  %-50s %9s %9s %9s %9s\n", title, from, "first", "min", "median", "max");
         for (const std::string& name : order_) {
             std::vector<double> v = values_.at(name);
-            std::printf("  %-44s %9.1f", name.c_str(), v.front());
+            std::printf("  %-50s %9.1f", name.c_str(), v.front());
             v.erase(v.begin());
             if (v.empty()) {
                 std::printf("\n");
@@ -347,7 +350,13 @@ void SaveRound(TProgram& program, HWND preview, TFigures& figures, int round) {
     const std::wstring file =
         std::wstring(temp) + L"fv-wait-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(round) + L".pdf";
     DeleteFileW(file.c_str());
-    SetDlgItemTextW(dialog, GetDlgItem(dialog, cmb13) != nullptr ? cmb13 : edt1, file.c_str());
+    HWND field = GetDlgItem(dialog, cmb13) != nullptr ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
+    // The dialog takes the name once it is ready for input.
+    if (WaitFor([&] {
+            SetWindowTextW(field, file.c_str());
+            return TextOf(field) == file && IsWindowEnabled(GetDlgItem(dialog, IDOK));
+        }) == 0)
+        Fail("the file name did not reach the dialog");
     WaitForInputIdle(program.Process(), 5000);
     const long first = program.MarkCount();
     const long long ok = Now();
@@ -364,17 +373,69 @@ void SaveRound(TProgram& program, HWND preview, TFigures& figures, int round) {
     DeleteFileW(file.c_str());
 }
 
+// StartFloor.exe, from its start to its window visible and idle; closed again.
+double FloorStart() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring program(path);
+    program.erase(program.find_last_of(L"\\/") + 1);
+    program += L"StartFloor.exe";
+    std::wstring commandLine = L"\"" + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    const long long start = Now();
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        Fail("cannot start StartFloor.exe");
+    HWND window = nullptr;
+    if (WaitFor([&] {
+            window = FindWindowW(nullptr, L"Folhavida start floor");
+            return window != nullptr && IsWindowVisible(window);
+        }) == 0)
+        Fail("the floor's window did not appear");
+    WaitForInputIdle(process.hProcess, 10000);
+    const double ms = Milliseconds(start, Now());
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.hProcess, 10000) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return ms;
+}
+
+// Folhavida's start-ups beside the floor's, in turn, with the marks of each start-up.
+void StartUps(int rounds) {
+    TFigures figures;
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        const double floor = FloorStart();
+        TProgram program;
+        const long long shown = program.WaitForMainWindow();
+        const double ms = Milliseconds(program.Started(), Now());
+        figures.Add("floor: a bare window program, visible and idle", floor);
+        figures.Add("Folhavida: main window visible (seen from outside)", Milliseconds(program.Started(), shown));
+        figures.Add("Folhavida: main window visible and idle", ms);
+        ratios.push_back(ms / floor);
+        AddMarks(figures, program.Marks(), program.Started());
+    }
+    figures.Print("start-up to a usable main window (target 300 ms and 1.6 x the floor); marks Folhavida left:",
+                  "(ms from the start)");
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("  start-up / floor, run by run: min %.2f, median %.2f, max %.2f (target 1.6)\n", ratios.front(),
+                ratios[ratios.size() / 2], ratios.back());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const int rounds = argc > 1 ? std::max(std::atoi(argv[1]), 2) : 10;
-    TProgram program;
-    const long long shown = program.WaitForMainWindow();
-    std::printf("start-up to a usable main window: %.1f ms (with the trace block)\n",
-                Milliseconds(program.Started(), shown));
-    FillResume(program);
+    const int startUps = argc > 2 ? std::max(std::atoi(argv[2]), 2) : 5;
+    StartUps(startUps);
 
+    TProgram program;
+    program.WaitForMainWindow();
+    FillResume(program);
     TFigures preview, save;
     int pages = 0;
     for (int round = 0; round < rounds; ++round) {

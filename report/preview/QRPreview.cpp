@@ -234,8 +234,10 @@ int TQRPreview::PaperPixelsHigh() const {
 
 void TQRPreview::LayoutPage() {
     // The scroll positions go first so that the image is placed in unscrolled coordinates.
-    SetHorzPosition(0);
-    SetVertPosition(0);
+    // Each step that changes nothing is left out: on a window that shows, every scroll-bar
+    // update redraws its frame, and a resize asks for the layout several times over.
+    if (HorzPosition() != 0) SetHorzPosition(0);
+    if (VertPosition() != 0) SetVertPosition(0);
     int width, height;
     if (printer_) {
         width = printer_->ToDeviceWidth(static_cast<Extended>(printer_->PaperWidth()) / 100 * zoom_) + 4;
@@ -246,9 +248,12 @@ void TQRPreview::LayoutPage() {
     }
     const int left = width < Width() ? (Width() - width) / 2 : 0;
     const int top = height < Height() ? (Height() - height) / 2 : 0;
-    image_->SetBounds(left, top, width, height);
     image_->SetZoom(zoom_);
-    UpdateScrollBars();
+    if (image_->BoundsRect() != Rect(left, top, left + width, top + height)) {
+        image_->SetBounds(left, top, width, height);
+        // After a resize the box updates its bars itself.
+        if (!resizing_) UpdateScrollBars();
+    }
     Invalidate();
 }
 
@@ -286,6 +291,11 @@ void TQRPreview::ApplyZoomState() {
 
 void TQRPreview::Resize() {
     TScrollBox::Resize();
+    resizing_ = true;
+    struct TDone {
+        bool& flag;
+        ~TDone() { flag = false; }
+    } done{resizing_};
     ApplyZoomState();
 }
 

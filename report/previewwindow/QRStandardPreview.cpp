@@ -326,7 +326,9 @@ void TQRStandardPreview::LayoutThumbnails() {
     TQRPrinter* printer = QRPrinter();
     if (printer == nullptr || !ThumbGrid->HandleAllocated()) return;
     thumbTextHeight_ = TextHeightOf(*ThumbGrid->Font(), L"P");
-    ThumbGrid->SetDefaultColWidth(std::max(ThumbGrid->Width() - 4, 1));
+    // The grid redraws (and updates its scroll bar) at every setting: only a change is set.
+    if (const int width = std::max(ThumbGrid->Width() - 4, 1); width != ThumbGrid->DefaultColWidth())
+        ThumbGrid->SetDefaultColWidth(width);
     thumbWidth_ = ThumbGrid->DefaultColWidth() - 20;
     const Extended paperWidth = printer->Settings().PaperWidth();
     const Extended paperLength = printer->Settings().PaperLength();
@@ -334,7 +336,8 @@ void TQRStandardPreview::LayoutThumbnails() {
     if (paperWidth <= 0 || paperLength <= 0 || thumbWidth_ <= 0) return;
     const Extended ratio = landscape_ ? paperWidth / paperLength : paperLength / paperWidth;
     thumbHeight_ = static_cast<int>(Round(ratio * thumbWidth_ - thumbTextHeight_));
-    ThumbGrid->SetDefaultRowHeight(std::max(thumbHeight_, 1));
+    if (const int height = std::max(thumbHeight_, 1); height != ThumbGrid->DefaultRowHeight())
+        ThumbGrid->SetDefaultRowHeight(height);
     thumbHorzOffset_ = static_cast<int>(Round((ThumbGrid->DefaultColWidth() - thumbWidth_) / 2.0));
     thumbVertOffset_ = static_cast<int>(Round((ThumbGrid->DefaultRowHeight() - thumbHeight_) / 2.0));
 }
@@ -722,20 +725,17 @@ void TQRStandardPreview::WndProc(TMessage& message) {
 void TQRStandardPreview::QRPreviewPageAvailable(TObject*, int page) {
     TQRPrinter* printer = QRPrinter();
     if (printer == nullptr) return;
-    MarkWait("page available", page, printer->Status() == qpDone ? 1 : 0);
-    CancelButton->SetEnabled(true);
+    const bool done = printer->Status() == qpDone;
+    MarkWait("page available", page, done ? 1 : 0);
     UpdateStatus();
-    ThumbGrid->SetRowCount(printer->PageCount());
+    // While pages come, the last one is still being drawn: it gets its thumbnail once it is
+    // complete. The grid redraws at every row count it is given: only a change is given.
+    const int rows = std::max(done ? printer->PageCount() : printer->PageCount() - 1, 1);
+    if (rows != ThumbGrid->RowCount()) ThumbGrid->SetRowCount(rows);
     ThumbGrid->Invalidate();
-    if (printer->Status() == qpDone) {
-        EnablePageButtons(true);
-        ThumbGrid->SetRowCount(printer->PageCount());
-        CancelButton->SetEnabled(false);
-        ShowProgressDone();
-    } else {
-        ThumbGrid->SetRowCount(printer->PageCount() - 1);
-        EnablePageButtons(false);
-    }
+    EnablePageButtons(done);
+    CancelButton->SetEnabled(!done);
+    if (done) ShowProgressDone();
     if (report_ != nullptr && report_->PagesInPreview() != 0 && report_->PagesInPreview() == printer->PageCount())
         report_->SetStopRequest(true);
 }
