@@ -1,7 +1,9 @@
 #include "app/Curriculo.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "framework/graphics/ScreenMetrics.h"
 #include "framework/rtl/Format.h"
 #include "report/printables/QRImage.h"
 #include "report/printables/QRShape.h"
@@ -22,6 +24,19 @@ void SetStoredHeight(TQRCustomBand& band, Extended height) {
     size.SetHeight(size.StoredToUnits(size.Units(), false, height));
 }
 
+void SetStoredValue(TQRPrintable& control, int index, Extended value) {
+    TQRPrintableSize& size = *control.Size();
+    const bool horizontal = index == TQRPrintableSize::iLeft || index == TQRPrintableSize::iWidth;
+    size.SetIndexedValue(index, size.StoredToUnits(size.Units(), horizontal, value));
+}
+
+// The height lines of label's text take on the page, 0.1 mm: the line step its printing uses.
+Extended LinesHeight(TCustomQRReport& report, TQRLabel& label) {
+    const Extended line =
+        static_cast<Extended>(report.TextHeightOf(*label.Font(), L"W")) * 254 / ScreenMetrics::PixelsPerInch();
+    return line * static_cast<Extended>(std::max<std::size_t>(label.FormattedLines().size(), 1));
+}
+
 }  // namespace
 
 TCurriculo::TCurriculo(TComponent* owner) : TQRReport(owner) {
@@ -35,6 +50,12 @@ TCurriculo::TCurriculo(TComponent* owner) : TQRReport(owner) {
         {subcurso[0], {titulo4, linha[2]}, subcurso[0]->Size()->StoredValue(TQRBandSize::iHeight),
          StoredTop(cudescricao[0]) - StoredTop(cudescricao[1])},
     };
+    for (int i = 0; i < subprincipal->ControlCount(); ++i)
+        if (auto* control = dynamic_cast<TQRPrintable*>(subprincipal->Controls(i)); control != nullptr && control != foto)
+            personalPlaces_.push_back({control, StoredTop(control), control->Size()->StoredValue(TQRPrintableSize::iHeight)});
+    std::stable_sort(personalPlaces_.begin(), personalPlaces_.end(),
+                     [](const TPlace& a, const TPlace& b) { return a.top < b.top; });
+    personalHeight_ = subprincipal->Size()->StoredValue(TQRBandSize::iHeight);
 }
 
 TCurriculo::~TCurriculo() = default;
@@ -142,4 +163,29 @@ void TCurriculo::ShowSections(const std::vector<TSectionSwitch>& switches) {
             SetStoredHeight(*band, entry ? heading.designHeight : heading.headingHeight);
         }
     }
+}
+
+void TCurriculo::FitPersonalRows() {
+    // Controls whose tops lie this close are one row (the description's places are rounded).
+    constexpr Extended SameRow = 2;
+    Extended shift = 0;  // what the rows above gained
+    for (auto row = personalPlaces_.begin(); row != personalPlaces_.end();) {
+        auto next = std::find_if(row, personalPlaces_.end(),
+                                 [&](const TPlace& place) { return place.top > row->top + SameRow; });
+        // A row's room reaches to the next row, or to the band's end.
+        const Extended nextTop = next != personalPlaces_.end() ? next->top : personalHeight_;
+        Extended gain = 0;
+        for (auto place = row; place != next; ++place) {
+            SetStoredValue(*place->control, TQRPrintableSize::iTop, place->top + shift);
+            auto* label = dynamic_cast<TQRLabel*>(place->control);
+            // Only a value of fixed width wraps; the others take the height they need themselves.
+            if (label == nullptr || label->AutoSize()) continue;
+            const Extended needed = std::ceil(LinesHeight(*this, *label));
+            SetStoredValue(*label, TQRPrintableSize::iHeight, std::max(place->height, needed));
+            gain = std::max(gain, needed - (nextTop - place->top));
+        }
+        shift += gain;
+        row = next;
+    }
+    SetStoredHeight(*subprincipal, personalHeight_ + shift);
 }

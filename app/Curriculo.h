@@ -17,6 +17,7 @@
 
 class TQRImage;
 class TQRLabel;
+class TQRPrintable;
 class TQRShape;
 class TQRSysData;
 
@@ -33,6 +34,11 @@ public:
     // Switches the bands as given; a band showing its heading alone prints nothing of its entry
     // and only as tall as the heading needs. Bands not named keep their state.
     void ShowSections(const std::vector<TSectionSwitch>& switches);
+    // Makes room in the personal data for the value labels' lines in their current font and
+    // captions: a wrapped value gets the height of its lines, and when they reach past the next
+    // row, the rows below move down by that much and the band grows by it. Each call starts from
+    // the places of the description, so a later, shorter résumé prints where it always did.
+    void FitPersonalRows();
 
     // Bands in print order.
     TQRBand* subprincipal = nullptr;
@@ -117,6 +123,15 @@ private:
         Extended headingHeight;          // 0.1 mm: the next entry's first row takes the place of this one's
     };
     std::vector<THeadingBand> headingBands_;
+
+    // A printable of the personal data where the description puts it, 0.1 mm.
+    struct TPlace {
+        TQRPrintable* control;
+        Extended top;
+        Extended height;
+    };
+    std::vector<TPlace> personalPlaces_;  // by top
+    Extended personalHeight_ = 0;         // the band's, 0.1 mm
 };
 
 extern TCurriculo* Curriculo;

@@ -11,6 +11,7 @@
 #include "report/printables/QRImage.h"
 #include "report/printables/QRShape.h"
 #include "report/previewwindow/QRPreviewRules.h"
+#include "report/printer/QRWaitTrace.h"
 #include "report/text/QRTextPrintables.h"
 
 namespace {
@@ -104,6 +105,7 @@ void TCurriculoTemplate::Apply(const TCurriculoState& state, const TPicture& pho
     };
 
     fill(TFillStep::Personal);
+    c.FitPersonalRows();
     done(TFillStep::Personal);
     c.foto->AssignPicture(&photo);
     done(TFillStep::Photo);
@@ -115,6 +117,7 @@ void TCurriculoTemplate::Apply(const TCurriculoState& state, const TPicture& pho
 
     c.SetReportTitle(state.ReportTitle);
     if (state.TotalFromPageCount) {
+        MarkWait("template filled");
         c.PrepareReport();
         // A run that did not get as far as a printer leaves the total as it was.
         if (TQRPrinter* printer = c.ReportPrinter()) c.txt4->AssignCaption(std::to_wstring(printer->PageCount()));

@@ -176,9 +176,8 @@ TEST_F(TTemplateApply, EachVariantLeavesTheTemplateInItsStyleWithItsTexts) {
 }
 
 TEST_F(TTemplateApply, TheLongestValuesWrapInsideTheirColumns) {
-    // The lettering models whose two lines fit a row of the personal data; Brush Script MT's
-    // line is taller than half a row there.
-    for (const wchar_t* font : {L"Arial", L"Monotype Corsiva"}) {
+    // Every lettering model, Brush Script MT's tall lines included.
+    for (const wchar_t* font : {L"Arial", L"Monotype Corsiva", L"Brush Script MT"}) {
         for (bool words : {true, false}) {
             SCOPED_TRACE(StringToUtf8(String(font) + (words ? L", words" : L", one run")));
             TCurriculoState state = FillCurriculo(FullResume(), TFillVariant::Styled, {font, clBlack, true});
@@ -216,6 +215,28 @@ TEST_F(TTemplateApply, TheLongestValuesWrapInsideTheirColumns) {
             }
         }
     }
+}
+
+TEST_F(TTemplateApply, AfterTheLongestValuesAShortResumePrintsThePersonalDataWhereItWas) {
+    auto places = [&] {
+        std::vector<Extended> tops{curriculo.subprincipal->Size()->StoredValue(TQRBandSize::iHeight)};
+        for (int i = 0; i < curriculo.subprincipal->ControlCount(); ++i)
+            if (auto* p = dynamic_cast<TQRPrintable*>(curriculo.subprincipal->Controls(i)))
+                tops.push_back(p->Size()->StoredValue(TQRPrintableSize::iTop));
+        return tops;
+    };
+    const TCurriculoState plain = FillCurriculo(FullResume(), TFillVariant::Styled, {L"Brush Script MT", clBlack, true});
+    Apply(plain);
+    const std::vector<Extended> before = places();
+
+    TCurriculoState longest = plain;
+    for (const TCurriculoField& field : CurriculoFields())
+        if (const int max = MaxLengthOf(field.Field); max > 0) longest.Captions[field.Label] = Longest(field.Label, max, false);
+    Apply(longest);
+    EXPECT_GT(places().front(), before.front()) << "the band made room for the wrapped values";
+
+    Apply(plain);
+    EXPECT_EQ(places(), before);
 }
 
 TEST_F(TTemplateApply, ALaterEntryAloneKeepsItsSectionHeadingAndDropsTheFirstEntry) {

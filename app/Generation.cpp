@@ -5,6 +5,7 @@
 #include "framework/controls/ComCtrls.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/forms/Dialogs.h"
+#include "report/printer/QRWaitTrace.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ TResumeTemplate& ResumeTemplate() {
 void RequestGeneration(TForm1& form) {
     const int answer = Application().MessageBox(L"Gostaria de configurar cores e estilo do seu Currículo?",
                                                 L"Configurações Avançadas", MB_YESNO);
+    MarkWait("style question answered");
     if (answer == IDYES) impressao->ShowModal();
     else RunDefaultGeneration(form);
 }
@@ -83,9 +85,11 @@ void RunDefaultGeneration(TForm1& form) {
     TMainProgress progress(*form.Progresso);
     progress.Set(5);
     const TCurriculoState state = FillCurriculo(ReadResumeData(form), TFillVariant::Default, {});
+    MarkWait("data read");
     output.Apply(state, *form.Image1->Picture(), [&](TFillStep step) {
         if (auto value = BusyProgress(TFillVariant::Default, step)) progress.Set(*value);
     });
+    MarkWait("template applied");
     progress.Set(100);
     output.ShowPreview();
 }

@@ -8,12 +8,15 @@
 #include "framework/forms/Forms.h"
 #include "framework/rtl/WinApi.h"
 #include "report/expressions/QREvEnvironment.h"
+#include "report/printer/QRWaitTrace.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 try {
+    MarkWait("start-up: entry point");
     RestrictDllSearchPath();  // before anything is loaded by name: only the system and program folders
     // Registration: the classes the stored descriptions name, before any window is built.
     RegisterAppClasses();
+    MarkWait("start-up: classes registered");
     // The UI thread is a COM apartment before any window exists (the webcam form's capture).
     TComApartment com;
     // Application, Screen and the framework's registries; at the end of wWinMain the forms are
@@ -23,6 +26,7 @@ try {
     Application().SetTitle(L"Folhavida 3.0");
     // Report expressions read the application's title as AppName.
     InitializeExpressionEngine(Application().Title());
+    MarkWait("start-up: application");
     try {
         RunStartUp(FolhavidaStartUpStages());
     } catch (...) {
@@ -34,6 +38,7 @@ try {
     // before the forms, while the application they belong to still exists.
     TCurriculoTemplate resumeTemplate(*Curriculo);
     SetResumeTemplate(&resumeTemplate);
+    MarkWait("start-up: message loop");
     Application().Run();
     SetResumeTemplate(nullptr);
     return 0;

@@ -7,7 +7,9 @@
 #include "app/DataFields.h"
 #include "app/EnterChains.h"
 #include "app/Greeting.h"
+#include "app/PhotoForm.h"
 #include "app/Splash.h"
+#include "capture/testing/SyntheticDevices.h"
 #include "framework/controls/Buttons.h"
 #include "testing/ControlTestSupport.h"
 #include "framework/controls/ComCtrls.h"
@@ -312,6 +314,43 @@ TEST_F(MainWindow, UpdaterThatCannotStartIsReportedAndTheWindowStays) {
     }
     EXPECT_TRUE(form->Visible());
     EXPECT_EQ(form->edt_nome->Text(), L"Maria");
+}
+
+TEST_F(MainWindow, TheWebcamButtonWithNoCameraSaysSoAndOpensNothing) {
+    // A device category with no device in it stands for a computer without a camera.
+    TLocal<Tfrm_foto> photo(nullptr);
+    photo.ListDevicesOf(TestCategoryEmpty);
+    ASSERT_EQ(photo.DeviceCount(), 0);
+    frm_foto = &photo;
+    String text, caption;
+    bool formShown = false;
+    {
+        TWindowWatcher box(L"#32770", [&](HWND window) {
+            wchar_t title[256]{};
+            GetWindowTextW(window, title, 256);
+            caption = title;
+            EnumChildWindows(
+                window,
+                [](HWND child, LPARAM param) CALLBACK -> BOOL {
+                    wchar_t part[512]{};
+                    GetWindowTextW(child, part, 512);
+                    *reinterpret_cast<String*>(param) += part;
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&text));
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+        });
+        TWindowWatcher opened(L"Tfrm_foto", [&](HWND window) {
+            formShown = true;
+            PostMessageW(window, WM_CLOSE, 0, 0);
+        });
+        form->BitBtn1->Click();
+        EXPECT_TRUE(box.Found()) << "no message";
+    }
+    frm_foto = nullptr;
+    EXPECT_NE(text.find(NoCameraMessage()), String::npos) << StringToUtf8(text);
+    EXPECT_EQ(caption, L"Capturar Foto");
+    EXPECT_FALSE(formShown) << "the webcam form opened";
 }
 
 TEST_F(MainWindow, AboutBoxClosesBackToTheEnteredData) {

@@ -21,7 +21,7 @@ String NoCameraMessage() {
     return L"Nenhuma WebCam foi encontrada! Conecte uma WebCam ao computador e abra o Folhavida novamente.";
 }
 
-Tfrm_foto::Tfrm_foto(TComponent* owner) : TForm(owner) {
+Tfrm_foto::Tfrm_foto(TComponent* owner) : TForm(owner), category_(CLSID_VideoInputDeviceCategory) {
     ReadForm([this] {
         FV_BIND(VideoWindow);
         FV_BIND(FilterGraph);
@@ -49,7 +49,7 @@ void Tfrm_foto::RefreshDevices() {
     devices_.reset();
     // Start-up never ends for want of a camera: without a device list the menu stays empty.
     try {
-        devices_ = std::make_unique<TSysDevEnum>(CLSID_VideoInputDeviceCategory);
+        devices_ = std::make_unique<TSysDevEnum>(category_);
     } catch (...) {
         return;
     }
@@ -60,6 +60,11 @@ void Tfrm_foto::RefreshDevices() {
         item->OnClick = TNotifyEvent(this, &Tfrm_foto::DeviceClick);
         Devices->Add(item);
     }
+}
+
+void Tfrm_foto::ListDevicesOf(const GUID& category) {
+    category_ = category;
+    RefreshDevices();
 }
 
 void Tfrm_foto::ChooseDevice(int index) {

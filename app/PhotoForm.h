@@ -35,6 +35,9 @@ public:
     bool GrabInto(TPicture& photo);
     // Reads the device list again and rebuilds the menu from it; a failure leaves it empty.
     void RefreshDevices();
+    // Lists the devices of category from now on instead of the video-input devices (tests
+    // give a category of their own, which a real system does not have).
+    void ListDevicesOf(const GUID& category);
     int DeviceCount() const;
 
     TVideoWindow* VideoWindow = nullptr;
@@ -51,6 +54,7 @@ private:
     void BitBtn3Click(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
 
+    GUID category_;
     std::unique_ptr<TSysDevEnum> devices_;
     std::unique_ptr<TUiPoster> refresher_;
 };

@@ -8,6 +8,7 @@
 #include "app/SaveForm.h"
 #include "app/Splash.h"
 #include "app/StyleForm.h"
+#include "report/printer/QRWaitTrace.h"
 
 std::vector<TStartUpStage> FolhavidaStartUpStages() {
     // The windows of later parts of the program take their places here: the second template
@@ -43,9 +44,15 @@ void RunStartUp(const std::vector<TStartUpStage>& stages) {
     // The splash is the one window the application does not own.
     auto splash = std::make_unique<Tsplash>(nullptr);
     splash->Show();
+    MarkWait("start-up: splash shown");
     for (const TStartUpStage& stage : stages) {
         splash->ShowProgress(stage.Progress);
-        for (const auto& create : stage.Forms) create();
+        MarkWait("start-up: splash at", stage.Progress);
+        int form = 0;
+        for (const auto& create : stage.Forms) {
+            create();
+            MarkWait("start-up: made", stage.Progress, form++);
+        }
     }
     // The value may never be drawn: the splash goes right after.
     splash->ShowProgress(99, false);

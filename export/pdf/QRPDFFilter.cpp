@@ -27,6 +27,7 @@
 #include "report/printables/QRImage.h"
 #include "report/printables/QRShape.h"
 #include "report/printer/QRPrinter.h"
+#include "report/printer/QRWaitTrace.h"
 
 namespace {
 
@@ -178,8 +179,11 @@ void TQRPDFDocumentFilter::EndExport() {
         const platform::LocalTime now = platform::LocalTimeNow();
         info.CreationDate = PDFDate(now.year, now.month, now.day, now.hour, now.minute, now.second);
         if (Output() == nullptr) OpenOutput(FileName());
+        MarkWait("pdf writer");
         WritePDFDocument(items_, *fontSource_, info, *Output());
+        MarkWait("pdf written");
         if (ownsStream_) CloseOutput();
+        MarkWait("pdf file replaced");
     } catch (...) {
         Discard();
         throw;

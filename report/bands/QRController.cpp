@@ -281,8 +281,9 @@ void TQRController::RunDataLoop() {
     CheckGroupBreaks();
     report->SetStopRequest(false);
 
+    TQRMessagePacer messages;
     while (more) {
-        QRProcessMessages();
+        messages.Step();
         if (report->ReportPrinter() != nullptr && report->ReportPrinter()->Cancelled()) return;
         ++detailNumber_;
         PrintGroupHeaders();

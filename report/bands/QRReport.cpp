@@ -7,6 +7,7 @@
 #include "framework/graphics/ScreenMetrics.h"
 #include "framework/rtl/Numeric.h"
 #include "report/expressions/QREvEnvironment.h"
+#include "report/printables/QRCanvasFont.h"
 #include "report/printables/QRPrintable.h"
 #include "report/printer/PrinterSettings.h"
 
@@ -254,7 +255,7 @@ int TCustomQRReport::TextHeightOf(TFont& font, const String&) {
     try {
         if (measure_ == nullptr) measure_ = std::make_unique<TBitmap>(1, 1);
         TCanvas& canvas = measure_->Canvas();
-        canvas.Font().Assign(font);
+        UseFont(canvas, font);
         return canvas.TextHeight(L"A");
     } catch (const Exception&) {
         return 0;
@@ -265,7 +266,7 @@ int TCustomQRReport::TextWidthOf(TFont& font, const String& text) {
     try {
         if (measure_ == nullptr) measure_ = std::make_unique<TBitmap>(1, 1);
         TCanvas& canvas = measure_->Canvas();
-        canvas.Font().Assign(font);
+        UseFont(canvas, font);
         return canvas.TextWidth(text) + 1;
     } catch (const Exception&) {
         return 0;

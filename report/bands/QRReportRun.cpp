@@ -8,6 +8,7 @@
 #include "report/filters/QRExportFilter.h"
 #include "report/printables/QRPrintable.h"
 #include "report/printer/QRPrintDialog.h"
+#include "report/printer/QRWaitTrace.h"
 
 namespace {
 
@@ -294,7 +295,9 @@ void TCustomQRReport::ShowPreview() {
     if (OnPreview) printer->OnPreview = OnPreview;
     ApplyPrinterSettings();
     printer->ShowPreview();
+    MarkWait("preview window up");
     GenerateReport();
+    MarkWait("report run done", printer->PageCount());
     printer->SetPrepared(true);
     if (AfterPreview) AfterPreview(this);
     if (cancelled_) {
@@ -336,6 +339,7 @@ void TCustomQRReport::ExportReport(TQRExportFilter* filter) {
     if (showProgress_) progress = CreatePreviewInterface()->ShowProgress(*exportPrinter, L"Exporting Progress");
     exportPrinter->SetClient(progress.get());
     std::unique_ptr<TQRPrinter> remembered = SetReportPrinter(std::move(exportPrinter));
+    MarkWait("export run");
     // A failed export leaves the report as a finished one does: the filter goes with the run.
     TOnExit restore([this, &remembered, &progress] {
         SetReportPrinter(std::move(remembered)).reset();

@@ -1,6 +1,6 @@
 // Compilations and evaluations per second of representative report expressions. Beside the
 // evaluator's figure stands its floor where there is one: the same expression as a plain tree of
-// nodes, walked by recursion that returns values by copy.
+// nodes, walked by recursion that returns values by copy; and the target where there is one.
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -156,6 +156,7 @@ struct Sample {
     const wchar_t* expression;
     bool accumulate;
     Node (*floor)();
+    double target;  // evaluations per second; 0: none
 };
 
 }  // namespace
@@ -172,13 +173,14 @@ int main() {
     TQREvEnvironment::AssignIntegerConstant(functions.FindConstant(L"PAGENUMBER"), 3);
 
     const Sample samples[] = {
-        {"arithmetic", L"(12 + 30) * 2 - 7 / 2 + 1.5 * 4", false, ArithmeticFloor},
+        {"arithmetic", L"(12 + 30) * 2 - 7 / 2 + 1.5 * 4", false, ArithmeticFloor, 10e6},
         {"string concatenation", L"'Curriculo de ' + 'Maria' + ' ' + UPPER('silva') + ' - ' + STR(2026)", false,
-         ConcatenationFloor},
-        {"IF with comparison", L"IF(PAGENUMBER > 1, 'Pagina ' + STR(PAGENUMBER), '')", false, nullptr},
-        {"aggregate SUM (accumulate)", L"SUM(Amount * 2)", true, nullptr},
+         ConcatenationFloor, 0},
+        {"IF with comparison", L"IF(PAGENUMBER > 1, 'Pagina ' + STR(PAGENUMBER), '')", false, nullptr, 0},
+        {"aggregate SUM (accumulate)", L"SUM(Amount * 2)", true, nullptr, 0},
     };
-    std::printf("%-28s %16s %16s %16s\n", "expression", "compilations/s", "evaluations/s", "floor evals/s");
+    std::printf("%-28s %16s %16s %16s %16s\n", "expression", "compilations/s", "evaluations/s", "floor evals/s",
+                "target evals/s");
     for (const Sample& sample : samples) {
         TQREvaluator evaluator;
         evaluator.SetEnvironment(&functions);
@@ -202,7 +204,9 @@ int main() {
             });
             std::snprintf(floor, sizeof floor, "%.0f", walks + sink * 0.0);
         }
-        std::printf("%-28s %16.0f %16.0f %16s   -> %s\n", sample.label, compilations, evaluations, floor,
+        char target[32] = "-";
+        if (sample.target > 0) std::snprintf(target, sizeof target, "%.0f", sample.target);
+        std::printf("%-28s %16.0f %16.0f %16s %16s   -> %s\n", sample.label, compilations, evaluations, floor, target,
                     StringToUtf8(ResultAsText(evaluator.Evaluate())).c_str());
     }
     functions.Release();

@@ -1,4 +1,5 @@
 #include "report/preview/QRPreview.h"
+#include "report/printer/QRWaitTrace.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -98,11 +99,13 @@ void TQRPreviewImage::Paint() {
     const TRect rect = Rect(0, 0, Width(), Height());
     if (metafile_ == nullptr || rect.Width() <= 0 || rect.Height() <= 0 || rect.Width() >= metafile_->Width()) {
         DrawPageImage(metafile_.get(), Canvas(), rect, ComponentState().Contains(csDesigning));
+        MarkWait("page painted", metafile_ != nullptr ? pageNumber_ : 0);
         return;
     }
     DrawPaper(Canvas(), rect);
     Canvas().Draw(0, 0, ReducedPage(rect.Width(), rect.Height()));
     DrawPaperEdge(Canvas(), rect);
+    MarkWait("page painted", pageNumber_);
 }
 
 TBitmap& TQRPreviewImage::ReducedPage(int width, int height) {
@@ -231,8 +234,10 @@ int TQRPreview::PaperPixelsHigh() const {
 
 void TQRPreview::LayoutPage() {
     // The scroll positions go first so that the image is placed in unscrolled coordinates.
-    SetHorzPosition(0);
-    SetVertPosition(0);
+    // Each step that changes nothing is left out: on a window that shows, every scroll-bar
+    // update redraws its frame, and a resize asks for the layout several times over.
+    if (HorzPosition() != 0) SetHorzPosition(0);
+    if (VertPosition() != 0) SetVertPosition(0);
     int width, height;
     if (printer_) {
         width = printer_->ToDeviceWidth(static_cast<Extended>(printer_->PaperWidth()) / 100 * zoom_) + 4;
@@ -243,9 +248,12 @@ void TQRPreview::LayoutPage() {
     }
     const int left = width < Width() ? (Width() - width) / 2 : 0;
     const int top = height < Height() ? (Height() - height) / 2 : 0;
-    image_->SetBounds(left, top, width, height);
     image_->SetZoom(zoom_);
-    UpdateScrollBars();
+    if (image_->BoundsRect() != Rect(left, top, left + width, top + height)) {
+        image_->SetBounds(left, top, width, height);
+        // After a resize the box updates its bars itself.
+        if (!resizing_) UpdateScrollBars();
+    }
     Invalidate();
 }
 
@@ -283,6 +291,11 @@ void TQRPreview::ApplyZoomState() {
 
 void TQRPreview::Resize() {
     TScrollBox::Resize();
+    resizing_ = true;
+    struct TDone {
+        bool& flag;
+        ~TDone() { flag = false; }
+    } done{resizing_};
     ApplyZoomState();
 }
 

@@ -125,4 +125,5 @@ private:
     int zoom_ = 100;
     TQRZoomState zoomState_ = qrZoomOther;
     IQROutlineTree* outline_ = nullptr;
+    bool resizing_ = false;  // the box updates its scroll bars once the resize is done
 };

@@ -22,6 +22,7 @@
 #include "report/previewwindow/QRPreviewGlyphs.h"
 #include "report/previewwindow/QRProgressForm.h"
 #include "report/previewwindow/QRSearchDialog.h"
+#include "report/printer/QRWaitTrace.h"
 
 namespace {
 
@@ -273,7 +274,10 @@ void TQRStandardPreview::CreatePreview(TQRPrinter* printer) {
 
 // Pages built before the window opened send no progress: the status line still tells that the
 // report is complete.
-void TQRStandardPreview::ShowProgressDone() { StatusBar->Panels()->Items(0)->SetText(L"100%"); }
+void TQRStandardPreview::ShowProgressDone() {
+    StatusBar->Panels()->Items(0)->SetText(L"100%");
+    MarkWait("status line 100%");
+}
 
 TQRPrinter* TQRStandardPreview::QRPrinter() const { return QRPreview->QRPrinter(); }
 
@@ -289,6 +293,7 @@ void TQRStandardPreview::ShowWithStatus() {
 
 void TQRStandardPreview::UpdateStatus() {
     TQRPrinter* printer = QRPrinter();
+    MarkWait("status line", QRPreview->PageNumber(), printer ? printer->PageCount() : 0);
     StatusBar->Panels()->Items(1)->SetText(PageStatusText(QRPreview->PageNumber(), printer ? printer->PageCount() : 0));
     StatusBar->Panels()->Items(2)->SetText(previewStatusText_);
 }
@@ -321,7 +326,9 @@ void TQRStandardPreview::LayoutThumbnails() {
     TQRPrinter* printer = QRPrinter();
     if (printer == nullptr || !ThumbGrid->HandleAllocated()) return;
     thumbTextHeight_ = TextHeightOf(*ThumbGrid->Font(), L"P");
-    ThumbGrid->SetDefaultColWidth(std::max(ThumbGrid->Width() - 4, 1));
+    // The grid redraws (and updates its scroll bar) at every setting: only a change is set.
+    if (const int width = std::max(ThumbGrid->Width() - 4, 1); width != ThumbGrid->DefaultColWidth())
+        ThumbGrid->SetDefaultColWidth(width);
     thumbWidth_ = ThumbGrid->DefaultColWidth() - 20;
     const Extended paperWidth = printer->Settings().PaperWidth();
     const Extended paperLength = printer->Settings().PaperLength();
@@ -329,7 +336,8 @@ void TQRStandardPreview::LayoutThumbnails() {
     if (paperWidth <= 0 || paperLength <= 0 || thumbWidth_ <= 0) return;
     const Extended ratio = landscape_ ? paperWidth / paperLength : paperLength / paperWidth;
     thumbHeight_ = static_cast<int>(Round(ratio * thumbWidth_ - thumbTextHeight_));
-    ThumbGrid->SetDefaultRowHeight(std::max(thumbHeight_, 1));
+    if (const int height = std::max(thumbHeight_, 1); height != ThumbGrid->DefaultRowHeight())
+        ThumbGrid->SetDefaultRowHeight(height);
     thumbHorzOffset_ = static_cast<int>(Round((ThumbGrid->DefaultColWidth() - thumbWidth_) / 2.0));
     thumbVertOffset_ = static_cast<int>(Round((ThumbGrid->DefaultRowHeight() - thumbHeight_) / 2.0));
 }
@@ -388,6 +396,7 @@ void TQRStandardPreview::ThumbGridDrawCell(TObject*, int, int row, const TRect& 
     TQRPrinter* printer = QRPrinter();
     if (printer == nullptr) return;
     TCanvas& canvas = ThumbGrid->Canvas();
+    MarkWait("thumbnail drawing", row + 1);
     if (std::unique_ptr<TMetafile> page = printer->PageMetafile(row + 1))
         DrawPageImage(page.get(), canvas,
                       Rect(rect.Left + thumbHorzOffset_, rect.Top + 10, rect.Right - 30, rect.Bottom - 10), true);
@@ -396,6 +405,7 @@ void TQRStandardPreview::ThumbGridDrawCell(TObject*, int, int row, const TRect& 
     SetBkMode(canvas.Handle(), TRANSPARENT);
     canvas.TextOut(rect.Left, rect.Top, IntToStr(row + 1));
     SetBkMode(canvas.Handle(), OPAQUE);
+    MarkWait("thumbnail drawn", row + 1);
 }
 
 // ---- search ----
@@ -525,7 +535,9 @@ void TQRStandardPreview::SaveClick(TObject*) {
     dialog.SetFilter(SaveDialogFilter(d, ExportFilterLibrary()));
     dialog.SetFileName(L"*" + d);
     if (!dialog.Execute()) return;
+    MarkWait("save dialog closed");
     SaveTo(dialog.FileName(), dialog.FilterIndex());
+    MarkWait("saved");
     // The export's progress window, once gone, would hand the focus to whichever window lies
     // below: the user goes on in the preview.
     if (Showing()) {
@@ -562,6 +574,7 @@ void TQRStandardPreview::SaveTo(const String& fileName, int filterIndex) {
     }
     std::unique_ptr<TQRExportFilter> filter = entry->FilterClass->Create(target.FileName);
     report_->ExportReport(filter.get());
+    MarkWait("export done");
 }
 
 bool TQRStandardPreview::ShownInAnotherPreview(const String& fileName) const {
@@ -709,22 +722,20 @@ void TQRStandardPreview::WndProc(TMessage& message) {
 
 // ---- what the printer tells ----
 
-void TQRStandardPreview::QRPreviewPageAvailable(TObject*, int) {
+void TQRStandardPreview::QRPreviewPageAvailable(TObject*, int page) {
     TQRPrinter* printer = QRPrinter();
     if (printer == nullptr) return;
-    CancelButton->SetEnabled(true);
+    const bool done = printer->Status() == qpDone;
+    MarkWait("page available", page, done ? 1 : 0);
     UpdateStatus();
-    ThumbGrid->SetRowCount(printer->PageCount());
+    // While pages come, the last one is still being drawn: it gets its thumbnail once it is
+    // complete. The grid redraws at every row count it is given: only a change is given.
+    const int rows = std::max(done ? printer->PageCount() : printer->PageCount() - 1, 1);
+    if (rows != ThumbGrid->RowCount()) ThumbGrid->SetRowCount(rows);
     ThumbGrid->Invalidate();
-    if (printer->Status() == qpDone) {
-        EnablePageButtons(true);
-        ThumbGrid->SetRowCount(printer->PageCount());
-        CancelButton->SetEnabled(false);
-        ShowProgressDone();
-    } else {
-        ThumbGrid->SetRowCount(printer->PageCount() - 1);
-        EnablePageButtons(false);
-    }
+    EnablePageButtons(done);
+    CancelButton->SetEnabled(!done);
+    if (done) ShowProgressDone();
     if (report_ != nullptr && report_->PagesInPreview() != 0 && report_->PagesInPreview() == printer->PageCount())
         report_->SetStopRequest(true);
 }
@@ -752,8 +763,11 @@ private:
 }  // namespace
 
 TComponent* TQRStandardPreviewInterface::Show(TQRPrinter& printer) {
+    MarkWait("preview window making");
     auto* window = new TQRStandardPreview(&Application(), &printer);
+    MarkWait("preview window made");
     window->ShowWithStatus();
+    MarkWait("preview window shown");
     return window;
 }
 

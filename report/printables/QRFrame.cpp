@@ -63,16 +63,19 @@ int TQRFrame::Thickness(Extended factor) const {
 void TQRFrame::PaintFrame(TCanvas& canvas, const TRect& r, Extended xFactor, Extended yFactor) {
     int v = Thickness(xFactor);
     int h = Thickness(yFactor);
-    canvas.Brush().SetColor(color_);
-    canvas.Brush().SetStyle(bsSolid);
-    canvas.Pen().SetWidth(1);
-    canvas.Pen().SetStyle(style_);
-    canvas.Pen().SetColor(color_);
-    if (h > 0 && sides_[sTop]) canvas.FillRect(Rect(r.Left, r.Top, r.Right, r.Top + h));
-    if (h > 0 && sides_[sBottom]) canvas.FillRect(Rect(r.Left, r.Bottom - h, r.Right, r.Bottom));
-    if (v > 0 && sides_[sLeft]) canvas.FillRect(Rect(r.Left, r.Top, r.Left + v, r.Bottom));
-    if (v > 0 && sides_[sRight]) canvas.FillRect(Rect(r.Right - v, r.Top, r.Right, r.Bottom));
-    canvas.Brush().SetStyle(bsClear);
+    // A frame without lines leaves the canvas as it is: every band and label asks to paint one.
+    if (HasAnyLine()) {
+        canvas.Brush().SetColor(color_);
+        canvas.Brush().SetStyle(bsSolid);
+        canvas.Pen().SetWidth(1);
+        canvas.Pen().SetStyle(style_);
+        canvas.Pen().SetColor(color_);
+        if (h > 0 && sides_[sTop]) canvas.FillRect(Rect(r.Left, r.Top, r.Right, r.Top + h));
+        if (h > 0 && sides_[sBottom]) canvas.FillRect(Rect(r.Left, r.Bottom - h, r.Right, r.Bottom));
+        if (v > 0 && sides_[sLeft]) canvas.FillRect(Rect(r.Left, r.Top, r.Left + v, r.Bottom));
+        if (v > 0 && sides_[sRight]) canvas.FillRect(Rect(r.Right - v, r.Top, r.Right, r.Bottom));
+        canvas.Brush().SetStyle(bsClear);
+    }
     ExportFrame(r, v, h);
 }
 

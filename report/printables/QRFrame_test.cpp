@@ -55,6 +55,21 @@ TEST(Frame, PaintsABarPerSideThatIsOn) {
     EXPECT_EQ(c.Pixels(20, 34), clWhite) << "bottom is off";
 }
 
+TEST(Frame, AFrameWithoutLinesLeavesTheCanvasAsItWas) {
+    TBitmap bitmap(20, 20);
+    TCanvas& c = bitmap.Canvas();
+    c.Brush().SetColor(clBlue);
+    c.FillRect(Rect(0, 0, 20, 20));
+    c.Pen().SetColor(clLime);
+    TQRFrame frame;
+    frame.SetColor(clRed);
+    frame.PaintFrame(c, Rect(2, 2, 18, 18), At96, At96);
+    EXPECT_EQ(c.Pixels(2, 2), clBlue);
+    EXPECT_EQ(c.Brush().Color(), clBlue);
+    EXPECT_EQ(c.Brush().Style(), bsSolid);
+    EXPECT_EQ(c.Pen().Color(), clLime);
+}
+
 struct ExportCase {
     const char* Name;
     bool Top, Bottom, Left, Right;

@@ -60,3 +60,11 @@ void QRProcessMessages() {
     if (TQRMessagePump pump = PumpSlot()) return pump();
     QRDispatchWaitingMessages();
 }
+
+void TQRMessagePacer::Step() {
+    const ULONGLONG now = GetTickCount64();
+    if (started_ && now - last_ < interval_) return;
+    started_ = true;
+    last_ = now;
+    QRProcessMessages();
+}

@@ -24,6 +24,21 @@ void QRProcessMessages();
 // The engine's own pump: dispatches what is waiting, with no application's key handling.
 void QRDispatchWaitingMessages();
 
+// Lets waiting messages run now and then in a loop of many short steps (the records of a run):
+// at the first step, then once the interval has passed since the last time. A look into the
+// queue costs more than a short step does; a window kept live every few milliseconds is as
+// live to a person as one kept at every step.
+class TQRMessagePacer {
+public:
+    explicit TQRMessagePacer(unsigned intervalMs = 10) : interval_(intervalMs) {}
+    void Step();
+
+private:
+    unsigned interval_;
+    bool started_ = false;
+    ULONGLONG last_ = 0;
+};
+
 // Waits for one window message and handles it; false when the program is quitting (the quit
 // request stays queued for the loop that owns it). A nested loop that lasts while a window is
 // open (the report's preview) is built from it.

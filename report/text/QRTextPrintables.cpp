@@ -14,6 +14,7 @@
 #include "report/bands/QRBands.h"
 #include "report/bands/QRReport.h"
 #include "report/filters/QRExportFilter.h"
+#include "report/printables/QRCanvasFont.h"
 #include "report/printables/QRShape.h"
 #include "report/printer/QRPrinter.h"
 
@@ -194,7 +195,7 @@ void TQRCustomLabel::PrintAt(int xOffset, int yOffset) {
     TCanvas* canvas = printer->PageCanvas();
     auto lineHeight = [&]() -> Extended {
         if (canvas != nullptr && printer->YFactor() > 0) {
-            canvas->SetFont(*Font());
+            UseFont(*canvas, *Font());
             return canvas->TextHeight(L"W") / printer->YFactor();
         }
         // No page to measure on (an export that lays out no pages): the screen height in 0.1 mm.

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "framework/classes/Reader.h"
+#include "framework/graphics/Metafile.h"
 #include "report/bands/QRBandsTestSupport_test.h"
 #include "report/filters/QRExportFilter.h"
 #include "report/text/QRTextPrintables.h"
@@ -149,6 +150,43 @@ TEST(QRTextPrintables, AutoStretchGrowsTheBandAndContinuesOnTheNextPage) {
     EXPECT_GE(std::count(trace.begin(), trace.end(), L"open"), 2);
     ASSERT_GE(f.ys.size(), 2u);
     EXPECT_GT(f.ys[1], f.ys[0]);
+}
+
+// The fonts a page's metafile makes.
+int FontsMade(const TMetafile& page) {
+    std::vector<BYTE> bytes(GetEnhMetaFileBits(page.Handle(), 0, nullptr));
+    GetEnhMetaFileBits(page.Handle(), static_cast<UINT>(bytes.size()), bytes.data());
+    int fonts = 0;
+    for (std::size_t at = 0; at + sizeof(EMR) <= bytes.size();) {
+        const auto* record = reinterpret_cast<const EMR*>(&bytes[at]);
+        if (record->nSize < sizeof(EMR)) break;
+        if (record->iType == EMR_EXTCREATEFONTINDIRECTW) ++fonts;
+        at += record->nSize;
+    }
+    return fonts;
+}
+
+TEST(QRTextPrintables, LabelsOfOneFontPutThatFontOnThePageOnce) {
+    TLabelFixture f;
+    f.label->AssignCaption(L"Nome:");
+    const struct {
+        const wchar_t* Caption;
+        bool Bold;
+    } others[] = {{L"Maria", false}, {L"Sexo:", false}, {L"Feminino", true}};
+    for (const auto& other : others) {
+        auto* label = new TQRLabel(f.band);
+        label->SetParent(f.band);
+        label->Size()->SetTop(0);
+        label->Size()->SetLeft(1100);
+        label->Size()->SetWidth(200);
+        label->Size()->SetHeight(60);
+        if (other.Bold) label->Font()->SetStyle({fsBold});
+        label->AssignCaption(other.Caption);
+    }
+    f.report.PrepareReport();
+    std::unique_ptr<TMetafile> page = f.report.ReportPrinter()->PageMetafile(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(FontsMade(*page), 2) << "the labels' font and the bold one";
 }
 
 TEST(QRTextPrintables, CaptionFollowsTheNameOnlyOutsideLoading) {
