@@ -138,8 +138,8 @@ public:
     void LayoutSysButtons();
     // Whether button index shows now (also decides whether it is enabled).
     bool IsSysButtonVisible(std::size_t index);
-    // The buttons as a repaint of the title bar shows them: frame 1, or 4 while inactive.
-    void PaintSysButtons(HDC dc);
+    // The buttons onto the title bar's bitmap as a repaint shows them: frame 1, or 4 while inactive.
+    void PaintSysButtons(TBitmap& title);
     // One button in a new state, on the window's DC.
     void PaintSysButton(TWinSysButton& button, int state);
     // The first visible button that acts and contains point (frame coordinates), or null.

@@ -196,7 +196,7 @@ void TSkinForm::PaintTitleBar(HDC dc) {
     PaintBorder(bpTop, titleRect, canvas);
     PaintCaption(title.Canvas(), titleRect);
     LayoutSysButtons();
-    PaintSysButtons(canvas);
+    PaintSysButtons(title);
     BitBlt(dc, 0, 0, title.Width(), title.Height(), canvas, 0, 0, SRCCOPY);
 }
 
@@ -235,18 +235,19 @@ void TSkinForm::PaintCaption(TCanvas& canvas, const TRect& title) {
     SelectObject(dc, oldFont);
 }
 
-void TSkinForm::PaintSysButtons(HDC dc) {
+void TSkinForm::PaintSysButtons(TBitmap& title) {
     for (const std::unique_ptr<TWinSysButton>& button : sysButtons_) {
         const TSkinSysButtonElement* definition = button->Definition();
         // The menu bar draws the MDI child's buttons.
         if (!button->Visible || definition == nullptr || definition->Visibility == 100) continue;
         if (ShowsWindowIcon(definition->Action)) {
-            DrawWindowIcon(dc, button->Bounds);
+            DrawWindowIcon(title.Canvas().Handle(), button->Bounds);
             continue;
         }
+        // A button is one frame of its strip at the frame's own size.
         TBitmap& strip = skinData_->Elements().Images(*definition).Bitmap;
-        if (strip.Empty()) continue;
-        DrawSkinFrame(dc, button->Bounds, strip, SysButtonFrame(isActive_, definition->Frame), definition->Frame, true);
+        DrawSkinFrameOnBitmap(title, button->Bounds.Left, button->Bounds.Top, strip,
+                              SysButtonFrame(isActive_, definition->Frame), definition->Frame);
     }
 }
 
@@ -285,14 +286,11 @@ void TSkinForm::LoadWindowIcon() {
     DrawIconEx(dc, 0, 0, smallIcon_ ? smallIcon_.get() : iconHandle_, iconSize_, height, 0, nullptr, DI_NORMAL);
 }
 
+// Without an icon IconBitmap is all magenta: nothing shows.
 void TSkinForm::DrawWindowIcon(HDC dc, const TRect& rect) {
-    if (iconHandle_ != nullptr) {
-        DrawIconEx(dc, rect.Left, rect.Top, smallIcon_ ? smallIcon_.get() : iconHandle_, iconSize_, iconSize_, 0, nullptr,
-                   DI_NORMAL);
-    } else if (iconBitmap_) {
-        TransparentBlit(dc, Bounds(rect.Left, rect.Top, iconBitmap_->Width(), iconBitmap_->Height()), *iconBitmap_,
-                        static_cast<TColor>(kSkinKeyColor));
-    }
+    if (iconHandle_ == nullptr) return;
+    DrawIconEx(dc, rect.Left, rect.Top, smallIcon_ ? smallIcon_.get() : iconHandle_, iconSize_, iconSize_, 0, nullptr,
+               DI_NORMAL);
 }
 
 // ---- what the buttons do ----
