@@ -13,8 +13,9 @@
 // The window procedure works in three phases: the first for every skinned window (painting
 // suppressed until the start, destruction, the engine's own queries), the second for top-level
 // windows whose frame the skin draws (size, state, menu and system commands), the third for the
-// frame itself once started (WM_NCCALCSIZE, WM_NCHITTEST, WM_NCPAINT, WM_NCACTIVATE, and a new
-// title or icon, which the default procedure gets only with WS_VISIBLE cleared). Framework
+// frame itself once started (WM_NCCALCSIZE, WM_NCHITTEST, WM_NCPAINT, WM_NCACTIVATE, the frame's
+// mouse messages, and a new title or icon, which the default procedure gets only with WS_VISIBLE
+// cleared). Framework
 // messages (CM_MENUCHANGED, CM_SKINRECOLOR, CM_SKINPING, CM_SKINPAINTFRAME) reach only the form
 // procedure, the link into the form's WindowProc.
 //
@@ -150,7 +151,8 @@ public:
     void UpdateRegion();
     // Gives the window its rectangle back.
     void ClearRegion();
-    // The window's small icon (its big one at the small size when it has no small one).
+    // The window's small icon (its big one at the small size when it has no small one, its
+    // class's when it was given none).
     void LoadWindowIcon();
     void DrawWindowIcon(HDC dc, const TRect& rect);
     void MaximizeOrRestore();

@@ -280,6 +280,9 @@ void TSkinForm::LoadWindowIcon() {
     FillSolid(dc, Rect(0, 0, iconSize_, height), static_cast<TColor>(kSkinKeyColor));
     iconHandle_ = reinterpret_cast<HICON>(SendMessageW(window_, WM_GETICON, ICON_SMALL, 0));
     if (iconHandle_ == nullptr) iconHandle_ = reinterpret_cast<HICON>(SendMessageW(window_, WM_GETICON, ICON_BIG, 0));
+    // A window that was never given one shows its class's, as the system's caption does.
+    if (iconHandle_ == nullptr) iconHandle_ = reinterpret_cast<HICON>(GetClassLongPtrW(window_, GCLP_HICONSM));
+    if (iconHandle_ == nullptr) iconHandle_ = reinterpret_cast<HICON>(GetClassLongPtrW(window_, GCLP_HICON));
     smallIcon_.reset();
     if (iconHandle_ == nullptr) return;
     smallIcon_.reset(static_cast<HICON>(CopyImage(iconHandle_, IMAGE_ICON, iconSize_, height, LR_COPYFROMRESOURCE)));

@@ -253,6 +253,12 @@ TEST_F(SkinFrame, ButtonsSitAtTheirPlacesInFrameOneActiveAndFourInactive) {
     Prepare(form);
     TSkinForm* skinned = SkinForm(form);
     const HWND window = form.Handle();
+    // Before it is given an icon, the window shows its class's.
+    int probe = 0;
+    auto before = WindowImage(window);
+    for (int y = 7; y < 23; ++y)
+        for (int x = 8; x < 24; ++x) probe += Element(*before, x, y) != 0;
+    EXPECT_LT(probe, 16 * 16) << "no icon drawn";
     const UniqueIcon icon = FlatIcon(RGB(0, 160, 0));
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.get()));
     PumpMessages();
@@ -492,6 +498,35 @@ TEST_F(SkinFrame, FreeingTheButtonsForgetsTheHotOne) {
     EXPECT_TRUE(WaitForPixel(window, w - 10, 15, peClose, 1));
 }
 
+// Until the skin draws a system menu of its own, the window's system menu opens as the system
+// draws it: on the icon's button and on a right click on the caption.
+TEST_F(SkinFrame, TheIconAndARightClickOnTheCaptionOpenTheSystemMenu) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    const HWND window = form.Handle();
+    struct TGesture {
+        const char* Name;
+        std::function<void()> Do;
+    };
+    const TGesture gestures[] = {
+        {"icon", [&] {
+             SendFrameMouse(window, WM_NCLBUTTONDOWN, HTCAPTION, 12, 12);
+             SendFrameMouse(window, WM_NCLBUTTONUP, HTCAPTION, 12, 12);
+         }},
+        {"right click", [&] { SendFrameMouse(window, WM_NCRBUTTONDOWN, HTCAPTION, 200, 15); }},
+    };
+    ASSERT_TRUE(skinned->SysButtonAt(Point(12, 12)) == &skinned->SysButton(4));
+    for (const TGesture& g : gestures) {
+        const TWindowWatcher closer(L"#32768", [](HWND popup) {
+            PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+            PostMessageW(popup, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+        });
+        g.Do();  // returns once the menu is closed
+        EXPECT_TRUE(closer.Found()) << g.Name << ": no menu opened";
+    }
+}
+
 // ---- caption ----
 
 // A button aligned to the caption sits beside the caption's text, wherever that is.
@@ -551,8 +586,16 @@ TEST_F(SkinFrame, OurSkinRoundsTheTopCorners) {
     UseSkin(OurPackedSkin());
     TLocal<TForm> form(nullptr);
     Prepare(form);
-    SkinForm(form);
-    SaveScreenshot(*WindowImage(form.Handle()), L"ours");
+    form.SetCaption(L"Folhavida - Currículo");
+    SendMessageW(form.Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadIconW(nullptr, IDI_APPLICATION)));
+    const TSkinForm* skinned = SkinForm(form);
+    SaveScreenshot(*WindowImage(form.Handle()), L"active");
+    {
+        const UniqueWindow other = OtherWindow();
+        ASSERT_TRUE(PumpUntil([&] { return !skinned->IsActive(); }));
+        PumpMessages();
+        SaveScreenshot(*WindowImage(form.Handle()), L"inactive");
+    }
     ExpectRegion(form.Handle(), {{0, 0, false}, {3, 0, false}, {2, 1, false}, {1, 2, false}, {0, 3, false},
                                  {3, 1, true}, {2, 2, true}, {1, 3, true}, {0, 4, true},
                                  {4, 0, false}, {7, 0, false}, {8, 0, true}, {5, 1, false}, {6, 1, true},
@@ -588,6 +631,12 @@ TEST_F(SkinFrame, AResizeRebuildsTheRegion) {
     GetRgnBox(region.get(), &box);
     EXPECT_EQ(Rect(box.left, box.top, box.right, box.bottom), Rect(0, 0, outer.Width(), outer.Height()));
     ExpectRegion(window, {{-kRight - 1, 0, false}, {before - kRight - 1, 0, true}, {-kRight - 5, 0, true}});
+
+    skinned->ClearRegion();
+    EXPECT_FALSE(skinned->OwnsRegion());
+    EXPECT_FALSE(WindowRegion(window)) << "the region stayed";
+    skinned->UpdateRegion();
+    ExpectRegion(window, {{-kRight - 1, 0, false}, {-kRight - 5, 0, true}});
 }
 
 }  // namespace

@@ -169,6 +169,7 @@ TEST_F(SkinnedWindow, KeepsItsClientInsideTheSkinsFrameAndGivesTheOwnFrameBack) 
         EXPECT_EQ(ClientRectOf(window), client);
         EXPECT_EQ(GetMenu(window) != nullptr, withMenu) << "the menu bar did not come back";
         EXPECT_FALSE(TWindowSubclass::HasRecord(window));
+        EXPECT_FALSE(WindowRegion(window)) << "the skin's region stayed";
         EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION, WS_CAPTION);
     }
 }
