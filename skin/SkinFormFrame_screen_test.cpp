@@ -16,6 +16,7 @@
 #include "framework/forms/Form.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinGeometry.h"
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinFixtures.h"
 #include "testing/ControlTestSupport.h"
@@ -582,6 +583,8 @@ TEST_F(SkinFrame, TheRegionLeavesTheMagentaCornersOut) {
                                  {-1, 0, true}, {150, 100, true}, {0, -1, true}, {-1, -1, true}});
 }
 
+// Our skin rounds the window's top corners with magenta in its pieces' corners (kept at their own
+// size): each such pixel is outside the region, every other one inside.
 TEST_F(SkinFrame, OurSkinRoundsTheTopCorners) {
     UseSkin(OurPackedSkin());
     TLocal<TForm> form(nullptr);
@@ -589,17 +592,46 @@ TEST_F(SkinFrame, OurSkinRoundsTheTopCorners) {
     form.SetCaption(L"Folhavida - Currículo");
     SendMessageW(form.Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadIconW(nullptr, IDI_APPLICATION)));
     const TSkinForm* skinned = SkinForm(form);
-    SaveScreenshot(*WindowImage(form.Handle()), L"active");
+    const HWND window = form.Handle();
+    SaveScreenshot(*WindowImage(window), L"active");
     {
         const UniqueWindow other = OtherWindow();
         ASSERT_TRUE(PumpUntil([&] { return !skinned->IsActive(); }));
         PumpMessages();
-        SaveScreenshot(*WindowImage(form.Handle()), L"inactive");
+        SaveScreenshot(*WindowImage(window), L"inactive");
     }
-    ExpectRegion(form.Handle(), {{0, 0, false}, {3, 0, false}, {2, 1, false}, {1, 2, false}, {0, 3, false},
-                                 {3, 1, true}, {2, 2, true}, {1, 3, true}, {0, 4, true},
-                                 {4, 0, false}, {7, 0, false}, {8, 0, true}, {5, 1, false}, {6, 1, true},
-                                 {-1, 0, false}, {-1, 4, true}, {0, -1, true}});
+
+    const TSkinDescription& d = skin_->Description();
+    TBitmap& left = skin_->Elements().Images(d.BorderLeft).Bitmap;
+    TBitmap& right = skin_->Elements().Images(d.BorderRight).Bitmap;
+    TBitmap& top = skin_->Elements().Images(d.BorderTop).Bitmap;
+    const int w = OuterRect(window).Width(), sideWidth = left.Width() / d.BorderLeft.Frame;
+    ASSERT_EQ(sideWidth, kLeft);
+    ASSERT_GE(d.BorderTop.LeftWidth, 8);
+    ASSERT_GE(d.BorderTop.RightWidth, 8);
+    // Window pixel -> the strip pixel (frame 1) that paints it, near both top corners.
+    struct TSource {
+        int X;
+        TBitmap* Strip;
+        int StripX;
+    };
+    std::vector<TSource> columns;
+    for (int x = 0; x < kLeft; ++x) columns.push_back({x, &left, x});
+    for (int x = 0; x < 8; ++x) columns.push_back({kLeft + x, &top, x});
+    for (int x = 0; x < 8; ++x) columns.push_back({w - kRight - 8 + x, &top, top.Width() - 8 + x});
+    for (int x = 0; x < kRight; ++x) columns.push_back({w - kRight + x, &right, x});
+    const UniqueRegion region = WindowRegion(window);
+    ASSERT_TRUE(region);
+    int outside = 0;
+    for (const TSource& c : columns)
+        for (int y = 0; y < 8; ++y) {
+            const bool magenta = DibPixel(*c.Strip, c.StripX, y) == static_cast<TColor>(kSkinKeyColor);
+            outside += magenta;
+            EXPECT_EQ(PtInRegion(region.get(), c.X, y) != FALSE, !magenta) << "(" << c.X << ", " << y << ")";
+        }
+    EXPECT_GT(outside, 0) << "no rounded corner";
+    EXPECT_FALSE(PtInRegion(region.get(), 0, 0));
+    EXPECT_FALSE(PtInRegion(region.get(), w - 1, 0));
 }
 
 TEST_F(SkinFrame, ASkinWithOnlyTheBottomPieceTransparentIsStillShaped) {
