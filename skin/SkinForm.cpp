@@ -34,9 +34,6 @@ String WindowText(HWND window) {
     return text;
 }
 
-int Height(const TSkinImage& image, int frames) { return image.Empty() ? 0 : image.Height / std::max(frames, 1); }
-int Width(const TSkinImage& image, int frames) { return image.Empty() ? 0 : image.Width / std::max(frames, 1); }
-
 }  // namespace
 
 TSkinForm::TSkinForm(TComponent* owner)
@@ -93,6 +90,7 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
         hoverTimer_ = new TTimer(this);
         hoverTimer_->SetEnabled(false);
         hoverTimer_->SetInterval(250);
+        hoverTimer_->OnTimer = TNotifyEvent(this, &TSkinForm::HoverTimerTick);
     }
     HWND window = window_;
     frameSkinned_ = skinData->SkinControls().Contains(xcMainMenu);
@@ -188,20 +186,6 @@ void TSkinForm::UpdateWindowState() {
     }
 }
 
-void TSkinForm::UpdateBorderMetrics() {
-    if (skinData_ == nullptr || skinData_->SkinNotLoaded()) return;
-    if (frameKind_ == 2) {
-        borderLeftWidth_ = captionHeight_ = borderRightWidth_ = borderBottomHeight_ = 0;
-        menuBarHeight_ = 0;
-        return;
-    }
-    const TSkinDescription& skin = skinData_->Description();
-    captionHeight_ = Height(skin.BorderTop.Image, skin.BorderTop.Frame);
-    borderBottomHeight_ = Height(skin.BorderBottom.Image, skin.BorderBottom.Frame);
-    borderLeftWidth_ = Width(skin.BorderLeft.Image, skin.BorderLeft.Frame);
-    borderRightWidth_ = Width(skin.BorderRight.Image, skin.BorderRight.Frame);
-}
-
 // ---- start ----
 
 void TSkinForm::RecordFrameSize() {
@@ -211,15 +195,20 @@ void TSkinForm::RecordFrameSize() {
 
 void TSkinForm::Start() {
     systemMenu_ = GetSystemMenu(window_, FALSE);
+    LoadWindowIcon();
     RecordFrameSize();
     if (skinState_ == ssAttached && frameSkinned_ && !isChild_ && frameKind_ != 2 && windowState_ != 2) {
         skinState_ = ssSizing;
         FitToSkinFrame(false);
         skinState_ = ssRunning;
-        if (windowState_ == 1) FrameChanged();
-        // The client kept bits of the window's own frame and menu bar where it moved: it is
-        // painted anew.
-        else RefreshWindow();
+        if (windowState_ == 1) {
+            FrameChanged();
+        } else {
+            UpdateRegion();
+            // The client kept bits of the window's own frame and menu bar where it moved: it is
+            // painted anew.
+            RefreshWindow();
+        }
     }
     NotifySkinDone();
     skinState_ = ssRunning;
@@ -409,29 +398,6 @@ void TSkinForm::PurgeControlSkins() {
     }
 }
 
-// ---- painting ----
-
-void TSkinForm::PaintNonClient(HDC dc) {
-    if ((skinState_ != ssRunning && skinState_ != ssRecolouring) || frameKind_ == 2) return;
-    UniqueWindowDC own;
-    if (dc == nullptr) {
-        own = WindowDC(window_);
-        dc = own.get();
-    }
-    RECT outer;
-    GetWindowRect(window_, &outer);
-    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-    const HBRUSH face = skinData_->FaceBrush();
-    const RECT pieces[] = {
-        {0, 0, width, std::min(height, captionHeight_ + menuBarHeight_)},  // title bar and menu strip
-        {0, 0, borderLeftWidth_, height},
-        {width - borderRightWidth_, 0, width, height},
-        {0, height - borderBottomHeight_, width, height},
-    };
-    for (const RECT& piece : pieces)
-        if (piece.right > piece.left && piece.bottom > piece.top) FillRect(dc, &piece, face);
-}
-
 // ---- the window procedure ----
 
 void TSkinForm::FormWndProc(TChainedMessage& m) {
@@ -534,6 +500,7 @@ void TSkinForm::WMSize(TChainedMessage& m) {
     case SIZE_MINIMIZED: windowState_ = 2; break;
     default: break;
     }
+    if (windowState_ != 2 && (skinState_ == ssRunning || skinState_ == ssRecolouring)) UpdateRegion();
 }
 
 void TSkinForm::WMSysCommand(TChainedMessage& m) {
@@ -573,6 +540,11 @@ void TSkinForm::NonClientPhase(TChainedMessage& m) {
         }
         return;
     case WM_NCACTIVATE: WMNCActivate(m); return;
+    case WM_NCMOUSEMOVE: WMNCMouseMove(m); return;
+    case WM_NCLBUTTONDOWN: WMNCLButtonDown(m); return;
+    case WM_NCLBUTTONUP: WMNCLButtonUp(m); return;
+    case WM_NCLBUTTONDBLCLK: WMNCLButtonDblClk(m); return;
+    case WM_NCRBUTTONDOWN: WMNCRButtonDown(m); return;
     case WM_SETTEXT:
     case WM_SETICON: WMSetText(m); return;
     case CM_SKINNCPAINT:
@@ -631,6 +603,7 @@ void TSkinForm::WMNCActivate(TChainedMessage& m) {
 void TSkinForm::WMSetText(TChainedMessage& m) {
     const bool visible = IsWindowVisible(window_) != FALSE;
     PassOnWithoutVisible(m);
+    if (m.Msg == WM_SETICON) LoadWindowIcon();
     if (!visible) return;
     if (windowState_ == 2) PaintNonClient(nullptr);
     else FrameChanged();
@@ -693,10 +666,10 @@ public:
     void Unskin() override { form_.Unskin(); }
     void Unhook() override { form_.Unhook(); }
     void RefreshWindow() override { form_.RefreshWindow(); }
-    // The frame has no title-bar button objects yet, nor a size grip to skin.
-    void ClearSysButtons() override {}
+    void ClearSysButtons() override { form_.ClearSysButtons(); }
     void UpdateBorderMetrics() override { form_.UpdateBorderMetrics(); }
     void ReskinColors() override { form_.ReskinColors(); }
+    // No size grip is skinned yet.
     void SkinChildWindow(HWND) override {}
 
 private:

@@ -13,10 +13,16 @@
 // The window procedure works in three phases: the first for every skinned window (painting
 // suppressed until the start, destruction, the engine's own queries), the second for top-level
 // windows whose frame the skin draws (size, state, menu and system commands), the third for the
-// frame itself once started (WM_NCCALCSIZE, WM_NCHITTEST, WM_NCPAINT, WM_NCACTIVATE, and a new
-// title or icon, which the default procedure gets only with WS_VISIBLE cleared). Framework
+// frame itself once started (WM_NCCALCSIZE, WM_NCHITTEST, WM_NCPAINT, WM_NCACTIVATE, the frame's
+// mouse messages, and a new title or icon, which the default procedure gets only with WS_VISIBLE
+// cleared). Framework
 // messages (CM_MENUCHANGED, CM_SKINRECOLOR, CM_SKINPING, CM_SKINPAINTFRAME) reach only the form
 // procedure, the link into the form's WindowProc.
+//
+// The frame itself (SkinFormFrame.cpp): the border pieces, the title bar with its caption and
+// title-bar buttons, the menu strip, painted from SkinFrameLayout's decisions; the buttons are hot
+// objects (SkinNCObject.h) that follow the frame's mouse messages and a 250 ms hover timer; and the
+// window's region, cut to the border pieces' opaque pixels.
 //
 // MDI frames and children are not skinned differently from other windows: the programs have none.
 #pragma once
@@ -30,9 +36,12 @@
 #include "framework/rtl/WinApi.h"
 #include "skin/SkinControl.h"
 #include "skin/SkinDescription.h"
+#include "skin/SkinFrameLayout.h"
 #include "skin/SkinManage.h"
 #include "skin/SkinMessages.h"
+#include "skin/SkinNCObject.h"
 
+class TBitmap;
 class TCanvas;
 class TChainedMessage;
 class TCustomForm;
@@ -92,8 +101,11 @@ public:
     // The canvas every control skin of this window draws with.
     TCanvas& ControlCanvas() { return *controlCanvas_; }
 
-    // The four frame sizes from the skin's border pieces (none for a frameless window).
+    // The four frame sizes from the skin's border pieces (none for a frameless window), and one
+    // title-bar button object per button the skin defines.
     void UpdateBorderMetrics();
+    // Frees the title-bar button objects (the skin is about to change); the hot object goes too.
+    void ClearSysButtons();
     // Resizes the window so that its client area keeps its size inside the skinned frame; a
     // dialog also widens for its caption. keepClient: the client rectangle as the window has it
     // now, else the one recorded at the start.
@@ -110,9 +122,57 @@ public:
     void UpdateWindowState();
     // Tells the window (CM_SKINDONE) and the application (OnAfterSkinForm) that skinning is done.
     void NotifySkinDone();
-    // Paints the skinned frame into dc, or into the window's own DC when dc is null: the frame's
-    // areas (title bar with menu strip, sides, bottom) in the skin's face colour.
+
+    // ---- the frame (SkinFormFrame.cpp) ----
+    // Paints the skinned frame into dc, or into the window's own DC when dc is null: the side and
+    // bottom pieces, the title bar, and the menu strip in the face colour. A minimized window shows
+    // its title bar only.
     void PaintNonClient(HDC dc);
+    // The title bar composed off-screen (the side pieces' top, the top piece, the caption, the
+    // title-bar buttons laid out anew) and copied to dc at (0, 0).
+    void PaintTitleBar(HDC dc);
+    // The caption text and its backing in title (frame coordinates); sets CaptionTextRect.
+    void PaintCaption(TCanvas& canvas, const TRect& title);
+    // One border piece rendered opaque to rect: frame 1 while active, 2 when not.
+    void PaintBorder(TSkinBorderPiece piece, const TRect& rect, HDC dc);
+    // Decides which title-bar buttons show and where, and the caption clip.
+    void LayoutSysButtons();
+    // Whether button index shows now (also decides whether it is enabled).
+    bool IsSysButtonVisible(std::size_t index);
+    // The buttons onto the title bar's bitmap as a repaint shows them: frame 1, or 4 while inactive.
+    void PaintSysButtons(TBitmap& title);
+    // One button in a new state, on the window's DC.
+    void PaintSysButton(TWinSysButton& button, int state);
+    // The first visible button that acts and contains point (frame coordinates), or null.
+    TWinSysButton* SysButtonAt(TPoint point) const;
+    // What the button at point (frame coordinates) does when released there.
+    void DoSysButtonAction(int x, int y);
+    // Cuts the window to the border pieces' opaque pixels (again only when its size changed).
+    void UpdateRegion();
+    // Gives the window its rectangle back.
+    void ClearRegion();
+    // The window's small icon (its big one at the small size when it has no small one, its
+    // class's when it was given none).
+    void LoadWindowIcon();
+    void DrawWindowIcon(HDC dc, const TRect& rect);
+    void MaximizeOrRestore();
+    void MinimizeOrRestore();
+    void RestoreWindow();
+    // The window's system menu has a close item.
+    bool CanClose() const;
+    // The window's system menu at a screen point, as the system draws it; a command chosen is
+    // posted as WM_SYSCOMMAND.
+    void ShowSystemMenu(POINT screenPoint);
+
+    std::size_t SysButtonCount() const { return sysButtons_.size(); }
+    TWinSysButton& SysButton(std::size_t index) { return *sysButtons_[index]; }
+    // The hot or pressed frame object, null when none.
+    TNCObject* HotObject() const { return hotObject_; }
+    void SetHotObject(TNCObject* object) { hotObject_ = object; }
+    const TRect& CaptionTextRect() const { return captionTextRect_; }
+    bool OwnsRegion() const { return ownsRegion_; }
+    bool MenuTracking() const { return menuTracking_; }
+
     // The system caption font.
     HFONT CaptionFont() const { return captionFont_.get(); }
 
@@ -160,6 +220,16 @@ private:
     void WMSysCommand(TChainedMessage& message);
     void MenuChanged(TChainedMessage& message);
     POINT ScreenToFrame(POINT point) const;
+    TSkinFrameMetrics FrameMetrics() const;
+    TSysButtonFacts ButtonFacts() const;
+    TNCObject* NCObjectAt(TPoint point) const;
+    UniqueRegion PieceRegion(TSkinBorderPiece piece, const TRect& area);
+    void HoverTimerTick(TObject* sender);
+    void WMNCMouseMove(TChainedMessage& message);
+    void WMNCLButtonDown(TChainedMessage& message);
+    void WMNCLButtonUp(TChainedMessage& message);
+    void WMNCLButtonDblClk(TChainedMessage& message);
+    void WMNCRButtonDown(TChainedMessage& message);
     void TakeNativeMenu();
     void GiveMenuBack();
     void ReleaseControlSkins();
@@ -203,7 +273,22 @@ private:
     HMENU nativeMenu_ = nullptr;
     HMENU systemMenu_ = nullptr;
     TColor savedColor_ = 0;
+
+    // The frame's state.
+    std::vector<std::unique_ptr<TWinSysButton>> sysButtons_;
+    TNCObject* hotObject_ = nullptr;
+    HICON iconHandle_ = nullptr;  // the window's, not owned
+    UniqueIcon smallIcon_;        // a copy of it at the small-icon size
+    int iconSize_ = 16;
+    std::unique_ptr<TBitmap> iconBitmap_;
+    std::unique_ptr<TBitmap> titleBitmap_;
+    TRect captionTextRect_;
+    int captionClip_ = 0;
+    RECT paintedWindowRect_{};
+    int paintedWidth_ = 0, paintedHeight_ = 0;
     bool ownsRegion_ = false;
+    int regionWidth_ = 0, regionHeight_ = 0;
+    bool menuTracking_ = false;
 };
 
 // The skin manager's factory for a window's object (TSkinWindowFactory): a TSkinForm owned by

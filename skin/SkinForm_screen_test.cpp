@@ -1,5 +1,7 @@
 // Skinned windows with the probe skin: a frame of 4 pixels at each side, a title bar of 31 and a
-// bottom of 5, painted in the skin's face colour until the frame pieces are drawn.
+// bottom of 5, each pixel of it a probe colour that names its piece (1 left, 2 right, 3 top,
+// 4 bottom); the menu strip in the skin's face colour. SkinFormFrame_screen_test.cpp reads the
+// frame in detail.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,6 +36,20 @@ TRect OuterRect(HWND window) {
     GetWindowRect(window, &r);
     return Rect(r.left, r.top, r.right, r.bottom);
 }
+
+// How many pixels of rect show probe element (any frame).
+int CountElement(TBitmap& image, const TRect& rect, int element) {
+    int count = 0;
+    for (int y = rect.Top; y < rect.Bottom; ++y)
+        for (int x = rect.Left; x < rect.Right; ++x) {
+            const auto p = DecodeProbeColour(static_cast<std::uint32_t>(DibPixel(image, x, y)));
+            if (p && p->Element == element) ++count;
+        }
+    return count;
+}
+
+// The top piece's rows above the title-bar buttons and the caption, clear of its rounded corners.
+TRect TopBand(int width) { return Rect(kLeft + 4, 0, width - kRight - 4, 4); }
 
 TRect ClientRectOf(HWND window) {
     RECT r;
@@ -153,11 +169,12 @@ TEST_F(SkinnedWindow, KeepsItsClientInsideTheSkinsFrameAndGivesTheOwnFrameBack) 
         EXPECT_EQ(ClientRectOf(window), client);
         EXPECT_EQ(GetMenu(window) != nullptr, withMenu) << "the menu bar did not come back";
         EXPECT_FALSE(TWindowSubclass::HasRecord(window));
+        EXPECT_FALSE(WindowRegion(window)) << "the skin's region stayed";
         EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION, WS_CAPTION);
     }
 }
 
-TEST_F(SkinnedWindow, PaintsItsFrameInTheFaceColour) {
+TEST_F(SkinnedWindow, PaintsItsFramePiecesAndTheMenuStripInTheFaceColour) {
     TLocal<TForm> form(nullptr);
     Prepare(form, true);
     SkinForm(form);
@@ -168,17 +185,18 @@ TEST_F(SkinnedWindow, PaintsItsFrameInTheFaceColour) {
     const TRect client = Rect(kLeft, kCaption + menuBar, width - kRight, height - kBottom);
     EXPECT_EQ(CountPixels(*image, client, face_, 2), client.Width() * client.Height())
         << "the client area shows something else than the form's colour";
-    struct TStrip {
+    const TRect strip = Rect(kLeft, kCaption, width - kRight, kCaption + menuBar);
+    EXPECT_EQ(CountPixels(*image, strip, face_, 2), strip.Width() * strip.Height()) << "menu strip";
+    struct TPiece {
         const char* Name;
         TRect Area;
+        int Element;
     };
-    for (const TStrip& strip : {TStrip{"title bar", Rect(0, 0, width, kCaption)},
-                                TStrip{"menu strip", Rect(kLeft, kCaption, width - kRight, kCaption + menuBar)},
-                                TStrip{"left", Rect(0, 0, kLeft, height)},
-                                TStrip{"right", Rect(width - kRight, 0, width, height)},
-                                TStrip{"bottom", Rect(0, height - kBottom, width, height)}}) {
-        const int pixels = strip.Area.Width() * strip.Area.Height();
-        EXPECT_EQ(CountPixels(*image, strip.Area, face_, 2), pixels) << strip.Name;
+    for (const TPiece& piece : {TPiece{"title bar", TopBand(width), 3}, TPiece{"left", Rect(0, 0, kLeft, height), 1},
+                                TPiece{"right, below the close button", Rect(width - kRight, kCaption, width, height), 2},
+                                TPiece{"bottom", Rect(kLeft, height - kBottom, width - kRight, height), 4}}) {
+        const int pixels = piece.Area.Width() * piece.Area.Height();
+        EXPECT_EQ(CountElement(*image, piece.Area, piece.Element), pixels) << piece.Name;
     }
 }
 
@@ -355,9 +373,12 @@ TEST_F(SkinnedWindow, AnswersPingAndPaintFrameOnlyForTheHandshake) {
         const HDC dc = image->Canvas().Handle();
         const WPARAM target = c.WithDC ? reinterpret_cast<WPARAM>(dc) : 0;
         EXPECT_EQ(form.Perform(CM_SKINPAINTFRAME, target, c.LParam), c.Expected) << "lParam " << c.LParam;
-        const TRect title = Rect(0, 0, outer.Width(), kCaption);
-        EXPECT_EQ(CountPixels(*image, title, face_, 2) == title.Width() * title.Height(), c.Painted)
+        const TRect band = TopBand(outer.Width());
+        EXPECT_EQ(CountElement(*image, band, 3) == band.Width() * band.Height(), c.Painted)
             << "lParam " << c.LParam << (c.WithDC ? " with a DC" : " without a DC");
+        if (!c.Painted) {
+            EXPECT_EQ(CountPixels(*image, band, clWhite, 0), band.Width() * band.Height());
+        }
     }
     EXPECT_EQ(reachedForm, 0);
 }
@@ -376,7 +397,8 @@ TEST_F(SkinnedWindow, TakesANewTitleWithoutANativeCaption) {
     Prepare(form, false);
     SkinForm(form);
     const HWND window = form.Handle();
-    const TRect title = Rect(kLeft, 0, OuterRect(window).Width() - kRight, kCaption);
+    // The title bar but for the rounded corners the window's region leaves out.
+    const TRect title = Rect(kLeft + 4, 0, OuterRect(window).Width() - kRight - 4, kCaption);
     const int pixels = title.Width() * title.Height();
 
     skin_->SetNCPaintEnabled(false);  // only what the default procedure paints shows
@@ -393,7 +415,9 @@ TEST_F(SkinnedWindow, TakesANewTitleWithoutANativeCaption) {
     EXPECT_TRUE(IsWindowVisible(window));
     BlackenTitle(window, title);
     SetWindowTextW(window, L"Ação");
-    EXPECT_EQ(CountPixels(*WindowImage(window), title, face_, 2), pixels) << "the frame was not painted again";
+    const TRect band = TopBand(OuterRect(window).Width());
+    EXPECT_EQ(CountElement(*WindowImage(window), band, 3), band.Width() * band.Height())
+        << "the frame was not painted again";
 }
 
 // A dialog whose caption is wider than itself widens for it, and its controls move to stay in

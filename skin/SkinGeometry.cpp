@@ -123,3 +123,17 @@ void AppendOpaqueRuns(const std::uint8_t* row, int width, int bytesPerPixel, int
         if (x > start) runs.push_back(Rect(start + dx, y + dy, x + dx, y + 1 + dy));
     }
 }
+
+void CopyKeyedRow(const std::uint8_t* source, int sourceBytesPerPixel, std::uint8_t* target, int targetBytesPerPixel,
+                  int count, TColor key) {
+    const std::uint8_t red = static_cast<std::uint8_t>(key & 0xFF), green = static_cast<std::uint8_t>(key >> 8 & 0xFF),
+                       blue = static_cast<std::uint8_t>(key >> 16 & 0xFF);
+    const std::size_t from = static_cast<std::size_t>(sourceBytesPerPixel), to = static_cast<std::size_t>(targetBytesPerPixel);
+    for (int x = 0; x < count; ++x, source += from, target += to) {
+        if (source[0] == blue && source[1] == green && source[2] == red) continue;
+        target[0] = source[0];
+        target[1] = source[1];
+        target[2] = source[2];
+        if (to == 4) target[3] = 0;
+    }
+}

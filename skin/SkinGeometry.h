@@ -87,3 +87,9 @@ TKeyColorRange KeyColorRange(TColor key, int redTolerance, int greenTolerance, i
 // 32-bit pixels (bytes blue, green, red, and for 32 bits one unused), row y, moved by (dx, dy).
 void AppendOpaqueRuns(const std::uint8_t* row, int width, int bytesPerPixel, int y, const TKeyColorRange& key,
                       int dx, int dy, std::vector<TRect>& runs);
+
+// Copies count pixels of a 24- or 32-bit row (bytes blue, green, red, and for 32 bits one
+// unused, which a 32-bit target gets as 0) onto another such row, leaving the target unchanged
+// where the source has the key colour exactly.
+void CopyKeyedRow(const std::uint8_t* source, int sourceBytesPerPixel, std::uint8_t* target, int targetBytesPerPixel,
+                  int count, TColor key);

@@ -131,6 +131,24 @@ std::vector<std::uint8_t> Row(const std::vector<TColor>& colors, int bytesPerPix
     return bytes;
 }
 
+// Magenta exactly leaves the target's pixel; every other colour, near magenta too, is copied.
+TEST(SkinGeometry, KeyedRowsKeepTheTargetUnderTheKeyColour) {
+    const std::vector<TColor> source = {0xFF00FF, 0x123456, 0xFF01FF, 0x000000, 0x00FF00};
+    const std::vector<TColor> target = {0xAAAAAA, 0xAAAAAA, 0xAAAAAA, 0xAAAAAA, 0xAAAAAA};
+    const std::vector<TColor> expected = {0xAAAAAA, 0x123456, 0xFF01FF, 0x000000, 0xAAAAAA};
+    for (int from : {3, 4})
+        for (int to : {3, 4}) {
+            const auto bytes = Row(source, from);
+            auto out = Row(target, to);
+            CopyKeyedRow(bytes.data(), from, out.data(), to, 4, kSkinKeyColor);  // the last pixel is not copied
+            auto wanted = Row(expected, to);
+            if (to == 4)
+                for (std::size_t i = 1; i < 4; ++i)
+                    if (expected[i] != target[i]) wanted[i * 4 + 3] = 0;
+            EXPECT_EQ(out, wanted) << from << " to " << to << " bytes";
+        }
+}
+
 TEST(SkinGeometry, OpaqueRunsOfARow) {
     const TKeyColorRange key = KeyColorRange(kSkinKeyColor, 1, 1, 1);
     struct Case {

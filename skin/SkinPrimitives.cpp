@@ -132,14 +132,44 @@ void DrawSkinBar(TCanvas& canvas, const TRect& dest, TBitmap& strip, const TRect
     canvas.Draw(dest.Left, dest.Top, *bar);
 }
 
+// Straight from the strip: a title-bar button is drawn at every change of its state, and an
+// intermediate image with its mask costs more than the copy.
 void DrawSkinFrame(HDC dc, const TRect& dest, TBitmap& strip, int frame, int frameCount, bool transparent) {
-    if (IsInvertedRect(dest)) return;
+    if (IsInvertedRect(dest) || dest.IsEmpty()) return;
     const auto source = FrameOf(strip, frame, frameCount, false);
     if (!source) return;
-    auto image = NewImage(dest.Width(), dest.Height());
-    if (!image) return;
-    image->Canvas().CopyRect(Rect(0, 0, dest.Width(), dest.Height()), strip.Canvas(), *source);
-    PutImage(dc, dest, *image, transparent);
+    HDC from = strip.Canvas().Handle();
+    if (transparent) {
+        GdiTransparentBlt(dc, dest.Left, dest.Top, dest.Width(), dest.Height(), from, source->Left, source->Top,
+                          source->Width(), source->Height(), static_cast<UINT>(kSkinKeyColor));
+        return;
+    }
+    ColorOnColor mode(dc);
+    StretchCopy(dc, dest, from, *source);
+}
+
+void DrawSkinFrameOnBitmap(TBitmap& target, int x, int y, TBitmap& strip, int frame, int frameCount) {
+    if (target.Empty()) return;
+    const auto source = FrameOf(strip, frame, frameCount, false);
+    if (!source) return;
+    auto direct = [](TPixelFormat f) { return f == pf24bit || f == pf32bit; };
+    if (!direct(target.PixelFormat()) || !direct(strip.PixelFormat())) {
+        GdiTransparentBlt(target.Canvas().Handle(), x, y, source->Width(), source->Height(), strip.Canvas().Handle(),
+                          source->Left, source->Top, source->Width(), source->Height(), static_cast<UINT>(kSkinKeyColor));
+        return;
+    }
+    // The part of the frame that lands inside target.
+    const int left = std::max(0, -x), top = std::max(0, -y);
+    const int right = std::min(source->Width(), target.Width() - x), bottom = std::min(source->Height(), target.Height() - y);
+    if (right <= left || bottom <= top) return;
+    const int from = strip.PixelFormat() == pf24bit ? 3 : 4, to = target.PixelFormat() == pf24bit ? 3 : 4;
+    for (int row = top; row < bottom; ++row) {
+        const auto* in = static_cast<const std::uint8_t*>(strip.ScanLine(source->Top + row)) +
+                         static_cast<std::size_t>(source->Left + left) * static_cast<std::size_t>(from);
+        auto* out = static_cast<std::uint8_t*>(target.ScanLine(y + row)) +
+                    static_cast<std::size_t>(x + left) * static_cast<std::size_t>(to);
+        CopyKeyedRow(in, from, out, to, right - left, kSkinKeyColor);
+    }
 }
 
 void DrawSkinFrameCentered(HDC dc, const TRect& dest, TBitmap& strip, int frame, int frameCount, bool transparent) {

@@ -35,6 +35,11 @@ void DrawSkinBar(TCanvas& canvas, const TRect& dest, TBitmap& strip, const TRect
 
 // The frame (frames side by side) stretched to dest.
 void DrawSkinFrame(HDC dc, const TRect& dest, TBitmap& strip, int frame, int frameCount, bool transparent);
+// The frame at its own size onto target with its top-left corner at (x, y), magenta left out,
+// clipped to target: the pixels go straight from bitmap to bitmap when both hold 24 or 32 bits
+// (a title bar draws its buttons this way at every repaint), else through the system's
+// transparent copy.
+void DrawSkinFrameOnBitmap(TBitmap& target, int x, int y, TBitmap& strip, int frame, int frameCount);
 // The frame at its own size, centred in dest; a frame larger than dest reaches beyond it.
 void DrawSkinFrameCentered(HDC dc, const TRect& dest, TBitmap& strip, int frame, int frameCount, bool transparent);
 // Left cap, stretched middle, right cap, straight on the DC (margins' Left and Right); a frame

@@ -122,6 +122,41 @@ TEST(SkinPrimitives, TransparentDrawingLeavesMagentaOut) {
     EXPECT_EQ(DibPixel(target, 20, 20), kGrey);
 }
 
+// A frame copied pixel by pixel onto a bitmap: magenta leaves the target's pixel, the frame is
+// cut at the target's edges, and 32-bit bitmaps on either side work alike.
+TEST(SkinPrimitives, AFrameOnABitmapLeavesMagentaOutAndStaysInside) {
+    for (TPixelFormat stripFormat : {pf24bit, pf32bit})
+        for (TPixelFormat targetFormat : {pf24bit, pf32bit}) {
+            SCOPED_TRACE(std::to_string(BitsPerPixel(stripFormat)) + " to " + std::to_string(BitsPerPixel(targetFormat)));
+            auto zones = ZoneStrip();
+            TBitmap strip(18, 9, stripFormat);
+            BitBlt(strip.Canvas().Handle(), 0, 0, 18, 9, zones->Canvas().Handle(), 0, 0, SRCCOPY);
+            Fill(strip, Rect(9, 0, 10, 1), kSkinKeyColor);  // frame 2's top-left pixel
+            TBitmap target(20, 12, targetFormat);
+            Fill(target, Rect(0, 0, 20, 12), kGrey);
+            DrawSkinFrameOnBitmap(target, 2, 1, strip, 2, 2);
+            EXPECT_EQ(DibPixel(target, 2, 1), kGrey) << "under magenta";
+            EXPECT_EQ(DibPixel(target, 3, 1), kZone[0][0]);
+            EXPECT_EQ(DibPixel(target, 5, 4), kCentreMark);
+            EXPECT_EQ(DibPixel(target, 10, 9), kZone[2][2]);
+            EXPECT_EQ(DibPixel(target, 11, 9), kGrey);
+            EXPECT_EQ(DibPixel(target, 10, 10), kGrey);
+            EXPECT_EQ(DibPixel(target, 1, 1), kGrey);
+
+            // Beyond the target's edges on every side.
+            Fill(target, Rect(0, 0, 20, 12), kGrey);
+            DrawSkinFrameOnBitmap(target, -4, -5, strip, 2, 2);
+            EXPECT_EQ(DibPixel(target, 0, 0), kZone[1][1]);  // the frame's (4, 5)
+            EXPECT_EQ(DibPixel(target, 4, 3), kZone[2][2]);
+            EXPECT_EQ(DibPixel(target, 5, 0), kGrey);
+            DrawSkinFrameOnBitmap(target, 15, 8, strip, 2, 2);
+            EXPECT_EQ(DibPixel(target, 19, 11), kZone[1][1]);
+            DrawSkinFrameOnBitmap(target, 25, 0, strip, 2, 2);  // nothing inside
+            DrawSkinFrameOnBitmap(target, 0, 0, strip, 3, 2);   // no such frame
+            EXPECT_EQ(DibPixel(target, 8, 8), kGrey);
+        }
+}
+
 TEST(SkinPrimitives, OpaqueDrawingStaysInsideItsRectangle) {
     // Without margins the tiled centre's last column and row run past the rectangle; they are
     // cut at its edges as they would be at the image's.
