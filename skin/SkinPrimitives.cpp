@@ -195,6 +195,37 @@ void TransparentBlit(HDC dc, const TRect& dest, TBitmap& bitmap, TColor key) {
             MAKEROP4(0x00AA0029, SRCCOPY));
 }
 
+void TransparentCopy(TBitmap& target, const TRect& dest, TBitmap& bitmap, TColor key, TPoint source) {
+    if (IsInvertedRect(dest) || bitmap.Empty() || target.Empty()) return;
+    const auto bytesOf = [](const TBitmap& b) { return b.PixelFormat() == pf24bit ? 3 : b.PixelFormat() == pf32bit ? 4 : 0; };
+    const int to = bytesOf(target), from = bytesOf(bitmap);
+    if (to == 0 || from == 0) {
+        TBitmap part(dest.Width(), dest.Height(), pf24bit);
+        BitBlt(part.Canvas().Handle(), 0, 0, dest.Width(), dest.Height(), bitmap.Canvas().Handle(), source.X, source.Y,
+               SRCCOPY);
+        TransparentBlit(target.Canvas().Handle(), dest, part, key);
+        return;
+    }
+    // Source pixel (x, y) of the target is (x - dx, y - dy) of the bitmap.
+    const int dx = dest.Left - source.X, dy = dest.Top - source.Y;
+    const int left = std::max({dest.Left, 0, dx}), top = std::max({dest.Top, 0, dy});
+    const int right = std::min({dest.Right, target.Width(), dx + bitmap.Width()});
+    const int bottom = std::min({dest.Bottom, target.Height(), dy + bitmap.Height()});
+    const COLORREF rgb = ColorToRGB(key);
+    const Byte keyBlue = GetBValue(rgb), keyGreen = GetGValue(rgb), keyRed = GetRValue(rgb);
+    GdiFlush();  // drawing still queued for either bitmap lands first
+    for (int y = top; y < bottom; ++y) {
+        const Byte* in = static_cast<const Byte*>(bitmap.ScanLine(y - dy)) + (left - dx) * from;
+        Byte* out = static_cast<Byte*>(target.ScanLine(y)) + left * to;
+        for (int x = left; x < right; ++x, in += from, out += to) {
+            if (in[0] == keyBlue && in[1] == keyGreen && in[2] == keyRed) continue;
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+    }
+}
+
 UniqueRegion BitmapToRegion(TBitmap& bitmap, int dx, int dy, TColor key, int redTolerance, int greenTolerance,
                             int blueTolerance) {
     const TKeyColorRange range = KeyColorRange(key, redTolerance, greenTolerance, blueTolerance);
