@@ -110,6 +110,15 @@ void TSkinControl::InitControl(TSkinControlList* form, TSkinData* skinData, bool
     State = kSkinStateAttached;
 }
 
+void TSkinControl::LinkWindowProc(TControl& control) {
+    if (link_ || subclass_) return;
+    link_ = std::make_unique<TWindowProcLink>(control, [this](TChainedMessage& message) { NewWndProc(message); });
+}
+
+void TSkinControl::UnlinkWindowProc() {
+    if (link_) link_->Remove();
+}
+
 void TSkinControl::InitHandle(HWND handle, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) {
     if (Initialized || link_ || subclass_) return;
     SkinData = skinData;
