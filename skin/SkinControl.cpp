@@ -24,6 +24,18 @@ bool Inverted(const TRect& r) { return r.Right < r.Left || r.Bottom < r.Top; }
 TRect ToRect(const RECT& r) { return Rect(r.left, r.top, r.right, r.bottom); }
 RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
+// A canvas's Handle() binds its DC but selects none of its objects: text drawn straight on the DC
+// gets the canvas's font and font colour for the drawing, and the DC its previous font back.
+class TCanvasFont {
+public:
+    TCanvasFont(TCanvas& canvas, HDC dc) : selected_(dc, canvas.Font().Handle()) {
+        SetTextColor(dc, ColorToRGB(canvas.Font().Color()));
+    }
+
+private:
+    SelectionGuard selected_;
+};
+
 // Painting is the control's own business: whatever a skin raises while drawing, the control
 // stays usable and the message goes on.
 template <class F>
@@ -108,6 +120,15 @@ void TSkinControl::InitControl(TSkinControlList* form, TSkinData* skinData, bool
     Control->Invalidate();
     Initialized = true;
     State = kSkinStateAttached;
+}
+
+void TSkinControl::LinkWindowProc(TControl& control) {
+    if (link_ || subclass_) return;
+    link_ = std::make_unique<TWindowProcLink>(control, [this](TChainedMessage& message) { NewWndProc(message); });
+}
+
+void TSkinControl::UnlinkWindowProc() {
+    if (link_) link_->Remove();
 }
 
 void TSkinControl::InitHandle(HWND handle, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) {
@@ -334,7 +355,9 @@ void TSkinControl::DrawCaption(TCanvas& canvas, const TRect& rect, UINT flags, b
     if (Inverted(rect)) return;
     canvas.Brush().SetStyle(bsClear);
     canvas.Font().SetStyle({});
+    if (!enabled) canvas.Font().SetColor(clBtnShadow);
     HDC dc = canvas.Handle();
+    const TCanvasFont font(canvas, dc);
     SetBkMode(dc, TRANSPARENT);
     RECT measured = ToRECT(rect);
     DrawTextWide(dc, text, measured, flags | DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS);
@@ -344,8 +367,6 @@ void TSkinControl::DrawCaption(TCanvas& canvas, const TRect& rect, UINT flags, b
         r = Bounds(r.Left + (rect.Width() - r.Width()) / 2, r.Top + dy, r.Width(), r.Height());
     else
         r = Rect(rect.Left, r.Top + dy, rect.Right, r.Bottom + dy);
-    if (!enabled) canvas.Font().SetColor(clBtnShadow);
-    dc = canvas.Handle();
     RECT target = ToRECT(r);
     DrawTextWide(dc, text, target, BiDiTextFlags(flags | DT_EXPANDTABS));
 }
@@ -357,8 +378,13 @@ void TSkinControl::DrawGlyphText(TCanvas& canvas, const TRect& rect, int alignme
     const int imageWidth = withImage ? imageList->Width() : 0;
     const int imageHeight = withImage ? imageList->Height() : 0;
     constexpr UINT kTextFlags = DT_SINGLELINE | DT_EXPANDTABS | DT_END_ELLIPSIS;
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Font().SetStyle({});
+    if (!Enabled) canvas.Font().SetColor(clBtnShadow);
+    HDC dc = canvas.Handle();
+    const TCanvasFont font(canvas, dc);
     RECT measured{rect.Left, rect.Top, rect.Right, rect.Bottom};
-    if (!text.empty()) DrawTextWide(canvas.Handle(), text, measured, kTextFlags | DT_CALCRECT);
+    if (!text.empty()) DrawTextWide(dc, text, measured, kTextFlags | DT_CALCRECT);
     const int textWidth = text.empty() ? 0 : measured.right - measured.left;
     const int textHeight = text.empty() ? 0 : measured.bottom - measured.top;
     int x = 3;
@@ -366,13 +392,9 @@ void TSkinControl::DrawGlyphText(TCanvas& canvas, const TRect& rect, int alignme
     else if (alignment == 2) x = rect.Width() - imageWidth - textWidth - 2;
     if (x < 2) x = 1;
     if (withImage)
-        ImageList_Draw(imageList->Handle(), imageIndex, canvas.Handle(), rect.Left + x,
-                       rect.Top + (rect.Height() - imageHeight) / 2, ILD_TRANSPARENT);
+        ImageList_Draw(imageList->Handle(), imageIndex, dc, rect.Left + x, rect.Top + (rect.Height() - imageHeight) / 2,
+                       ILD_TRANSPARENT);
     if (text.empty()) return;
-    canvas.Brush().SetStyle(bsClear);
-    canvas.Font().SetStyle({});
-    if (!Enabled) canvas.Font().SetColor(clBtnShadow);
-    HDC dc = canvas.Handle();
     SetBkMode(dc, TRANSPARENT);
     const int left = rect.Left + x + imageWidth;
     const int top = rect.Top + (rect.Height() - textHeight) / 2;
@@ -422,7 +444,9 @@ void DrawCenteredText(TCanvas& canvas, const TRect& rect, const String& text, in
     const UINT align = alignment >= 0 && alignment <= 2 ? kAlign[alignment] : DT_LEFT;
     canvas.Brush().SetStyle(bsClear);
     canvas.Font().SetStyle({});
+    if (!enabled) canvas.Font().SetColor(clBtnShadow);
     HDC dc = canvas.Handle();
+    const TCanvasFont font(canvas, dc);
     SetBkMode(dc, TRANSPARENT);
     RECT measured = ToRECT(rect);
     DrawTextWide(dc, text, measured, DT_SINGLELINE | DT_EXPANDTABS | DT_CALCRECT | DT_NOCLIP);
@@ -430,8 +454,6 @@ void DrawCenteredText(TCanvas& canvas, const TRect& rect, const String& text, in
     const int height = measured.bottom - measured.top;
     const int left = rect.Left + (rect.Width() - width) / 2;
     const int top = rect.Top + (rect.Height() - height) / 2;
-    if (!enabled) canvas.Font().SetColor(clBtnShadow);
-    dc = canvas.Handle();
     RECT target{left, top, left + width, top + height};
     DrawTextWide(dc, text, target, DT_SINGLELINE | DT_EXPANDTABS | align);
 }

@@ -137,6 +137,10 @@ public:
 protected:
     // Ends the subscription and leaves the skinned window's list while the object is whole.
     void BeforeDestruction() override;
+    // Joins the WindowProc of a control the skin does not keep as Control (a windowless one it
+    // paints over, Overlay), and ends that subscription again; nothing when already joined or ended.
+    void LinkWindowProc(TControl& control);
+    void UnlinkWindowProc();
 
 private:
     std::unique_ptr<TWindowProcLink> link_;        // InitControl

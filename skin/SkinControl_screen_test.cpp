@@ -618,3 +618,40 @@ TEST_F(SkinControlScreen, NothingIsDrawnIntoAnInvertedRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of image that hold a pixel near colour.
+int InkRows(TBitmap& image, TColor colour) {
+    int rows = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (ColorsNear(DibPixel(image, x, y), colour, 60)) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+TEST_F(SkinControlScreen, TextIsDrawnInTheCanvassFontAndColour) {
+    TBackgroundPanel* panel = AddPanel();
+    TProbeButtonSkin* skin = SkinOf(panel);
+    skin->Enabled = true;
+    const TRect rect = Rect(0, 0, 200, 80);
+    const std::pair<const char*, std::function<void(TCanvas&)>> draws[] = {
+        {"DrawCaption", [&](TCanvas& c) { skin->DrawCaption(c, rect, DT_LEFT, true, L"H"); }},
+        {"DrawCenteredText", [&](TCanvas& c) { DrawCenteredText(c, rect, L"H", 0, true); }},
+        {"DrawGlyphText", [&](TCanvas& c) { skin->DrawGlyphText(c, rect, 0, L"H", -1, nullptr); }},
+    };
+    for (const auto& [name, draw] : draws) {
+        auto target = WhiteBitmap(200, 80);
+        target->Canvas().Font().SetName(L"Arial");
+        target->Canvas().Font().SetHeight(-48);
+        target->Canvas().Font().SetColor(clRed);
+        draw(target->Canvas());
+        GdiFlush();
+        EXPECT_GT(InkRows(*target, clRed), 30) << name << ": a 48-pixel H, in red";
+    }
+}
+
+}  // namespace

@@ -149,27 +149,10 @@ void DrawSkinFrame(HDC dc, const TRect& dest, TBitmap& strip, int frame, int fra
 }
 
 void DrawSkinFrameOnBitmap(TBitmap& target, int x, int y, TBitmap& strip, int frame, int frameCount) {
-    if (target.Empty()) return;
     const auto source = FrameOf(strip, frame, frameCount, false);
     if (!source) return;
-    auto direct = [](TPixelFormat f) { return f == pf24bit || f == pf32bit; };
-    if (!direct(target.PixelFormat()) || !direct(strip.PixelFormat())) {
-        GdiTransparentBlt(target.Canvas().Handle(), x, y, source->Width(), source->Height(), strip.Canvas().Handle(),
-                          source->Left, source->Top, source->Width(), source->Height(), static_cast<UINT>(kSkinKeyColor));
-        return;
-    }
-    // The part of the frame that lands inside target.
-    const int left = std::max(0, -x), top = std::max(0, -y);
-    const int right = std::min(source->Width(), target.Width() - x), bottom = std::min(source->Height(), target.Height() - y);
-    if (right <= left || bottom <= top) return;
-    const int from = strip.PixelFormat() == pf24bit ? 3 : 4, to = target.PixelFormat() == pf24bit ? 3 : 4;
-    for (int row = top; row < bottom; ++row) {
-        const auto* in = static_cast<const std::uint8_t*>(strip.ScanLine(source->Top + row)) +
-                         static_cast<std::size_t>(source->Left + left) * static_cast<std::size_t>(from);
-        auto* out = static_cast<std::uint8_t*>(target.ScanLine(y + row)) +
-                    static_cast<std::size_t>(x + left) * static_cast<std::size_t>(to);
-        CopyKeyedRow(in, from, out, to, right - left, kSkinKeyColor);
-    }
+    TransparentCopy(target, Bounds(x, y, source->Width(), source->Height()), strip, kSkinKeyColor,
+                    Point(source->Left, source->Top));
 }
 
 void DrawSkinFrameCentered(HDC dc, const TRect& dest, TBitmap& strip, int frame, int frameCount, bool transparent) {
@@ -223,6 +206,29 @@ void TransparentBlit(HDC dc, const TRect& dest, TBitmap& bitmap, TColor key) {
     // Mask bit 1 keeps the destination (raster operation 0xAA0029), 0 copies the bitmap.
     MaskBlt(dc, dest.Left, dest.Top, width, height, source, 0, 0, mask.get(), 0, 0,
             MAKEROP4(0x00AA0029, SRCCOPY));
+}
+
+void TransparentCopy(TBitmap& target, const TRect& dest, TBitmap& bitmap, TColor key, TPoint source) {
+    if (IsInvertedRect(dest) || bitmap.Empty() || target.Empty()) return;
+    const auto bytesOf = [](const TBitmap& b) { return b.PixelFormat() == pf24bit ? 3 : b.PixelFormat() == pf32bit ? 4 : 0; };
+    const int to = bytesOf(target), from = bytesOf(bitmap);
+    if (to == 0 || from == 0) {
+        TBitmap part(dest.Width(), dest.Height(), pf24bit);
+        BitBlt(part.Canvas().Handle(), 0, 0, dest.Width(), dest.Height(), bitmap.Canvas().Handle(), source.X, source.Y,
+               SRCCOPY);
+        TransparentBlit(target.Canvas().Handle(), dest, part, key);
+        return;
+    }
+    // Source pixel (x, y) of the target is (x - dx, y - dy) of the bitmap.
+    const int dx = dest.Left - source.X, dy = dest.Top - source.Y;
+    const int left = std::max({dest.Left, 0, dx}), top = std::max({dest.Top, 0, dy});
+    const int right = std::min({dest.Right, target.Width(), dx + bitmap.Width()});
+    const int bottom = std::min({dest.Bottom, target.Height(), dy + bitmap.Height()});
+    if (right <= left || bottom <= top) return;
+    GdiFlush();  // drawing still queued for either bitmap lands first
+    for (int y = top; y < bottom; ++y)
+        CopyKeyedRow(static_cast<const std::uint8_t*>(bitmap.ScanLine(y - dy)) + (left - dx) * from, from,
+                     static_cast<std::uint8_t*>(target.ScanLine(y)) + left * to, to, right - left, key);
 }
 
 UniqueRegion BitmapToRegion(TBitmap& bitmap, int dx, int dy, TColor key, int redTolerance, int greenTolerance,

@@ -53,6 +53,10 @@ void TileDraw(TCanvas& canvas, const TRect& dest, TBitmap& bitmap, const TRect& 
 
 // Copies bitmap's top-left (dest's size, not stretched) to dest, leaving key-colour pixels out.
 void TransparentBlit(HDC dc, const TRect& dest, TBitmap& bitmap, TColor key);
+// The same from bitmap to bitmap, its part from source on (the top-left by default), pixel by
+// pixel when both are 24- or 32-bit (the system's masked copy costs a control's whole paint
+// under Wine); dest is clipped to target and to the bitmap.
+void TransparentCopy(TBitmap& target, const TRect& dest, TBitmap& bitmap, TColor key, TPoint source = {});
 
 // A region of every pixel whose colour lies outside key .. key + tolerance (per channel), moved
 // by (dx, dy): one rectangle per run of such pixels in a row, created kRegionBatchSize at a time

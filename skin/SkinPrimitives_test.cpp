@@ -157,6 +157,39 @@ TEST(SkinPrimitives, AFrameOnABitmapLeavesMagentaOutAndStaysInside) {
         }
 }
 
+TEST(SkinPrimitives, ACopyBetweenBitmapsLeavesTheKeyOutAsTheMaskedCopyDoes) {
+    for (const TPixelFormat from : {pf24bit, pf32bit})
+        for (const TPixelFormat to : {pf24bit, pf32bit}) {
+            SCOPED_TRACE(testing::Message() << "from " << static_cast<int>(from) << " to " << static_cast<int>(to));
+            TBitmap source(10, 8, from);
+            Fill(source, Rect(0, 0, 10, 8), kZone[1][1]);
+            Fill(source, Rect(0, 0, 4, 3), kSkinKeyColor);
+            TBitmap copied(30, 20, to), blitted(30, 20, to);
+            for (TBitmap* target : {&copied, &blitted}) Fill(*target, Rect(0, 0, 30, 20), kGrey);
+            // Reaching past the target's right edge: clipped.
+            TransparentCopy(copied, Bounds(24, 5, 10, 8), source, kSkinKeyColor);
+            TransparentBlit(blitted.Canvas().Handle(), Bounds(24, 5, 10, 8), source, kSkinKeyColor);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 30; ++x) ASSERT_EQ(DibPixel(copied, x, y), DibPixel(blitted, x, y)) << x << "," << y;
+            EXPECT_EQ(DibPixel(copied, 24, 5), kGrey);
+            EXPECT_EQ(DibPixel(copied, 28, 5), kZone[1][1]);
+        }
+    // A part of the bitmap: from (3, 2) on, 5 x 4 of it (in colours an 8-bit palette holds).
+    TBitmap source(10, 8, pf24bit);
+    Fill(source, Rect(0, 0, 10, 8), clBlue);
+    Fill(source, Rect(3, 2, 4, 3), kSkinKeyColor);
+    for (const TPixelFormat format : {pf24bit, pf8bit}) {
+        source.SetPixelFormat(format);
+        TBitmap target(10, 10, pf24bit);
+        Fill(target, Rect(0, 0, 10, 10), kGrey);
+        TransparentCopy(target, Bounds(1, 1, 5, 4), source, kSkinKeyColor, Point(3, 2));
+        EXPECT_EQ(DibPixel(target, 1, 1), kGrey) << "the key at the part's top-left";
+        EXPECT_EQ(DibPixel(target, 2, 1), clBlue);
+        EXPECT_EQ(DibPixel(target, 5, 4), clBlue);
+        EXPECT_EQ(DibPixel(target, 6, 5), kGrey) << "outside dest";
+    }
+}
+
 TEST(SkinPrimitives, OpaqueDrawingStaysInsideItsRectangle) {
     // Without margins the tiled centre's last column and row run past the rectangle; they are
     // cut at its edges as they would be at the image's.

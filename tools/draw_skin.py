@@ -240,17 +240,13 @@ def draw_buttons(c, frames):
 
 
 def draw_checks(c, frames, round_box):
-    """Per state (normal, hot, pressed, disabled): unchecked, checked; a check strip adds
-    indeterminate in the same four states."""
+    """Unchecked in each state (normal, hot, pressed, disabled), then checked in each; a check
+    strip adds indeterminate in the same four. The engine shows 1 unchecked, 4 unchecked
+    disabled, 5 checked, 8 checked disabled, 9 indeterminate, 12 indeterminate disabled."""
     fw = c.width // frames
     states = ["normal", "hot", "pressed", "disabled"]
-    looks = []
-    for state in states:
-        looks += [(state, "off"), (state, "on")]
-    if not round_box:
-        # 1-8 as above, reordered to the strip's slots: 9 indeterminate, 12 indeterminate disabled.
-        looks = [looks[0], looks[1], looks[2], looks[3], looks[4], looks[5], looks[6], looks[7],
-                 ("normal", "mixed"), ("hot", "mixed"), ("pressed", "mixed"), ("disabled", "mixed")]
+    marks = ["off", "on"] if round_box else ["off", "on", "mixed"]
+    looks = [(state, mark) for mark in marks for state in states]
     for f, (state, mark) in enumerate(looks):
         top, bottom, edge, ink = STATES[state]
         x = f * fw

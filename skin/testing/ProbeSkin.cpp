@@ -57,6 +57,9 @@ std::vector<Byte> BmpFile(int width, int height, int bits, const std::function<s
 // Our skin rounds the outer corners of its pieces: the pixels less than 4 steps from the corner.
 bool Transparent(const TSkinLayoutRow& row, const TProbeSkinOptions& options, int x, int y) {
     const int dx = std::min(x, row.FrameWidth() - 1 - x);
+    if (std::find(options.RoundedEntries.begin(), options.RoundedEntries.end(), row.Entry) !=
+        options.RoundedEntries.end())
+        return dx + std::min(y, row.FrameHeight() - 1 - y) < 3;
     if (row.Entry == "frametop" && !options.OnlyBottomTransparent) return dx + y < 4;
     if (row.Entry == "framebottom" && options.OnlyBottomTransparent) return dx + (row.FrameHeight() - 1 - y) < 4;
     return false;

@@ -41,6 +41,9 @@ struct TProbeSkinOptions {
     // The bottom piece transparent at its outer corners (BottomTrans 1) and the top one not
     // (TopTrans 0, no magenta).
     bool OnlyBottomTransparent = false;
+    // Entries (without ".bmp") whose every frame has magenta corners: the pixels less than 3
+    // steps from any of its four corners, as a rounded button face has.
+    std::vector<std::string> RoundedEntries;
     // Frame counts other than the table's, by entry: the strip grows or shrinks, frames keep
     // their size.
     std::map<std::string, int> Frames;
