@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite under Wine.
-# The programs are always built for 32-bit Windows; the tests run in the same word size where
-# the host can execute 32-bit code, otherwise as a 64-bit build of the same sources. There the
-# 32-bit tests are still compiled and linked (not run), so that an error only the 32-bit build
-# shows (a callback without CALLBACK, a decorated export) fails the run on every machine.
+# The programs are always built for 32-bit Windows, with their tests; the tests run in the same
+# word size where the host can execute 32-bit code, otherwise as a 64-bit build of the same
+# sources. There the 32-bit tests are still compiled and linked (not run), so that an error only
+# the 32-bit build shows (a callback without CALLBACK, a decorated export) fails the run on every
+# machine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
@@ -15,25 +16,22 @@ jobs=$(nproc)
 product=i686-w64-mingw32
 tests=$(folhavida_test_triplet)
 
-configure_and_build() { # <triplet> <build dir> <tests ON|OFF> [build type]
+configure_and_build() { # <triplet> <build dir> <tests ON|OFF>
   bash "$here/build-deps.sh" "$1"
   cmake -S . -B "$2" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$(folhavida_toolchain_file "$1")" \
-    -DCMAKE_BUILD_TYPE="${4:-Release}" -DFOLHAVIDA_TESTS="$3" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DFOLHAVIDA_TESTS="$3" >/dev/null
   cmake --build "$2" -j "$jobs"
 }
 
-if [ "$tests" = "$product" ]; then
-  configure_and_build "$product" build/$product ON
-else
+# The 32-bit build always holds the tests: where the host cannot run them they are compiled and
+# linked in the same tree as the programs, which compiles the programs' sources once.
+if [ "$tests" != "$product" ]; then
   echo "note: this host cannot execute 32-bit code; the suite runs a 64-bit build"
-  configure_and_build "$product" build/$product OFF
-  # Only compiled and linked: the build type "None" has no flags of its own, so no optimisation
-  # and no debug information, the cheapest build that still compiles and links every program.
   echo "note: the 32-bit tests are compiled and linked, not run"
-  configure_and_build "$product" build/$product-tests ON None
-  configure_and_build "$tests" build/$tests ON
 fi
+configure_and_build "$product" build/$product ON
+[ "$tests" = "$product" ] || configure_and_build "$tests" build/$tests ON
 
 bits=32; [ "$tests" = "$product" ] || bits=64
 export FOLHAVIDA_WINE_BITS=$bits
