@@ -91,7 +91,12 @@ function(folhavida_tests name)
   set(screen ${all})
   list(FILTER screen INCLUDE REGEX "_screen_test\\.cpp$")
   if(pure)
-    folhavida_test_program(${name}_tests "${pure};${shared}" "${ARG_LIBS}" "${ARG_PROPERTIES}")
+    set(background)
+    if(NOT FOLHAVIDA_NATIVE)
+      # Not the screen lock's: such a program must leave the foreground to the one that has it.
+      set(background ${PROJECT_SOURCE_DIR}/testing/BackgroundWindowsOnly.cpp)
+    endif()
+    folhavida_test_program(${name}_tests "${pure};${shared};${background}" "${ARG_LIBS}" "${ARG_PROPERTIES}")
   endif()
   if(screen)
     folhavida_test_program(${name}_screen_tests "${screen};${shared}" "${ARG_LIBS}"

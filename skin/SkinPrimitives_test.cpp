@@ -330,7 +330,8 @@ protected:
 TEST(SkinPrimitives, TheParentIsPaintedBehindTheControlAtItsPlaceAndClippedToIt) {
     TLocal<TMarkedParent> parent(nullptr);
     parent.SetBounds(0, 0, 100, 80);
-    parent.Handle();  // never shown: painting into a DC needs no screen
+    parent.SetVisible(false);  // painting into a DC needs no screen
+    parent.Handle();
     auto* control = new TCustomControl(&parent);
     control->SetParent(&parent);
     control->SetBounds(25, 10, 20, 20);

@@ -253,7 +253,8 @@ TEST(PageControl, CtrlTabStepsThroughThePagesThatHaveATab) {
         pages->OnChanging = TTabChangingEvent(&events, &PageEvents::Changing);
         TWinControl* start = row.FocusOnPage ? static_cast<TWinControl*>(edits[static_cast<size_t>(row.From)]) : pages;
         start->SetFocus();
-        ASSERT_TRUE(PumpUntil([&] { return start->Focused(); }));
+        ASSERT_TRUE(PumpUntil([&] { return start->Focused(); }))
+            << "focus in " << DescribeWindow(GetFocus()) << ", foreground " << DescribeWindow(GetForegroundWindow());
 
         ASSERT_TRUE(PressKey(VK_TAB, row.Shift));
         TWinControl* focusAfter = row.FocusOnPage && row.To != row.From ? edits[static_cast<size_t>(row.To)] : start;
