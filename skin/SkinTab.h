@@ -11,6 +11,12 @@
 //
 // TSkinTabBtn paints a page control drawn as buttons from the skin's button strip;
 // TSkinTabSheet gives the pages the skin's face behind their labels.
+//
+// Two skins serve controls of other libraries, through the properties they publish by name.
+// TSkinTab31 paints a tab set (tabs hanging below a line: Tabs, TabIndex, StartMargin,
+// EndMargin, FirstIndex) from the flipped tab strip, only the tabs that fit whole. TSkinAdvPage
+// hands a page control that draws its own tabs the skin's tab faces as its TabBackGround and
+// TabBackGroundActive bitmaps.
 #pragma once
 
 #include <memory>
@@ -69,6 +75,47 @@ private:
     void DrawTabRow(const TRect& rect, const TRect& strip);
     void DrawCloseBox(HDC dc, const TRect& tab);
     void FreePageOfTab(int index);
+};
+
+class TSkinTab31 : public TSkinControl {
+    FV_CLASS(TSkinTab31, TSkinControl)
+public:
+    explicit TSkinTab31(TComponent* owner);
+    ~TSkinTab31() override;
+
+    // Joins the tab set's window procedure (not its WindowProc) and copies the tab image.
+    void InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) override;
+    bool BeforeProc(TChainedMessage& message) override;
+    void PaintControl(HDC dc, const TRect& rect) override;
+    void SkinChanged() override;
+
+    std::unique_ptr<TBitmap> TabImage;  // the Tabs strip upside down
+
+private:
+    void PrepareImage();
+};
+
+// The kind of page control that takes tab faces as bitmap properties.
+constexpr int kSkinAdvancedPageKind = 4;
+
+class TSkinAdvPage : public TSkinControl {
+    FV_CLASS(TSkinAdvPage, TSkinControl)
+public:
+    explicit TSkinAdvPage(TComponent* owner) : TSkinControl(owner) {}
+
+    void InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) override;
+    // Empties both tab backgrounds again.
+    void RestoreControl() override;
+    void SkinChanged() override;
+    // Paints nothing: looks for the control's up-down child only.
+    void PaintControl(HDC dc, const TRect& rect) override;
+    // As TSkinTab's.
+    bool AttachUpDown();
+
+    int PageKind = 0;  // set by the creator
+
+private:
+    void ApplyTabBackgrounds();
 };
 
 class TSkinTabBtn : public TSkinTab {

@@ -352,8 +352,65 @@ TEST_F(SkinTabScreen, APageControlDrawnAsButtonsTakesItsFacesFromTheButtonStrip)
     SaveScreenshot(*shot);
 }
 
-// For a person to look at: page controls and tab controls in our skin.
-TEST_F(SkinTabScreen, OurSkinOnPageControlsWithCloseBoxesButtonsAndTabsOnEverySide) {
+TEST_F(SkinTabScreen, ATabSetDrawsTheTabsThatFitWholeFromItsFirstVisibleOneTheChosenInFrame2) {
+    auto* tabSet = host_->Add<TTestTabSet>(10, 10, 200, 21);
+    for (const wchar_t* text : {L"Antes", L"Um", L"Dois", L"Experiências profissionais", L"Cursos"}) tabSet->Tabs()->Add(text);
+    tabSet->SetFirstIndex(1);
+    tabSet->SetTabIndex(2);
+    tabSet->HandleNeeded();
+    SkinOf<TSkinTab31>(tabSet);
+    PumpMessages();
+    // Where the tabs go: from the start margin, each as wide as its text and 9 more.
+    TBitmap measure(10, 10);
+    measure.Canvas().SetFont(*tabSet->Font());
+    std::vector<int> starts{5};
+    for (const wchar_t* text : {L"Um", L"Dois"}) starts.push_back(starts.back() + measure.Canvas().TextWidth(text) + 9);
+    ASSERT_GT(starts.back() + measure.Canvas().TextWidth(L"Experiências profissionais") + 9, 200 - 5)
+        << "the third tab fits: the case shows nothing";
+    auto image = ScreenImage(tabSet->Handle());
+    const int y = 10;
+    for (int tab = 0; tab < 2; ++tab) {
+        const auto pixel = ProbeAt(*image, starts[static_cast<std::size_t>(tab)] + 1, y);
+        EXPECT_TRUE(pixel && pixel->Element == kTabElement && pixel->Frame == (tab == 1 ? 2 : 1))
+            << "tab " << tab << ": " << Describe(pixel).c_str();
+    }
+    const auto face = static_cast<std::uint32_t>(ColorToRGB(skinData_->Description().Colours.ButtonFace));
+    for (const int x : {2, starts.back() + 2, 195}) {
+        EXPECT_EQ(static_cast<std::uint32_t>(ColorToRGB(DibPixel(*image, x, y))), face) << "x " << x;
+    }
+}
+
+TEST_F(SkinTabScreen, AnAdvancedPageControlGetsTheTabFacesAsItsTabBackgroundsAndLosesThemAtRestore) {
+    struct TCase {
+        int PageKind;
+        bool Faces;
+    };
+    for (const TCase c : {TCase{kSkinAdvancedPageKind, true}, TCase{0, false}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.PageKind);
+        auto* pages = host_->Add<TTestAdvPageControl>(10, 10, 300, 120);
+        pages->HandleNeeded();
+        auto* skin = new TSkinAdvPage(pages);
+        skin->PageKind = c.PageKind;
+        skin->InitControl(&list_, skinData_.get(), false, nullptr);
+        for (const auto& [bitmap, frame] : {std::pair{pages->TabBackGround(), 1}, std::pair{pages->TabBackGroundActive(), 2}}) {
+            if (!c.Faces) {
+                EXPECT_TRUE(bitmap->Empty());
+                continue;
+            }
+            ASSERT_EQ(bitmap->Width(), 100);
+            ASSERT_EQ(bitmap->Height(), 21);
+            const auto pixel = ProbeAt(*bitmap, 50, 10);
+            EXPECT_TRUE(pixel && pixel->Element == kTabElement && pixel->Frame == frame) << Describe(pixel).c_str();
+        }
+        skin->RestoreControl();
+        EXPECT_EQ(pages->TabBackGround()->Width(), 0);
+        EXPECT_EQ(pages->TabBackGroundActive()->Width(), 0);
+        delete pages;
+    }
+}
+
+// For a person to look at: page controls, tab controls and a tab set in our skin.
+TEST_F(SkinTabScreen, OurSkinOnPageControlsWithCloseBoxesButtonsTabsOnEverySideAndATabSet) {
     skinData_ = LoadOurSkinData();
     host_->Root().SetColor(skinData_->Description().Colours.ButtonFace);
     TPageControl* pages = SkinnedPages(10, 10, 240, 150, {L"Dados Principais", L"Endereço", L"Cursos"}, kSkinTabCloseTag);
@@ -365,6 +422,11 @@ TEST_F(SkinTabScreen, OurSkinOnPageControlsWithCloseBoxesButtonsAndTabsOnEverySi
     windows.push_back(SkinnedTabWindow(TCS_VERTICAL | TCS_MULTILINE, Bounds(180, 170, 160, 120)));
     windows.push_back(SkinnedTabWindow(TCS_VERTICAL | TCS_BOTTOM | TCS_MULTILINE, Bounds(350, 170, 160, 120)));
     SkinnedPages(10, 300, 200, 100, {L"Dados Principais", L"Endereço", L"Experiências", L"Escolaridade", L"Cursos"});
+    auto* tabSet = host_->Add<TTestTabSet>(260, 300, 240, 21);
+    for (const wchar_t* text : {L"Um", L"Dois", L"Três", L"Experiências profissionais"}) tabSet->Tabs()->Add(text);
+    tabSet->SetTabIndex(1);
+    tabSet->HandleNeeded();
+    SkinOf<TSkinTab31>(tabSet);
     PumpMessages();
     auto shot = WindowImage(host_->Window());
     SaveScreenshot(*shot);
