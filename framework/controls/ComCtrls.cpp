@@ -107,6 +107,7 @@ TPageControl::~TPageControl() {
 
 void TPageControl::Publish(TPublisher<TPageControl>& p) {
     p.Property(L"ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
+    p.Property(L"Style", &TPageControl::Style, &TPageControl::SetStyle).Default(tsTabs);
     p.Event(L"OnChange", &TPageControl::OnChange);
     p.Event(L"OnChanging", &TPageControl::OnChanging);
 }
@@ -116,6 +117,14 @@ void TPageControl::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
     CreateSubClass(params, WC_TABCONTROLW);
     params.Style |= WS_CLIPCHILDREN | WS_TABSTOP;
+    if (style_ != tsTabs) params.Style |= TCS_BUTTONS;
+    if (style_ == tsFlatButtons) params.Style |= TCS_FLATBUTTONS;
+}
+
+void TPageControl::SetStyle(TTabStyle value) {
+    if (style_ == value) return;
+    style_ = value;
+    if (HandleAllocated()) RecreateWnd();
 }
 
 void TPageControl::CreateHandleDone() {

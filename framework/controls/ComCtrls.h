@@ -54,6 +54,9 @@ private:
 
 using TTabChangingEvent = TMethod<void(TObject* Sender, bool& AllowChange)>;
 
+// How a page control draws its tabs: as tabs, as push buttons, or as flat buttons.
+FV_ENUM(TTabStyle, tsTabs, tsButtons, tsFlatButtons)
+
 class TPageControl : public TWinControl {
     FV_CLASS(TPageControl, TWinControl)
 public:
@@ -74,6 +77,9 @@ public:
     // and Ctrl+Shift+Tab do this while the focus is on the page control or inside it (and not
     // inside a page control on one of its pages).
     void SelectNextPage(bool forward);
+    TTabStyle Style() const { return style_; }
+    // Makes the window again with the new style.
+    void SetStyle(TTabStyle value);
 
     // The user picked another tab (OnChanging may refuse it first).
     TNotifyEvent OnChange;
@@ -101,6 +107,7 @@ private:
 
     std::vector<TTabSheet*> pages_;
     TTabSheet* activePage_ = nullptr;
+    TTabStyle style_ = tsTabs;
 };
 
 FV_ENUM(TStatusPanelStyle, psText, psOwnerDraw)

@@ -284,6 +284,31 @@ struct PanelPainter : TObject {
     }
 };
 
+TEST(PageControl, StyleMakesTheTabsButtonsOrFlatButtonsAndKeepsThePages) {
+    TestHost host;
+    auto* pages = host.Add<TPageControl>(4, 4, 300, 150);
+    for (const wchar_t* caption : {L"Dados", L"Endere\u00e7o"}) {
+        auto* sheet = new TTabSheet(&host.Root());
+        sheet->SetPageControl(pages);
+        sheet->SetCaption(caption);
+    }
+    pages->SetActivePageIndex(1);
+    struct TCase {
+        TTabStyle Style;
+        LONG_PTR Bits;  // of TCS_BUTTONS | TCS_FLATBUTTONS
+    };
+    const TCase cases[] = {{tsButtons, TCS_BUTTONS}, {tsFlatButtons, TCS_BUTTONS | TCS_FLATBUTTONS}, {tsTabs, 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(c.Style));
+        pages->SetStyle(c.Style);
+        const HWND window = pages->Handle();
+        EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & (TCS_BUTTONS | TCS_FLATBUTTONS), c.Bits);
+        EXPECT_EQ(SendMessageW(window, TCM_GETITEMCOUNT, 0, 0), 2);
+        EXPECT_EQ(SendMessageW(window, TCM_GETCURSEL, 0, 0), 1);
+        EXPECT_EQ(TabText(*pages, 1), L"Endere\u00e7o");
+    }
+}
+
 TEST(StatusBar, PanelsWithAnOwnerDrawnOne) {
     TestHost host(420, 200);
     auto* bar = host.Add<TStatusBar>(0, 0, 420, 19);

@@ -79,3 +79,23 @@ void TTestGlyphProperties::Publish(TPublisher<TTestGlyphProperties>& p) {
 void TTestPropertiesCheckBox::Publish(TPublisher<TTestPropertiesCheckBox>& p) {
     p.Property(L"Properties", &TTestPropertiesCheckBox::Properties);
 }
+
+TTestTabSet::TTestTabSet(TComponent* owner) : TCustomControl(owner) { SetBounds(0, 0, 185, 21); }
+
+void TTestTabSet::Publish(TPublisher<TTestTabSet>& p) {
+    p.Property(L"Tabs", &TTestTabSet::Tabs);
+    p.Property(L"TabIndex", &TTestTabSet::TabIndex, &TTestTabSet::SetTabIndex).Default(-1);
+    p.Property(L"StartMargin", &TTestTabSet::StartMargin, &TTestTabSet::SetStartMargin).Default(5);
+    p.Property(L"EndMargin", &TTestTabSet::EndMargin, &TTestTabSet::SetEndMargin).Default(5);
+    p.Property(L"FirstIndex", &TTestTabSet::FirstIndex, &TTestTabSet::SetFirstIndex).Default(0);
+}
+
+void TTestTabSet::Paint() {
+    Canvas().Brush().SetColor(clRed);
+    Canvas().FillRect(ClientRect());
+}
+
+void TTestAdvPageControl::Publish(TPublisher<TTestAdvPageControl>& p) {
+    p.Property(L"TabBackGround", &TTestAdvPageControl::TabBackGround);
+    p.Property(L"TabBackGroundActive", &TTestAdvPageControl::TabBackGroundActive);
+}

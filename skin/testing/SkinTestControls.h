@@ -8,9 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "framework/controls/ComCtrls.h"
 #include "framework/controls/SpeedButton.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/graphics/Bitmap.h"
+#include "framework/rtl/StringList.h"
 #include "skin/SkinControl.h"
 #include "skin/SkinMediaPlayer.h"
 #include "skin/testing/ProbeSkin.h"
@@ -117,4 +119,43 @@ public:
 
 private:
     std::unique_ptr<TTestGlyphProperties> properties_ = std::make_unique<TTestGlyphProperties>();
+};
+
+// A tab set: Tabs, TabIndex, StartMargin, EndMargin, FirstIndex. Paints itself red, so that
+// what the skin leaves shows.
+class TTestTabSet : public TCustomControl {
+    FV_CLASS(TTestTabSet, TCustomControl)
+public:
+    explicit TTestTabSet(TComponent* owner);
+    static void Publish(TPublisher<TTestTabSet>& p);
+    TStringList* Tabs() const { return tabs_.get(); }
+    int TabIndex() const { return tabIndex_; }
+    void SetTabIndex(int value) { tabIndex_ = value; }
+    int StartMargin() const { return startMargin_; }
+    void SetStartMargin(int value) { startMargin_ = value; }
+    int EndMargin() const { return endMargin_; }
+    void SetEndMargin(int value) { endMargin_ = value; }
+    int FirstIndex() const { return firstIndex_; }
+    void SetFirstIndex(int value) { firstIndex_ = value; }
+
+protected:
+    void Paint() override;
+
+private:
+    std::unique_ptr<TStringList> tabs_ = std::make_unique<TStringList>();
+    int tabIndex_ = -1, startMargin_ = 5, endMargin_ = 5, firstIndex_ = 0;
+};
+
+// A page control that draws its tabs on the bitmaps TabBackGround and TabBackGroundActive.
+class TTestAdvPageControl : public TPageControl {
+    FV_CLASS(TTestAdvPageControl, TPageControl)
+public:
+    explicit TTestAdvPageControl(TComponent* owner) : TPageControl(owner) {}
+    static void Publish(TPublisher<TTestAdvPageControl>& p);
+    TBitmap* TabBackGround() const { return background_.get(); }
+    TBitmap* TabBackGroundActive() const { return activeBackground_.get(); }
+
+private:
+    std::unique_ptr<TBitmap> background_ = std::make_unique<TBitmap>();
+    std::unique_ptr<TBitmap> activeBackground_ = std::make_unique<TBitmap>();
 };

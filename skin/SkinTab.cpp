@@ -1,0 +1,530 @@
+#include "skin/SkinTab.h"
+
+#include <algorithm>
+#include <commctrl.h>
+#include <string>
+
+#include "framework/classes/Properties.h"
+#include "framework/controls/ComCtrls.h"
+#include "framework/rtl/StringList.h"
+#include "framework/graphics/GdiHandles.h"
+#include "skin/SkinBitmapUtils.h"
+#include "skin/SkinContainers.h"
+#include "skin/SkinData.h"
+#include "skin/SkinGeometry.h"
+#include "skin/SkinMessages.h"
+#include "skin/SkinPrimitives.h"
+
+namespace {
+
+constexpr int kTabTextMax = 80;
+
+TRect ToRect(const RECT& r) { return Rect(r.left, r.top, r.right, r.bottom); }
+
+TRect Margins(const TSkinElement& element) {
+    return Rect(element.LeftWidth, element.TopHeight, element.RightWidth, element.BottomHeight);
+}
+
+// The margins of an image after it was flipped or turned for the tabs' side: the edge that lay
+// toward the tabs still does.
+TRect TurnedMargins(const TRect& m, Byte orientation) {
+    switch (orientation) {
+    case kSkinTabsBottom: return Rect(m.Left, m.Bottom, m.Right, m.Top);
+    case kSkinTabsLeft: return Rect(m.Top, m.Right, m.Bottom, m.Left);    // anticlockwise
+    case kSkinTabsRight: return Rect(m.Bottom, m.Left, m.Top, m.Right);   // clockwise
+    default: return m;
+    }
+}
+
+std::unique_ptr<TBitmap> Copy24(TBitmap& source) {
+    if (source.Empty()) return std::make_unique<TBitmap>();
+    auto copy = std::make_unique<TBitmap>();
+    copy->Assign(&source);
+    copy->SetPixelFormat(pf24bit);
+    return copy;
+}
+
+void TurnImage(TBitmap& image, Byte orientation, bool pane) {
+    if (image.Empty()) return;
+    if (orientation == kSkinTabsBottom) FlipBitmap(image);
+    if (!pane) return;  // the row of tabs is drawn lying and turned whole
+    if (orientation == kSkinTabsLeft) RotateBitmapLeft(image);
+    if (orientation == kSkinTabsRight) RotateBitmapRight(image);
+}
+
+// The tab's rectangle in the lying strip (control coordinates in, see PaintControl).
+TRect StripTabRect(const RECT& r, Byte orientation, const TRect& pane, int stripWidth, int controlRight) {
+    switch (orientation) {
+    case kSkinTabsBottom: return Rect(r.left, r.top - pane.Bottom - 1, r.right, r.bottom - pane.Bottom - 1);
+    case kSkinTabsLeft: return Rect(stripWidth - r.bottom, r.left, stripWidth - r.top, r.right);
+    case kSkinTabsRight: return Rect(r.top - 1, controlRight - r.right, r.bottom - 1, controlRight - r.left);
+    default: return Rect(r.left, r.top + 1, r.right, r.bottom + 1);
+    }
+}
+
+// The string list a published property holds; null when there is none.
+TStrings* GetStringsPropByName(TObject* object, const String& name) {
+    auto* persistent = dynamic_cast<TPersistent*>(object);
+    if (persistent == nullptr) return nullptr;
+    const TPropInfo* info = FindPropInfo(persistent->ClassType(), name);
+    if (info == nullptr || !info->GetObject) return nullptr;
+    return dynamic_cast<TStrings*>(info->GetObject(object));
+}
+
+// An integer property, or fallback when there is none.
+int OrdProp(TObject* object, const String& name, int fallback) {
+    const Int64 value = GetOrdPropByName(object, name);
+    return value == -1 && fallback != -1 ? fallback : static_cast<int>(value);
+}
+
+bool VisibleUpDownChild(HWND window) {
+    if (window == nullptr) return false;
+    const HWND upDown = FindWindowExW(window, nullptr, UPDOWN_CLASSW, nullptr);
+    return upDown != nullptr && (GetWindowLongPtrW(upDown, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+}  // namespace
+
+Byte SkinTabOrientation(LONG_PTR style) {
+    const bool bottom = (style & TCS_BOTTOM) != 0, vertical = (style & TCS_VERTICAL) != 0;
+    if (bottom && vertical) return kSkinTabsRight;
+    if (bottom) return kSkinTabsBottom;
+    if (vertical) return kSkinTabsLeft;
+    return kSkinTabsTop;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSkinTab
+
+TSkinTab::TSkinTab(TComponent* owner)
+    : TSkinControl(owner),
+      TabImage(std::make_unique<TBitmap>()),
+      PaneImage(std::make_unique<TBitmap>()),
+      StripBitmap(std::make_unique<TBitmap>()) {}
+
+TSkinTab::~TSkinTab() = default;
+
+void TSkinTab::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
+    if (Initialized) return;
+    TSkinControl::InitControl(form, skinData, useSkinColor, canvas);
+    if (Handle == nullptr) return;
+    const LONG_PTR style = GetWindowLongAW(Handle, GWL_STYLE);
+    Enabled = (style & WS_DISABLED) == 0;
+    CloseBoxes = Control != nullptr && Control->Tag() == kSkinTabCloseTag && dynamic_cast<TPageControl*>(Control) &&
+                 SkinTabOrientation(style) == kSkinTabsTop;
+    PrepareImages();
+    AttachUpDown();
+    Active = true;
+    Unicode = IsWindowUnicode(Handle) != FALSE;
+}
+
+void TSkinTab::InitHandle(HWND handle, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) {
+    if (Initialized) return;
+    TSkinControl::InitHandle(handle, skinData, form, canvas);
+    Focused = GetFocus() == Handle;
+    Enabled = (GetWindowLongAW(Handle, GWL_STYLE) & WS_DISABLED) == 0;
+    Text = GetWindowTextWide(Handle);
+    PrepareImages();
+    AttachUpDown();
+    Active = true;
+    Unicode = IsWindowUnicode(Handle) != FALSE;
+}
+
+void TSkinTab::SkinChanged() {
+    TSkinControl::SkinChanged();
+    PrepareImages();
+    Redraw();
+}
+
+void TSkinTab::PrepareImages() {
+    if (SkinData == nullptr || Handle == nullptr) return;
+    const TSkinDescription& d = SkinData->Description();
+    if (!d.Tabs) return;
+    Orientation = SkinTabOrientation(GetWindowLongAW(Handle, GWL_STYLE));
+    TSkinElementBitmaps& tabs = SkinData->Elements().Images(*d.Tabs);
+    TabImage = Copy24(tabs.Bitmap);
+    // The row of tabs is drawn lying on the left and right: only the bottom turns its image.
+    margins_ = TurnedMargins(Margins(*d.Tabs), Orientation == kSkinTabsBottom ? kSkinTabsBottom : kSkinTabsTop);
+    PaneImage = std::make_unique<TBitmap>();
+    if (d.Tabs->Style == 0 && !tabs.Bitmap2.Empty()) {
+        PaneImage = Copy24(tabs.Bitmap2);
+        paneMargins_ = Rect(4, 5, 4, 4);
+    } else if (d.Tabs->Style == 1 && d.TabPane) {
+        PaneImage = Copy24(SkinData->Elements().Images(*d.TabPane).Bitmap);
+        paneMargins_ = Margins(*d.TabPane);
+    }
+    paneMargins_ = TurnedMargins(paneMargins_, Orientation);
+    TurnImage(*TabImage, Orientation, false);
+    TurnImage(*PaneImage, Orientation, true);
+}
+
+bool TSkinTab::AttachUpDown() {
+    // The skin of the up-down itself comes with the up-down skins; until then it paints itself
+    // and the row of tabs leaves its place alone.
+    return VisibleUpDownChild(Handle);
+}
+
+bool TSkinTab::BeforeProc(TChainedMessage& message) {
+    switch (message.Msg) {
+    case WM_PAINT:
+        PaintOnWMPaint(message);
+        return false;
+    case WM_LBUTTONDOWN:
+        if (CloseBoxes && HitCloseBox(Point(message.XPos(), message.YPos()))) {
+            message.Result = 0;
+            return false;
+        }
+        return TSkinControl::BeforeProc(message);
+    default:
+        return TSkinControl::BeforeProc(message);
+    }
+}
+
+bool TSkinTab::HitCloseBox(TPoint point) {
+    const auto hit = std::find_if(CloseRects.begin(), CloseRects.end(), [&](const TRect& r) {
+        return point.X >= r.Left && point.X < r.Right && point.Y >= r.Top && point.Y < r.Bottom;
+    });
+    if (hit == CloseRects.end()) return false;
+    const int index = static_cast<int>(hit - CloseRects.begin());
+    // The boxes are those of the last paint; tabs may have gone since.
+    if (index >= static_cast<int>(SendMessageW(Handle, TCM_GETITEMCOUNT, 0, 0))) return false;
+    const HWND window = GetAncestor(Handle, GA_ROOT);
+    const LRESULT answer = SendMessageW(window, CM_SKINTABCLOSE, reinterpret_cast<WPARAM>(Handle), index);
+    if (answer == 0) FreePageOfTab(index);
+    return true;
+}
+
+void TSkinTab::FreePageOfTab(int index) {
+    auto* pages = dynamic_cast<TPageControl*>(Control);
+    if (pages == nullptr) return;
+    for (int i = 0; i < pages->PageCount(); ++i) {
+        TTabSheet* page = pages->Pages(i);
+        if (page->TabIndex() != index) continue;
+        // Until the next paint the boxes of the tabs that moved up are not known.
+        CloseRects.clear();
+        delete page;
+        return;
+    }
+}
+
+TRect TSkinTab::PaneRect(const TRect& rect) const {
+    RECT display{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    SendMessageW(Handle, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    InflateRect(&display, 4, 4);
+    switch (Orientation) {
+    case kSkinTabsBottom: OffsetRect(&display, 0, -1); break;
+    case kSkinTabsLeft: OffsetRect(&display, 1, 0); break;
+    case kSkinTabsRight: OffsetRect(&display, -1, 0); break;
+    default: OffsetRect(&display, 0, 1); break;
+    }
+    return ToRect(display);
+}
+
+bool TSkinTab::ReadTab(int index, String& text, int& image) const {
+    if (Unicode) {
+        wchar_t buffer[kTabTextMax + 1] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_STATE;
+        item.pszText = buffer;
+        item.cchTextMax = kTabTextMax + 1;
+        if (!SendMessageW(Handle, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item))) return false;
+        text = buffer;
+        image = item.iImage;
+        return true;
+    }
+    char buffer[kTabTextMax + 1] = {};
+    TCITEMA item{};
+    item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_STATE;
+    item.pszText = buffer;
+    item.cchTextMax = kTabTextMax + 1;
+    if (!SendMessageA(Handle, TCM_GETITEMA, index, reinterpret_cast<LPARAM>(&item))) return false;
+    wchar_t wide[kTabTextMax + 1] = {};
+    MultiByteToWideChar(CP_ACP, 0, buffer, -1, wide, kTabTextMax + 1);
+    text = wide;
+    image = item.iImage;
+    return true;
+}
+
+void TSkinTab::SelectStripFont() {
+    TCanvas& canvas = StripBitmap->Canvas();
+    if (Control != nullptr) {
+        canvas.SetFont(*Control->Font());
+        return;
+    }
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(Handle, WM_GETFONT, 0, 0));
+    LOGFONTW log{};
+    if (font == nullptr || GetObjectW(font, sizeof(log), &log) == 0) return;
+    canvas.Font().SetName(log.lfFaceName);
+    canvas.Font().SetHeight(log.lfHeight);
+    canvas.Font().SetCharset(log.lfCharSet);
+}
+
+void TSkinTab::DrawCloseBox(HDC dc, const TRect& tab) {
+    const TRect box = Rect(tab.Right - 8, tab.Top + 2, tab.Right - 2, tab.Top + 8);
+    const SavedDCState saved(dc);
+    SelectObject(dc, StripBitmap->Canvas().Pen().Handle());
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, box.Left, box.Top, box.Right + 1, box.Bottom + 1);
+    MoveToEx(dc, box.Left, box.Top, nullptr);
+    LineTo(dc, box.Right + 1, box.Bottom + 1);
+    MoveToEx(dc, box.Right, box.Top, nullptr);
+    LineTo(dc, box.Left - 1, box.Bottom + 1);
+}
+
+void TSkinTab::DrawTabRow(const TRect& rect, const TRect& strip) {
+    const TSkinBorderElement& tabs = *SkinData->Description().Tabs;
+    const bool lying = Orientation == kSkinTabsLeft || Orientation == kSkinTabsRight;
+    const int width = lying ? strip.Height() : strip.Width();
+    const int height = lying ? strip.Width() : strip.Height();
+    StripBitmap->SetPixelFormat(pf24bit);
+    StripBitmap->SetSize(width, height);
+    TCanvas& canvas = StripBitmap->Canvas();
+    HDC dc = canvas.Handle();
+    FillParentColor(dc, Rect(0, 0, width, height));
+    SelectStripFont();
+
+    const TRect pane = PaneRect(rect);
+    const int count = static_cast<int>(CloseRects.size());
+    const int focus = static_cast<int>(SendMessageW(Handle, TCM_GETCURFOCUS, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        String text;
+        int image = -1;
+        if (!ReadTab(i, text, image)) continue;
+        RECT r{};
+        if (!SendMessageW(Handle, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
+        const TRect tab = StripTabRect(r, Orientation, pane, width, rect.Right);
+        const int frame = i == focus ? 2 : 1;
+        DrawSkinImage(dc, tab, *TabImage, margins_, frame, SkinFrameCount(tabs.Frame), tabs.Trans == 1,
+                      tabs.Tile == 1, false);
+        if (CloseBoxes) {
+            DrawCloseBox(dc, tab);
+            CloseRects[static_cast<std::size_t>(i)] = Rect(tab.Right - 8, tab.Top + 2, tab.Right - 2, tab.Top + 8);
+        }
+        canvas.Font().SetColor(i == focus ? TColor(tabs.MouseOverColour2) : TColor(tabs.NormalColour2));
+        DrawGlyphText(canvas, tab, 1, text, image, nullptr);
+    }
+    if (Orientation == kSkinTabsRight) RotateBitmapRight(*StripBitmap);
+    if (Orientation == kSkinTabsLeft) RotateBitmapLeft(*StripBitmap);
+}
+
+void TSkinTab::PaintControl(HDC dc, const TRect& rect) {
+    if (SkinData == nullptr || Handle == nullptr || rect.IsEmpty()) return;
+    const TSkinDescription& d = SkinData->Description();
+    const TRect pane = PaneRect(rect);
+    const int count = std::max(0, static_cast<int>(SendMessageW(Handle, TCM_GETITEMCOUNT, 0, 0)));
+    CloseRects.assign(static_cast<std::size_t>(count), TRect{});
+
+    if (d.Tabs && !TabImage->Empty()) {
+        TRect strip = Rect(rect.Left, rect.Top, rect.Right, pane.Top);
+        if (Orientation == kSkinTabsBottom) strip = Rect(rect.Left, pane.Bottom, rect.Right, rect.Bottom);
+        if (Orientation == kSkinTabsLeft) strip = Rect(rect.Left, rect.Top, pane.Left, rect.Bottom);
+        if (Orientation == kSkinTabsRight) strip = Rect(pane.Right, rect.Top, rect.Right, rect.Bottom);
+        if (!strip.IsEmpty()) {
+            DrawTabRow(rect, strip);
+            const SavedDCState saved(dc);
+            if (AttachUpDown()) {
+                RECT upDown{};
+                GetWindowRect(FindWindowExW(Handle, nullptr, UPDOWN_CLASSW, nullptr), &upDown);
+                MapWindowPoints(HWND_DESKTOP, Handle, reinterpret_cast<POINT*>(&upDown), 2);
+                ExcludeClipRect(dc, upDown.left, upDown.top, upDown.right, upDown.bottom);
+            }
+            BitBlt(dc, strip.Left, strip.Top, strip.Width(), strip.Height(), StripBitmap->Canvas().Handle(), 0, 0,
+                   SRCCOPY);
+        }
+    }
+    if (!PaneImage->Empty())
+        DrawSkinImage(dc, pane, *PaneImage, paneMargins_, 1, 1, false, false, false);
+    if (auto* windowed = dynamic_cast<TWinControl*>(Control); windowed != nullptr && Mode == 2)
+        PaintWindowlessChildren(*windowed, dc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSkinTabBtn
+
+bool TSkinTabBtn::BeforeProc(TChainedMessage& message) {
+    if (message.Msg != WM_PAINT) return TSkinControl::BeforeProc(message);
+    PaintOnWMPaint(message);
+    return false;
+}
+
+void TSkinTabBtn::PaintControl(HDC dc, const TRect& rect) {
+    if (SkinData == nullptr || Handle == nullptr || rect.IsEmpty()) return;
+    const TSkinButtonsElement& buttons = SkinData->Description().Buttons;
+    TBitmap& face = SkinData->Elements().Images(buttons).Bitmap;
+    if (face.Empty()) return;
+    Enabled = Control != nullptr ? Control->Enabled() : IsWindowEnabled(Handle) != FALSE;
+    RECT display{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    SendMessageW(Handle, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    const TRect strip = Rect(rect.Left, rect.Top, rect.Right, display.top - 4 + 1);
+    if (strip.IsEmpty()) return;
+
+    StripBitmap->SetPixelFormat(pf24bit);
+    StripBitmap->SetSize(strip.Width(), strip.Height());
+    TCanvas& canvas = StripBitmap->Canvas();
+    HDC target = canvas.Handle();
+    FillSolidRect(target, Rect(0, 0, strip.Width(), strip.Height()), SkinData->Description().Colours.ButtonFace);
+    SelectStripFont();
+    const int count = static_cast<int>(SendMessageW(Handle, TCM_GETITEMCOUNT, 0, 0));
+    const int focus = static_cast<int>(SendMessageW(Handle, TCM_GETCURFOCUS, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        String text;
+        int image = -1;
+        if (!ReadTab(i, text, image)) continue;
+        RECT r{};
+        if (!SendMessageW(Handle, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
+        const TRect tab = Rect(r.left, r.top + 1 - strip.Top, r.right, r.bottom + 1 - strip.Top);
+        const int frame = i == focus ? 2 : 1;
+        DrawSkinImage(target, tab, face, Margins(buttons), frame, SkinFrameCount(buttons.Frame), buttons.Trans == 1,
+                      buttons.Tile == 1, false);
+        TColor colour = clBlack;
+        if (frame == 1 && buttons.HasNormalColour2) colour = buttons.NormalColour2;
+        if (frame == 2 && buttons.HasPressedColour2) colour = buttons.PressedColour2;
+        canvas.Font().SetColor(colour);
+        DrawGlyphText(canvas, tab, 1, text, image, nullptr);
+    }
+    BitBlt(dc, strip.Left, strip.Top, strip.Width(), strip.Height(), target, 0, 0, SRCCOPY);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSkinTabSheet
+
+bool TSkinTabSheet::BeforeProc(TChainedMessage& message) {
+    const bool inherited = TSkinControl::BeforeProc(message);
+    if (!inherited || Mode != 0) return inherited;
+    switch (message.Msg) {
+    case WM_PAINT:
+    case WM_PRINT:
+        PaintOnWMPaint(message);
+        return false;
+    case WM_ERASEBKGND: {
+        RECT r{};
+        GetClientRect(Handle, &r);
+        if (SkinData != nullptr) FillRect(reinterpret_cast<HDC>(message.WParam), &r, SkinData->FaceBrush());
+        message.Result = 1;
+        return false;
+    }
+    default:
+        return inherited;
+    }
+}
+
+void TSkinTabSheet::PaintControl(HDC dc, const TRect& rect) {
+    if (SkinData == nullptr) return;
+    FillSolidRect(dc, rect, SkinData->Description().Colours.ButtonFace);
+    if (auto* windowed = dynamic_cast<TWinControl*>(Control)) PaintWindowlessChildren(*windowed, dc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSkinTab31
+
+TSkinTab31::TSkinTab31(TComponent* owner) : TSkinControl(owner), TabImage(std::make_unique<TBitmap>()) {}
+
+TSkinTab31::~TSkinTab31() = default;
+
+void TSkinTab31::InitControl(TSkinControlList* form, TSkinData* skinData, bool, TCanvas* canvas) {
+    if (Initialized) return;
+    auto* control = dynamic_cast<TWinControl*>(Owner());
+    if (control == nullptr) return;
+    Control = control;
+    Handle = control->Handle();
+    TSkinControl::InitHandle(Handle, skinData, form, canvas);
+    PrepareImage();
+}
+
+void TSkinTab31::PrepareImage() {
+    TabImage = std::make_unique<TBitmap>();
+    if (SkinData == nullptr || !SkinData->Description().Tabs) return;
+    TabImage = Copy24(SkinData->Elements().Images(*SkinData->Description().Tabs).Bitmap);
+    if (!TabImage->Empty()) FlipBitmap(*TabImage);
+}
+
+void TSkinTab31::SkinChanged() {
+    TSkinControl::SkinChanged();
+    PrepareImage();
+    Redraw();
+}
+
+bool TSkinTab31::BeforeProc(TChainedMessage& message) {
+    switch (message.Msg) {
+    case WM_PAINT:
+        // The tab set still paints (into what is left to paint, nothing), and the skin once more after it.
+        PaintOnWMPaint(message);
+        return true;
+    case WM_ERASEBKGND:
+        message.Result = 1;
+        return false;
+    default:
+        return TSkinControl::BeforeProc(message);
+    }
+}
+
+void TSkinTab31::PaintControl(HDC dc, const TRect& rect) {
+    if (SkinData == nullptr || !SkinData->Description().Tabs || TabImage->Empty() || rect.IsEmpty()) return;
+    const TSkinBorderElement& tabs = *SkinData->Description().Tabs;
+    TBitmap buffer(rect.Width(), rect.Height());
+    TCanvas& canvas = buffer.Canvas();
+    FillSolidRect(canvas.Handle(), Rect(0, 0, rect.Width(), rect.Height()), SkinData->Description().Colours.ButtonFace);
+    if (Control != nullptr) canvas.SetFont(*Control->Font());
+
+    TStrings* texts = GetStringsPropByName(Control, L"Tabs");
+    const int count = texts != nullptr ? texts->Count() : 0;
+    const int selected = OrdProp(Control, L"TabIndex", -1);
+    const int end = rect.Width() - std::max(0, OrdProp(Control, L"EndMargin", 0));
+    const TRect margins = TurnedMargins(Margins(tabs), kSkinTabsBottom);
+    int x = std::max(0, OrdProp(Control, L"StartMargin", 0));
+    for (int i = std::max(0, OrdProp(Control, L"FirstIndex", 0)); i < count; ++i) {
+        const String text = texts->Strings(i);
+        const int width = canvas.TextWidth(text) + 9;
+        if (x + width > end) break;  // the tab set shows a run of whole tabs, as it hit-tests them
+        const TRect tab = Rect(x, 0, x + width, rect.Height());
+        const bool chosen = i == selected;
+        DrawSkinImage(canvas.Handle(), tab, *TabImage, margins, chosen ? 2 : 1, SkinFrameCount(tabs.Frame),
+                      tabs.Trans == 1, tabs.Tile == 1, false);
+        canvas.Font().SetColor(chosen ? TColor(tabs.MouseOverColour2) : TColor(tabs.NormalColour2));
+        DrawCaption(canvas, tab, DT_CENTER, true, text);
+        x += width;
+    }
+    BitBlt(dc, rect.Left, rect.Top, rect.Width(), rect.Height(), canvas.Handle(), 0, 0, SRCCOPY);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSkinAdvPage
+
+void TSkinAdvPage::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
+    if (Initialized) return;
+    TSkinControl::InitControl(form, skinData, useSkinColor, canvas);
+    ApplyTabBackgrounds();
+    Initialized = true;
+    State = kSkinStateAttached;
+}
+
+void TSkinAdvPage::ApplyTabBackgrounds() {
+    if (PageKind != kSkinAdvancedPageKind || SkinData == nullptr || Control == nullptr) return;
+    const auto& tabs = SkinData->Description().Tabs;
+    if (!tabs) return;
+    TBitmap& strip = SkinData->Elements().Images(*tabs).Bitmap;
+    const std::pair<const wchar_t*, int> targets[] = {{L"TabBackGround", 1}, {L"TabBackGroundActive", 2}};
+    for (const auto& [name, frame] : targets) {
+        auto* target = dynamic_cast<TBitmap*>(GetObjectPropByName(Control, name, TBitmap::StaticClass()));
+        if (target == nullptr) continue;
+        const auto face = BuildSkinImage(Rect(0, 0, 100, 21), strip, Margins(*tabs), frame, SkinFrameCount(tabs->Frame),
+                                         tabs->Tile == 1, false);
+        if (face) target->Assign(*face);
+    }
+}
+
+void TSkinAdvPage::RestoreControl() {
+    TSkinControl::RestoreControl();
+    for (const wchar_t* name : {L"TabBackGround", L"TabBackGroundActive"})
+        if (auto* target = dynamic_cast<TBitmap*>(GetObjectPropByName(Control, name, TBitmap::StaticClass())))
+            target->SetSize(0, 0);
+}
+
+void TSkinAdvPage::SkinChanged() {
+    TSkinControl::SkinChanged();
+    ApplyTabBackgrounds();
+}
+
+bool TSkinAdvPage::AttachUpDown() { return VisibleUpDownChild(Handle); }
+
+void TSkinAdvPage::PaintControl(HDC, const TRect&) { AttachUpDown(); }
