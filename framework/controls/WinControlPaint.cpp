@@ -89,8 +89,8 @@ bool TWinControl::RoutePaintMessage(TMessage& message) {
     case WM_PAINT: PaintHandler(message); return true;
     case WM_ERASEBKGND: {
         if (superclassed_) return false;
-        RECT r;
-        GetClientRect(handle_, &r);
+        RECT r{0, 0, width_, height_};  // the control's own size while it has no window
+        if (handle_ != nullptr) GetClientRect(handle_, &r);
         FillRect(reinterpret_cast<HDC>(message.WParam), &r, BackgroundBrush());
         message.Result = 1;
         return true;
