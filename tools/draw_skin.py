@@ -602,7 +602,7 @@ SETTINGS = {
     "Buttons": [("Trans", 1), ("CheckButtonFrame", 12), ("RadioButtonFrame", 8)],
     "Progress": [("Trans", 0), ("Tile", 0), ("Style", 1)],
     "Progress.Chunk": [("Trans", 1), ("Tile", 0), ("Style", 1)],
-    "Tabs": [("Trans", 0), ("Tile", 0), ("Style", 1)],
+    "Tabs": [("Trans", 1), ("Tile", 0), ("Style", 1)],  # tab.bmp rounds its corners with magenta
     "Tab.Pane": [("Trans", 0), ("Tile", 0), ("Style", 1)],
     "ComboButton": [("Trans", 0), ("Style", 1)],
     "StatusBarEdges": [("Tile", 1)],
