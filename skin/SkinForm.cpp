@@ -150,6 +150,13 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
 void TSkinForm::TakeNativeMenu() {
     RECT before, after;
     GetClientRect(window_, &before);
+    menuBar_ = std::make_unique<TSkinMenuBar>(*this);
+    // Where the native menu reads less, the bar is built from the form's menu items.
+    const TSkinPlatform& platform = SkinPlatform();
+    if ((platform.NT && platform.Major < 5) || (!platform.NT && platform.Major == 4 && platform.Minor == 0))
+        menuBar_->BuildFromMenuItems();
+    else
+        menuBar_->BuildFromMenu();
     SetMenu(window_, nullptr);
     GetClientRect(window_, &after);
     menuGrowth_ = after.bottom - before.bottom;
@@ -342,6 +349,7 @@ void TSkinForm::GiveMenuBack() {
     if (form_ != nullptr && form_->Menu() != nullptr) menu = form_->Menu()->Handle();
     if (IsMenu(menu)) SetMenu(window_, menu);
     nativeMenu_ = nullptr;
+    menuBar_.reset();
 }
 
 void TSkinForm::Unhook() {
@@ -354,6 +362,7 @@ void TSkinForm::Unhook() {
     formLink_.reset();
     windowSubclass_.reset();
     ReleaseControlSkins();
+    menuBar_.reset();
 }
 
 void TSkinForm::UnskinControlsOnly() {
@@ -648,7 +657,9 @@ void TSkinForm::MenuChanged(TChainedMessage& m) {
     skinData_->SetNCPaintEnabled(painting);
     if (HMENU menu = GetMenu(window_)) {
         nativeMenu_ = menu;
+        if (menuBar_) menuBar_->BuildFromMenu();
         SetMenu(window_, nullptr);
+        PaintNonClient(nullptr);
     }
 }
 

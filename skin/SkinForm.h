@@ -38,6 +38,7 @@
 #include "skin/SkinDescription.h"
 #include "skin/SkinFrameLayout.h"
 #include "skin/SkinManage.h"
+#include "skin/SkinMenuBar.h"
 #include "skin/SkinMessages.h"
 #include "skin/SkinNCObject.h"
 
@@ -197,6 +198,8 @@ public:
     int NativeFrameHeight() const { return nativeFrameHeight_; }
     int CaptionTextWidth() const { return captionTextWidth_; }
     HMENU NativeMenu() const { return nativeMenu_; }
+    // The skin-drawn menu bar, null for a window without a menu.
+    TSkinMenuBar* MenuBar() const { return menuBar_.get(); }
     HMENU SystemMenu() const { return systemMenu_; }
 
     static constexpr const wchar_t* CaptionPrefix = L"  ";
@@ -289,6 +292,7 @@ private:
     bool ownsRegion_ = false;
     int regionWidth_ = 0, regionHeight_ = 0;
     bool menuTracking_ = false;
+    std::unique_ptr<TSkinMenuBar> menuBar_;  // after hotObject_: its items leave that first
 };
 
 // The skin manager's factory for a window's object (TSkinWindowFactory): a TSkinForm owned by
