@@ -76,6 +76,7 @@ void TSkinForm::AttachForm(TSkinData* skinData, TCustomForm* form) {
     InitSkin(skinData);
     if (frameSkinned_ && formLink_ == nullptr)
         formLink_ = std::make_unique<TWindowProcLink>(*form, [this](TChainedMessage& m) { ControlWndProc(m); });
+    if (frameSkinned_ && skinData->SkinControls().Contains(xcMenuItem)) SetMainMenusOwnerDraw(form, true);
     savedColor_ = form->Color();
     form->SetColor(ButtonFaceColour());
 }
@@ -328,6 +329,10 @@ void TSkinForm::Unskin() {
     SetSysMenuStyle(false);
     SetCaptionStyle(true);
     GiveMenuBack();
+    if (form_ != nullptr && skinState_ != ssDestroying) {
+        SetMainMenusOwnerDraw(form_, false);
+        SetPopupMenusOwnerDraw(form_, false);
+    }
     HWND window = window_;
     if (skinState_ != ssDestroying && !isChild_) {
         RECT outer, client;

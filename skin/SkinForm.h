@@ -46,6 +46,7 @@ class TBitmap;
 class TCanvas;
 class TChainedMessage;
 class TCustomForm;
+class TMenuItem;
 class TSkinData;
 class TTimer;
 class TWinControl;
@@ -164,6 +165,20 @@ public:
     // The window's system menu at a screen point, as the system draws it; a command chosen is
     // posted as WM_SYSCOMMAND.
     void ShowSystemMenu(POINT screenPoint);
+
+    // ---- owner-drawn menus (SkinFormMenus.cpp) ----
+    // The main menus form owns: owner-drawn by the skin (items below the top level without a
+    // drawing of their own get the skin's handlers), or back to their own drawing.
+    void SetMainMenusOwnerDraw(TComponent* form, bool on);
+    // The popup menus component owns (and those of the forms it owns), unless their Tag is the
+    // skin's DisableTag or popup menus are not skinned: every item drawn by the skin, or not.
+    void SetPopupMenusOwnerDraw(TComponent* component, bool on);
+    // The item and all below it drawn by the skin; off takes the drawing handler away only.
+    void SetItemTreeHandlers(TMenuItem* item, bool on);
+    // The skin's handlers (TMenuItem's OnMeasureItem and OnDrawItem).
+    void MeasureMainMenuItem(TObject* sender, TCanvas* canvas, int& width, int& height);
+    void MeasureMenuItem(TObject* sender, TCanvas* canvas, int& width, int& height);
+    void DrawMenuItem(TObject* sender, TCanvas* canvas, TRect rect, bool selected);
 
     std::size_t SysButtonCount() const { return sysButtons_.size(); }
     TWinSysButton& SysButton(std::size_t index) { return *sysButtons_[index]; }

@@ -10,6 +10,7 @@
 #include "framework/controls/Menus.h"
 #include "framework/forms/Application.h"
 #include "framework/forms/Form.h"
+#include "framework/rtl/StringUtils.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinMenuBar.h"
@@ -238,6 +239,92 @@ TEST_F(SkinMenuBarTest, FreeingTheBarForgetsTheHotItem) {
     ASSERT_EQ(skinned->HotObject(), &skinned->MenuBar()->Items(0));
     skinned->MenuBar()->BuildFromMenuItems();
     EXPECT_EQ(skinned->HotObject(), nullptr);
+}
+
+// ---- owner-drawn menus ----
+
+TEST_F(SkinMenuBarTest, WithMenuItemsSkinnedTheItemsBelowTheBarAreDrawnByTheSkinUntilUnskin) {
+    skin_->SetSkinControls(skin_->SkinControls().Include(xcMenuItem));
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TMenuItem* file = form.Menu()->Items()->Items(0);
+    TMenuItem* open = file->Items(0);
+    TSkinForm* skinned = SkinForm(form);
+    const TMenuDrawItemEvent draw(skinned, &TSkinForm::DrawMenuItem);
+    const TMenuMeasureItemEvent measure(skinned, &TSkinForm::MeasureMainMenuItem);
+    EXPECT_TRUE(form.Menu()->OwnerDraw());
+    EXPECT_EQ(open->OnDrawItem, draw);
+    EXPECT_EQ(open->OnMeasureItem, measure);
+    EXPECT_FALSE(file->OnDrawItem.Assigned()) << "the bar's own items are the skin's already";
+    EXPECT_EQ(GetMenu(form.Handle()), nullptr) << "the rebuilt menu came back on the window";
+    EXPECT_EQ(skinned->MenuBar()->ItemCount(), 4);
+
+    skinned->Unskin();
+    EXPECT_FALSE(form.Menu()->OwnerDraw());
+    EXPECT_FALSE(open->OnDrawItem.Assigned());
+    EXPECT_FALSE(open->OnMeasureItem.Assigned());
+    EXPECT_EQ(GetMenu(form.Handle()), form.Menu()->Handle());
+    delete skinned;
+}
+
+TEST_F(SkinMenuBarTest, APopupMenuTaggedDisableTagKeepsItsOwnDrawing) {
+    skin_->SetSkinControls(skin_->SkinControls().Include(xcPopupMenu));
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    struct TOwnDrawing {
+        void Draw(TObject*, TCanvas*, TRect, bool) {}
+    } own;
+    const TMenuDrawItemEvent ownDraw(&own, &TOwnDrawing::Draw);
+    const auto popup = [&form](int tag) {
+        auto* menu = new TPopupMenu(&form);
+        menu->SetTag(tag);
+        auto* item = new TMenuItem(menu);
+        item->SetCaption(L"Copiar");
+        menu->Items()->Add(item);
+        auto* sub = new TMenuItem(menu);
+        sub->SetCaption(L"Como texto");
+        item->Add(sub);
+        return menu;
+    };
+    TPopupMenu* skinnedMenu = popup(0);
+    TPopupMenu* kept = popup(skin_->DisableTag());
+    kept->Items()->Items(0)->OnDrawItem = ownDraw;
+    TSkinForm* skinned = SkinForm(form);
+    const TMenuDrawItemEvent draw(skinned, &TSkinForm::DrawMenuItem);
+    const TMenuMeasureItemEvent measure(skinned, &TSkinForm::MeasureMenuItem);
+
+    skinned->SetPopupMenusOwnerDraw(&form, true);
+    EXPECT_TRUE(skinnedMenu->OwnerDraw());
+    for (TMenuItem* item : {skinnedMenu->Items()->Items(0), skinnedMenu->Items()->Items(0)->Items(0)}) {
+        EXPECT_EQ(item->OnDrawItem, draw) << StringToUtf8(item->Caption());
+        EXPECT_EQ(item->OnMeasureItem, measure);
+    }
+    EXPECT_FALSE(kept->OwnerDraw());
+    EXPECT_EQ(kept->Items()->Items(0)->OnDrawItem, ownDraw);
+    EXPECT_FALSE(kept->Items()->Items(0)->Items(0)->OnDrawItem.Assigned());
+
+    skinned->SetPopupMenusOwnerDraw(&form, false);
+    EXPECT_FALSE(skinnedMenu->OwnerDraw());
+    EXPECT_FALSE(skinnedMenu->Items()->Items(0)->OnDrawItem.Assigned());
+    EXPECT_FALSE(skinnedMenu->Items()->Items(0)->OnMeasureItem.Assigned());
+    EXPECT_EQ(kept->Items()->Items(0)->OnDrawItem, ownDraw);
+}
+
+TEST_F(SkinMenuBarTest, AnItemTreeTakesTheSkinsHandlersAndOffTakesOnlyTheDrawingAway) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    TMenuItem* file = form.Menu()->Items()->Items(0);
+    skinned->SetItemTreeHandlers(file, true);
+    for (TMenuItem* item : {file, file->Items(0)}) {
+        EXPECT_EQ(item->OnDrawItem, TMenuDrawItemEvent(skinned, &TSkinForm::DrawMenuItem));
+        EXPECT_EQ(item->OnMeasureItem, TMenuMeasureItemEvent(skinned, &TSkinForm::MeasureMainMenuItem));
+    }
+    skinned->SetItemTreeHandlers(file, false);
+    for (TMenuItem* item : {file, file->Items(0)}) {
+        EXPECT_FALSE(item->OnDrawItem.Assigned());
+        EXPECT_TRUE(item->OnMeasureItem.Assigned());
+    }
 }
 
 }  // namespace
