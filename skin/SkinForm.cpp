@@ -439,7 +439,12 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
             m.Result = 1;
         }
         return;
+    case WM_MENUSELECT:
+        if (menuTracking_) MenuSelect(m.WParam, m.LParam);
+        m.PassOn();
+        return;
     case WM_NCDESTROY:
+        if (menuTracking_) EndMenu();
         skinState_ = ssDestroying;
         Unhook();
         m.PassOn();

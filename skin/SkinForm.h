@@ -180,6 +180,19 @@ public:
     void MeasureMenuItem(TObject* sender, TCanvas* canvas, int& width, int& height);
     void DrawMenuItem(TObject* sender, TCanvas* canvas, TRect rect, bool selected);
 
+    // ---- the menu bar at work (SkinMenuTracking.cpp) ----
+    // Opens item's popup below it and returns once it is closed (false without a popup to open,
+    // or while another is open); the item's command is posted first.
+    bool TrackMenuBarItem(TMenuBtn* item);
+    // The open popup closes, and item's opens after it.
+    void SwitchToMenuBarItem(TMenuBtn* item);
+    void EndMenuTracking();
+    // A message of the open popup's loop; true when it switched to another item (the message is
+    // then dropped).
+    bool FilterMenuMessage(MSG& message);
+    // Expires when this object is freed.
+    std::weak_ptr<int> Liveness() const { return alive_; }
+
     std::size_t SysButtonCount() const { return sysButtons_.size(); }
     TWinSysButton& SysButton(std::size_t index) { return *sysButtons_[index]; }
     // The hot or pressed frame object, null when none.
@@ -249,6 +262,8 @@ private:
     void WMNCLButtonDblClk(TChainedMessage& message);
     void WMNCRButtonDown(TChainedMessage& message);
     void TakeNativeMenu();
+    TMenuBtn* NeighbourMenuBarItem(int step) const;
+    void MenuSelect(WPARAM wParam, LPARAM lParam);
     void GiveMenuBack();
     void ReleaseControlSkins();
     void RestoreFormColours();
@@ -308,6 +323,7 @@ private:
     int regionWidth_ = 0, regionHeight_ = 0;
     bool menuTracking_ = false;
     std::unique_ptr<TSkinMenuBar> menuBar_;  // after hotObject_: its items leave that first
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // The skin manager's factory for a window's object (TSkinWindowFactory): a TSkinForm owned by

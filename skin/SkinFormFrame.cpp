@@ -403,6 +403,8 @@ void TSkinForm::WMNCLButtonDown(TChainedMessage& m) {
         if (!isActive_) SetForegroundWindow(window_);
         object->MouseDown();
         m.Result = 0;
+        // The popup's loop runs in here; this object may be gone when it returns.
+        if (auto* item = dynamic_cast<TMenuBtn*>(object)) TrackMenuBarItem(item);
         return;
     }
     // A maximized window is not dragged by its title.

@@ -3,11 +3,16 @@
 // frame each have their own colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <ostream>
 #include <vector>
 
+#include "framework/controls/Hooks.h"
 #include "framework/controls/Menus.h"
+#include "framework/controls/WindowSubclass.h"
 #include "framework/forms/Application.h"
 #include "framework/forms/Form.h"
 #include "framework/rtl/StringUtils.h"
@@ -65,8 +70,8 @@ protected:
     }
     void TearDown() override { skin_.reset(); }
 
-    // The test menu: "&Arquivo" with a submenu, "&Editar" disabled, an item without caption and
-    // "A&juda".
+    // The test menu: "&Arquivo" with "&Abrir" below, "&Editar" disabled, an item without caption
+    // and "A&juda" with "&Sobre" below.
     static void Prepare(TForm& form) {
         form.SetBorderStyle(bsSizeable);
         form.SetBounds(60, 60, 420, 260);
@@ -85,7 +90,9 @@ protected:
         file->Add(open);
         add(L"&Editar")->SetEnabled(false);
         add(L"");
-        add(L"A&juda");
+        auto* about = new TMenuItem(menu);
+        about->SetCaption(L"&Sobre");
+        add(L"A&juda")->Add(about);
         form.SetMenu(menu);
         form.Show();
         SetForegroundWindow(form.Handle());
@@ -133,7 +140,7 @@ TEST_F(SkinMenuBarTest, ItemsFollowTheMenusTopLevel) {
         bool SubMenu;
     };
     const TCase cases[] = {{L"&Arquivo", true, true}, {L"&Editar", false, false}, {L"", true, false},
-                           {L"A&juda", true, false}};
+                           {L"A&juda", true, true}};
     ASSERT_EQ(bar.ItemCount(), 4);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -325,6 +332,110 @@ TEST_F(SkinMenuBarTest, AnItemTreeTakesTheSkinsHandlersAndOffTakesOnlyTheDrawing
         EXPECT_FALSE(item->OnDrawItem.Assigned());
         EXPECT_TRUE(item->OnMeasureItem.Assigned());
     }
+}
+
+// ---- the bar at work ----
+
+// Records the items the open popup highlights and the commands that reach the window.
+class TMenuRecorder {
+public:
+    TMenuRecorder(HWND window, std::function<void()> onFirstHighlight)
+        : onFirstHighlight_(std::move(onFirstHighlight)), subclass_(window, nullptr, [this](TChainedMessage& m) {
+              if (m.Msg == WM_MENUSELECT && HIWORD(m.WParam) != 0xFFFF && (HIWORD(m.WParam) & MF_POPUP) == 0) {
+                  Highlights.push_back(LOWORD(m.WParam));
+                  if (Highlights.size() == 1 && onFirstHighlight_) onFirstHighlight_();
+                  HighlightCount = static_cast<int>(Highlights.size());
+              }
+              if (m.Msg == WM_COMMAND) Commands.push_back(LOWORD(m.WParam));
+              m.PassOn();
+          }) {}
+    bool Commanded(UINT command) const { return std::find(Commands.begin(), Commands.end(), command) != Commands.end(); }
+
+    std::vector<UINT> Highlights, Commands;
+    std::atomic<int> HighlightCount{0};
+
+private:
+    std::function<void()> onFirstHighlight_;
+    TWindowSubclass subclass_;
+};
+
+// A person at the keyboard: after each number of highlights, one key to the popup on the screen
+// (a new "#32768" for each popup, found again each time).
+struct TKeyStep {
+    int AfterHighlights;
+    WPARAM Key;
+};
+std::thread PressKeys(const TMenuRecorder& recorder, std::vector<TKeyStep> steps, std::atomic<bool>& done) {
+    return std::thread([&recorder, steps, &done] {
+        for (const TKeyStep& step : steps) {
+            HWND popup = nullptr;
+            const auto settled = [&] {
+                if (recorder.HighlightCount < step.AfterHighlights) return false;
+                popup = nullptr;
+                for (HWND w = FindWindowW(L"#32768", nullptr); w != nullptr; w = FindWindowExW(nullptr, w, L"#32768", nullptr))
+                    if (IsWindowVisible(w)) popup = w;
+                return popup != nullptr;
+            };
+            const auto end = GetTickCount64() + 20000;
+            while (!settled() && GetTickCount64() < end) Sleep(10);
+            // Should the popup never come, Escape still ends any menu so that the test fails, not hangs.
+            PostMessageW(popup != nullptr ? popup : FindWindowW(L"#32768", nullptr), WM_KEYDOWN,
+                         popup != nullptr ? step.Key : VK_ESCAPE, 1);
+        }
+        done = true;
+    });
+}
+
+TEST_F(SkinMenuBarTest, AnItemOpensItsPopupWithTheFirstItemHighlightedAndEscapeEndsIt) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    const HWND window = form.Handle();
+    TSkinMenuBar& bar = *skinned->MenuBar();
+    TMenuItem* file = form.Menu()->Items()->Items(0);
+    int reentry = -1;
+    bool trackingWhileOpen = false;
+    TMenuRecorder recorder(window, [&] {
+        trackingWhileOpen = skinned->MenuTracking() && THookSubscription::HookInstalled(hkMsgFilter);
+        reentry = skinned->TrackMenuBarItem(&bar.Items(3)) ? 1 : 0;
+    });
+    SetCursorPos(0, 0);  // away from the popup
+    const TRect outer = OuterRect(window);
+    const TRect b = bar.Items(0).Bounds;
+    std::atomic<bool> done{false};
+    std::thread person = PressKeys(recorder, {{1, VK_ESCAPE}}, done);
+    PostMessageW(window, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(outer.Left + b.Left + 3, outer.Top + b.Top + 3));
+    const bool ended = PumpUntil([&] { return done && !skinned->MenuTracking() && !THookSubscription::HookInstalled(hkMsgFilter); });
+    person.join();
+    EXPECT_TRUE(ended) << "the popup or its filter stayed";
+    EXPECT_EQ(recorder.Highlights, std::vector<UINT>{file->Items(0)->Command()});
+    EXPECT_TRUE(trackingWhileOpen);
+    EXPECT_EQ(reentry, 0) << "a second popup was let open";
+    PumpMessages();
+    EXPECT_TRUE(recorder.Commanded(file->Command())) << "the item's command was not posted";
+    EXPECT_FALSE(recorder.Commanded(form.Menu()->Items()->Items(3)->Command()));
+    EXPECT_EQ(skinned->HotObject(), nullptr);
+}
+
+TEST_F(SkinMenuBarTest, LeftInTheFirstPopupOpensTheLastItemAndRightInTheLastTheFirst) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    const HWND window = form.Handle();
+    TSkinMenuBar& bar = *skinned->MenuBar();
+    TMenuItem* root = form.Menu()->Items();
+    TMenuRecorder recorder(window, nullptr);
+    SetCursorPos(0, 0);
+    const TRect outer = OuterRect(window);
+    const TRect b = bar.Items(0).Bounds;
+    std::atomic<bool> done{false};
+    std::thread person = PressKeys(recorder, {{1, VK_LEFT}, {2, VK_RIGHT}, {3, VK_ESCAPE}}, done);
+    PostMessageW(window, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(outer.Left + b.Left + 3, outer.Top + b.Top + 3));
+    const bool ended = PumpUntil([&] { return done && !skinned->MenuTracking() && !THookSubscription::HookInstalled(hkMsgFilter); });
+    person.join();
+    EXPECT_TRUE(ended) << "the popup or its filter stayed";
+    const UINT open = root->Items(0)->Items(0)->Command(), about = root->Items(3)->Items(0)->Command();
+    EXPECT_EQ(recorder.Highlights, (std::vector<UINT>{open, about, open}));
 }
 
 }  // namespace
