@@ -507,6 +507,7 @@ bool TSkinForm::FramePhase(TChainedMessage& m) {
         default: m.PassOn(); return true;
         }
     case WM_SYSCOMMAND: WMSysCommand(m); return true;
+    case CM_SKINOPENMENUITEM: OpenMenuItemAt(m); return true;
     default: return false;
     }
 }
@@ -524,10 +525,19 @@ void TSkinForm::WMSize(TChainedMessage& m) {
 
 void TSkinForm::WMSysCommand(TChainedMessage& m) {
     const UINT command = static_cast<UINT>(m.WParam & 0xFFF0);
-    // The native menu bar is gone: Alt or F10 alone must not start the system's menu mode on it.
-    if (command == SC_KEYMENU && m.LParam == 0 && GetCapture() == nullptr) {
-        m.Result = 1;
-        return;
+    // The native menu bar is gone: Alt or F10 alone opens the skin-drawn bar's first item (nothing
+    // without one), Alt and a letter the item of that accelerator; the system's menu mode never
+    // starts on the bar.
+    const auto key = static_cast<wchar_t>(m.LParam);
+    if (command == SC_KEYMENU && !menuTracking_ && key != L' ' && key != L'-' && GetCapture() == nullptr) {
+        TMenuBtn* item = key == 0 ? (menuBar_ && menuBar_->ItemCount() > 0 ? &menuBar_->Items(0) : nullptr)
+                                  : FindMenuBtnByAccel(key);
+        if (key == 0 || item != nullptr) {
+            m.Result = 1;
+            // The popup's loop runs in here; this object may be gone when it returns.
+            if (item != nullptr) TrackMenuBarItem(item);
+            return;
+        }
     }
     switch (command) {
     case SC_MINIMIZE: windowState_ = 2; break;

@@ -187,6 +187,8 @@ public:
     // The open popup closes, and item's opens after it.
     void SwitchToMenuBarItem(TMenuBtn* item);
     void EndMenuTracking();
+    // The first enabled, visible item of the bar whose caption has key as its accelerator.
+    TMenuBtn* FindMenuBtnByAccel(wchar_t key) const;
     // A message of the open popup's loop; true when it switched to another item (the message is
     // then dropped).
     bool FilterMenuMessage(MSG& message);
@@ -264,6 +266,7 @@ private:
     void TakeNativeMenu();
     TMenuBtn* NeighbourMenuBarItem(int step) const;
     void MenuSelect(WPARAM wParam, LPARAM lParam);
+    void OpenMenuItemAt(TChainedMessage& message);
     void GiveMenuBack();
     void ReleaseControlSkins();
     void RestoreFormColours();

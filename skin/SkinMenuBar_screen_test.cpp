@@ -438,4 +438,56 @@ TEST_F(SkinMenuBarTest, LeftInTheFirstPopupOpensTheLastItemAndRightInTheLastTheF
     EXPECT_EQ(recorder.Highlights, (std::vector<UINT>{open, about, open}));
 }
 
+TEST_F(SkinMenuBarTest, TheKeyboardAndTheOpenRequestOpenTheirItem) {
+    struct TCase {
+        const char* Name;
+        UINT Message;
+        int Key;        // SC_KEYMENU's key; -1: CM_SKINOPENMENUITEM at the item
+        int Item;       // the bar item whose popup opens
+    };
+    const TCase cases[] = {
+        {"F10 or Alt alone: the first item", WM_SYSCOMMAND, 0, 0},
+        {"Alt+J: its accelerator's item", WM_SYSCOMMAND, 'j', 3},
+        {"the open request at an item", CM_SKINOPENMENUITEM, -1, 3},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLocal<TForm> form(nullptr);
+        Prepare(form);
+        TSkinForm* skinned = SkinForm(form);
+        const HWND window = form.Handle();
+        TMenuRecorder recorder(window, nullptr);
+        SetCursorPos(0, 0);
+        std::atomic<bool> done{false};
+        std::thread person = PressKeys(recorder, {{1, VK_ESCAPE}}, done);
+        if (c.Key >= 0) {
+            PostMessageW(window, c.Message, SC_KEYMENU, c.Key);
+        } else {
+            const TRect outer = OuterRect(window);
+            const TRect b = skinned->MenuBar()->Items(c.Item).Bounds;
+            PostMessageW(window, c.Message, 0, MAKELPARAM(outer.Left + b.Left + 3, outer.Top + b.Top + 3));
+        }
+        const bool ended = PumpUntil([&] { return done && !skinned->MenuTracking() && !THookSubscription::HookInstalled(hkMsgFilter); });
+        person.join();
+        EXPECT_TRUE(ended) << "the popup or its filter stayed";
+        EXPECT_EQ(recorder.Highlights, std::vector<UINT>{form.Menu()->Items()->Items(c.Item)->Items(0)->Command()});
+    }
+}
+
+TEST_F(SkinMenuBarTest, AltOrF10WithoutABarIsSwallowedAndAcceleratorsFindOnlyEnabledItems) {
+    TLocal<TForm> bare(nullptr);
+    bare.SetBounds(60, 60, 300, 200);
+    bare.Show();
+    SkinForm(bare);
+    EXPECT_EQ(SendMessageW(bare.Handle(), WM_SYSCOMMAND, SC_KEYMENU, 0), 1);
+
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    // "&Editar" is disabled: Alt+E finds no item.
+    EXPECT_EQ(skinned->FindMenuBtnByAccel(L'e'), nullptr);
+    EXPECT_EQ(skinned->FindMenuBtnByAccel(L'A'), &skinned->MenuBar()->Items(0));
+    EXPECT_EQ(skinned->FindMenuBtnByAccel(L'x'), nullptr);
+}
+
 }  // namespace

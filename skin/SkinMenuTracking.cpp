@@ -6,6 +6,7 @@
 
 #include "framework/controls/Hooks.h"
 #include "framework/controls/Menus.h"
+#include "framework/controls/WindowSubclass.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinManage.h"
 #include "skin/SkinMenuDraw.h"
@@ -108,6 +109,22 @@ bool TSkinForm::TrackMenuBarItem(TMenuBtn* item) {
 }
 
 void TSkinForm::EndMenuTracking() { menuTracking_ = false; }
+
+TMenuBtn* TSkinForm::FindMenuBtnByAccel(wchar_t key) const {
+    if (!menuBar_) return nullptr;
+    for (int i = 0; i < menuBar_->ItemCount(); ++i) {
+        TMenuBtn& item = menuBar_->Items(i);
+        if (item.ItemEnabled && item.Visible && IsAccel(key, item.Caption)) return &item;
+    }
+    return nullptr;
+}
+
+// lParam: a screen point. A title-bar button there comes first and is left alone.
+void TSkinForm::OpenMenuItemAt(TChainedMessage& m) {
+    m.Result = 0;
+    const POINT frame = ScreenToFrame(POINT{m.XPos(), m.YPos()});
+    if (auto* item = dynamic_cast<TMenuBtn*>(NCObjectAt(Point(frame.x, frame.y)))) TrackMenuBarItem(item);
+}
 
 void TSkinForm::SwitchToMenuBarItem(TMenuBtn* item) {
     if (item == nullptr) return;
