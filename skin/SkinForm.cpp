@@ -76,6 +76,7 @@ void TSkinForm::AttachForm(TSkinData* skinData, TCustomForm* form) {
     InitSkin(skinData);
     if (frameSkinned_ && formLink_ == nullptr)
         formLink_ = std::make_unique<TWindowProcLink>(*form, [this](TChainedMessage& m) { ControlWndProc(m); });
+    if (frameSkinned_ && skinData->SkinControls().Contains(xcMenuItem)) SetMainMenusOwnerDraw(form, true);
     savedColor_ = form->Color();
     form->SetColor(ButtonFaceColour());
 }
@@ -150,6 +151,13 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
 void TSkinForm::TakeNativeMenu() {
     RECT before, after;
     GetClientRect(window_, &before);
+    menuBar_ = std::make_unique<TSkinMenuBar>(*this);
+    // Where the native menu reads less, the bar is built from the form's menu items.
+    const TSkinPlatform& platform = SkinPlatform();
+    if ((platform.NT && platform.Major < 5) || (!platform.NT && platform.Major == 4 && platform.Minor == 0))
+        menuBar_->BuildFromMenuItems();
+    else
+        menuBar_->BuildFromMenu();
     SetMenu(window_, nullptr);
     GetClientRect(window_, &after);
     menuGrowth_ = after.bottom - before.bottom;
@@ -321,6 +329,10 @@ void TSkinForm::Unskin() {
     SetSysMenuStyle(false);
     SetCaptionStyle(true);
     GiveMenuBack();
+    if (form_ != nullptr && skinState_ != ssDestroying) {
+        SetMainMenusOwnerDraw(form_, false);
+        SetPopupMenusOwnerDraw(form_, false);
+    }
     HWND window = window_;
     if (skinState_ != ssDestroying && !isChild_) {
         RECT outer, client;
@@ -342,6 +354,7 @@ void TSkinForm::GiveMenuBack() {
     if (form_ != nullptr && form_->Menu() != nullptr) menu = form_->Menu()->Handle();
     if (IsMenu(menu)) SetMenu(window_, menu);
     nativeMenu_ = nullptr;
+    menuBar_.reset();
 }
 
 void TSkinForm::Unhook() {
@@ -354,6 +367,7 @@ void TSkinForm::Unhook() {
     formLink_.reset();
     windowSubclass_.reset();
     ReleaseControlSkins();
+    menuBar_.reset();
 }
 
 void TSkinForm::UnskinControlsOnly() {
@@ -425,7 +439,12 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
             m.Result = 1;
         }
         return;
+    case WM_MENUSELECT:
+        if (menuTracking_) MenuSelect(m.WParam, m.LParam);
+        m.PassOn();
+        return;
     case WM_NCDESTROY:
+        if (menuTracking_) EndMenu();
         skinState_ = ssDestroying;
         Unhook();
         m.PassOn();
@@ -488,6 +507,7 @@ bool TSkinForm::FramePhase(TChainedMessage& m) {
         default: m.PassOn(); return true;
         }
     case WM_SYSCOMMAND: WMSysCommand(m); return true;
+    case CM_SKINOPENMENUITEM: OpenMenuItemAt(m); return true;
     default: return false;
     }
 }
@@ -505,10 +525,19 @@ void TSkinForm::WMSize(TChainedMessage& m) {
 
 void TSkinForm::WMSysCommand(TChainedMessage& m) {
     const UINT command = static_cast<UINT>(m.WParam & 0xFFF0);
-    // The native menu bar is gone: Alt or F10 alone must not start the system's menu mode on it.
-    if (command == SC_KEYMENU && m.LParam == 0 && GetCapture() == nullptr) {
-        m.Result = 1;
-        return;
+    // The native menu bar is gone: Alt or F10 alone opens the skin-drawn bar's first item (nothing
+    // without one), Alt and a letter the item of that accelerator; the system's menu mode never
+    // starts on the bar.
+    const auto key = static_cast<wchar_t>(m.LParam);
+    if (command == SC_KEYMENU && !menuTracking_ && key != L' ' && key != L'-' && GetCapture() == nullptr) {
+        TMenuBtn* item = key == 0 ? (menuBar_ && menuBar_->ItemCount() > 0 ? &menuBar_->Items(0) : nullptr)
+                                  : FindMenuBtnByAccel(key);
+        if (key == 0 || item != nullptr) {
+            m.Result = 1;
+            // The popup's loop runs in here; this object may be gone when it returns.
+            if (item != nullptr) TrackMenuBarItem(item);
+            return;
+        }
     }
     switch (command) {
     case SC_MINIMIZE: windowState_ = 2; break;
@@ -648,7 +677,9 @@ void TSkinForm::MenuChanged(TChainedMessage& m) {
     skinData_->SetNCPaintEnabled(painting);
     if (HMENU menu = GetMenu(window_)) {
         nativeMenu_ = menu;
+        if (menuBar_) menuBar_->BuildFromMenu();
         SetMenu(window_, nullptr);
+        PaintNonClient(nullptr);
     }
 }
 

@@ -38,6 +38,7 @@
 #include "skin/SkinDescription.h"
 #include "skin/SkinFrameLayout.h"
 #include "skin/SkinManage.h"
+#include "skin/SkinMenuBar.h"
 #include "skin/SkinMessages.h"
 #include "skin/SkinNCObject.h"
 
@@ -45,6 +46,7 @@ class TBitmap;
 class TCanvas;
 class TChainedMessage;
 class TCustomForm;
+class TMenuItem;
 class TSkinData;
 class TTimer;
 class TWinControl;
@@ -164,6 +166,35 @@ public:
     // posted as WM_SYSCOMMAND.
     void ShowSystemMenu(POINT screenPoint);
 
+    // ---- owner-drawn menus (SkinFormMenus.cpp) ----
+    // The main menus form owns: owner-drawn by the skin (items below the top level without a
+    // drawing of their own get the skin's handlers), or back to their own drawing.
+    void SetMainMenusOwnerDraw(TComponent* form, bool on);
+    // The popup menus component owns (and those of the forms it owns), unless their Tag is the
+    // skin's DisableTag or popup menus are not skinned: every item drawn by the skin, or not.
+    void SetPopupMenusOwnerDraw(TComponent* component, bool on);
+    // The item and all below it drawn by the skin; off takes the drawing handler away only.
+    void SetItemTreeHandlers(TMenuItem* item, bool on);
+    // The skin's handlers (TMenuItem's OnMeasureItem and OnDrawItem).
+    void MeasureMainMenuItem(TObject* sender, TCanvas* canvas, int& width, int& height);
+    void MeasureMenuItem(TObject* sender, TCanvas* canvas, int& width, int& height);
+    void DrawMenuItem(TObject* sender, TCanvas* canvas, TRect rect, bool selected);
+
+    // ---- the menu bar at work (SkinMenuTracking.cpp) ----
+    // Opens item's popup below it and returns once it is closed (false without a popup to open,
+    // or while another is open); the item's command is posted first.
+    bool TrackMenuBarItem(TMenuBtn* item);
+    // The open popup closes, and item's opens after it.
+    void SwitchToMenuBarItem(TMenuBtn* item);
+    void EndMenuTracking();
+    // The first enabled, visible item of the bar whose caption has key as its accelerator.
+    TMenuBtn* FindMenuBtnByAccel(wchar_t key) const;
+    // A message of the open popup's loop; true when it switched to another item (the message is
+    // then dropped).
+    bool FilterMenuMessage(MSG& message);
+    // Expires when this object is freed.
+    std::weak_ptr<int> Liveness() const { return alive_; }
+
     std::size_t SysButtonCount() const { return sysButtons_.size(); }
     TWinSysButton& SysButton(std::size_t index) { return *sysButtons_[index]; }
     // The hot or pressed frame object, null when none.
@@ -197,6 +228,8 @@ public:
     int NativeFrameHeight() const { return nativeFrameHeight_; }
     int CaptionTextWidth() const { return captionTextWidth_; }
     HMENU NativeMenu() const { return nativeMenu_; }
+    // The skin-drawn menu bar, null for a window without a menu.
+    TSkinMenuBar* MenuBar() const { return menuBar_.get(); }
     HMENU SystemMenu() const { return systemMenu_; }
 
     static constexpr const wchar_t* CaptionPrefix = L"  ";
@@ -231,6 +264,9 @@ private:
     void WMNCLButtonDblClk(TChainedMessage& message);
     void WMNCRButtonDown(TChainedMessage& message);
     void TakeNativeMenu();
+    TMenuBtn* NeighbourMenuBarItem(int step) const;
+    void MenuSelect(WPARAM wParam, LPARAM lParam);
+    void OpenMenuItemAt(TChainedMessage& message);
     void GiveMenuBack();
     void ReleaseControlSkins();
     void RestoreFormColours();
@@ -289,6 +325,8 @@ private:
     bool ownsRegion_ = false;
     int regionWidth_ = 0, regionHeight_ = 0;
     bool menuTracking_ = false;
+    std::unique_ptr<TSkinMenuBar> menuBar_;  // after hotObject_: its items leave that first
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // The skin manager's factory for a window's object (TSkinWindowFactory): a TSkinForm owned by

@@ -136,8 +136,11 @@ TWinSysButton* TSkinForm::SysButtonAt(TPoint point) const {
     return nullptr;
 }
 
-// The menu-bar items join the title-bar buttons here once the skin draws the menu bar.
-TNCObject* TSkinForm::NCObjectAt(TPoint point) const { return SysButtonAt(point); }
+// The title-bar buttons come first, then the menu-bar items.
+TNCObject* TSkinForm::NCObjectAt(TPoint point) const {
+    if (TWinSysButton* button = SysButtonAt(point)) return button;
+    return menuBar_ ? menuBar_->ItemAt(point) : nullptr;
+}
 
 // ---- painting ----
 
@@ -160,8 +163,12 @@ void TSkinForm::PaintNonClient(HDC dc) {
         PaintTitleBar(dc);
         if (windowState_ != 2 && menuBarHeight_ > 0) {
             const TRect strip = MenuStripRect(paintedWidth_, FrameMetrics(), menuBarHeight_);
-            const RECT r{strip.Left, strip.Top, strip.Right, strip.Bottom};
-            FillRect(dc, &r, skinData_->FaceBrush());
+            if (menuBar_) {
+                menuBar_->PaintBar(dc, strip);
+            } else {
+                const RECT r{strip.Left, strip.Top, strip.Right, strip.Bottom};
+                FillRect(dc, &r, skinData_->FaceBrush());
+            }
         }
     } catch (const std::exception&) {
     }
@@ -396,6 +403,8 @@ void TSkinForm::WMNCLButtonDown(TChainedMessage& m) {
         if (!isActive_) SetForegroundWindow(window_);
         object->MouseDown();
         m.Result = 0;
+        // The popup's loop runs in here; this object may be gone when it returns.
+        if (auto* item = dynamic_cast<TMenuBtn*>(object)) TrackMenuBarItem(item);
         return;
     }
     // A maximized window is not dragged by its title.

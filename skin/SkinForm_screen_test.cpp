@@ -174,10 +174,10 @@ TEST_F(SkinnedWindow, KeepsItsClientInsideTheSkinsFrameAndGivesTheOwnFrameBack) 
     }
 }
 
-TEST_F(SkinnedWindow, PaintsItsFramePiecesAndTheMenuStripInTheFaceColour) {
+TEST_F(SkinnedWindow, PaintsItsFramePiecesAndTheMenuStripInTheMenubarColour) {
     TLocal<TForm> form(nullptr);
     Prepare(form, true);
-    SkinForm(form);
+    const TSkinForm* skinned = SkinForm(form);
     auto image = WindowImage(form.Handle());
     SaveScreenshot(*image);
     const int width = image->Width(), height = image->Height();
@@ -185,7 +185,10 @@ TEST_F(SkinnedWindow, PaintsItsFramePiecesAndTheMenuStripInTheFaceColour) {
     const TRect client = Rect(kLeft, kCaption + menuBar, width - kRight, height - kBottom);
     EXPECT_EQ(CountPixels(*image, client, face_, 2), client.Width() * client.Height())
         << "the client area shows something else than the form's colour";
-    const TRect strip = Rect(kLeft, kCaption, width - kRight, kCaption + menuBar);
+    // Our description's Menubar colour is the face colour; the bar's one item shows its caption.
+    ASSERT_NE(skinned->MenuBar(), nullptr);
+    const TRect item = skinned->MenuBar()->Items(0).Bounds;
+    const TRect strip = Rect(item.Right, kCaption, width - kRight, kCaption + menuBar);
     EXPECT_EQ(CountPixels(*image, strip, face_, 2), strip.Width() * strip.Height()) << "menu strip";
     struct TPiece {
         const char* Name;

@@ -73,6 +73,35 @@ TRect MenuStripRect(int width, const TSkinFrameMetrics& m, int menuBarHeight) {
     return Rect(m.Left, m.Caption, width - m.Right, m.Caption + menuBarHeight);
 }
 
+int MenuBarItemStart(int barWidth, const TSkinElement* menuBar, bool rightToLeft) {
+    if (menuBar == nullptr) return 6;
+    const int start = rightToLeft ? menuBar->RightWidth + 8 : menuBar->LeftWidth + 4;
+    return barWidth < start ? 12 : start;
+}
+
+std::vector<TRect> MenuBarItemBounds(const TRect& bar, const std::vector<TMenuBarItemFacts>& items, int start,
+                                     bool rightToLeft) {
+    std::vector<TRect> bounds;
+    bounds.reserve(items.size());
+    int x = rightToLeft ? bar.Right - start : bar.Left + start;
+    const int bottom = bar.Bottom - 1;
+    for (const TMenuBarItemFacts& item : items) {
+        if (!item.Visible) {
+            bounds.push_back(TRect{});
+            continue;
+        }
+        const int width = item.EmptyCaption ? 0 : item.TextWidth + 10;
+        if (rightToLeft) {
+            x -= width;
+            bounds.push_back(Rect(x, bar.Top, x + width, bottom));
+        } else {
+            bounds.push_back(Rect(x, bar.Top, x + width, bottom));
+            x += width;
+        }
+    }
+    return bounds;
+}
+
 TRect CaptionTextPlacement(const TRect& title, int textWidth, int textHeight, const TSkinTitleElement& element,
                            const TCaptionFacts& facts) {
     TRect t = Rect(title.Left, title.Top, title.Left + textWidth + element.TextBackLeft + element.TextBackRight,

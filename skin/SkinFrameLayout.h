@@ -50,6 +50,21 @@ TRect TitleRect(int width, const TSkinFrameMetrics& metrics, bool minimized);
 // The menu strip under the title bar (empty without a menu bar).
 TRect MenuStripRect(int width, const TSkinFrameMetrics& metrics, int menuBarHeight);
 
+// The menu bar. Items run from the bar's left edge (its right edge for a right-to-left menu),
+// the first one past the MenuBar element's margin plus 4 (its right margin plus 8 from the right),
+// at 12 when the bar is narrower than that; without the element, at 6.
+int MenuBarItemStart(int barWidth, const TSkinElement* menuBar, bool rightToLeft);
+struct TMenuBarItemFacts {
+    bool Visible = true;
+    bool EmptyCaption = false;
+    int TextWidth = 0;  // the caption as drawn, accelerator marks left out
+};
+// Each item's bounds in the bar (frame coordinates): empty for an invisible item; a visible one is
+// its text's width + 10 wide (0 with an empty caption) and the bar's height less one high, the
+// items side by side from start.
+std::vector<TRect> MenuBarItemBounds(const TRect& bar, const std::vector<TMenuBarItemFacts>& items, int start,
+                                     bool rightToLeft);
+
 // Where the caption's text goes in the title rectangle: what the text needs (width and height)
 // placed by the Title element's alignment and shifts, clipped at the right, its backing margins
 // included. captionClip: the left edge of the rightmost right-aligned button at the last layout,

@@ -366,3 +366,49 @@ TEST(SkinFrameLayout, TheRegionIsTheClientAndEachPieceWholeOrByItsPixels) {
 }
 
 }  // namespace
+
+TEST(SkinFrameLayout, MenuBarItemsStartPastTheBarsMarginOrAt6) {
+    TSkinElement bar;
+    bar.LeftWidth = 7;
+    bar.RightWidth = 9;
+    struct TCase {
+        const char* Name;
+        int Width;
+        const TSkinElement* Element;
+        bool RightToLeft;
+        int Expected;
+    };
+    const TCase cases[] = {
+        {"no MenuBar element", 300, nullptr, false, 6},
+        {"no MenuBar element, right to left", 300, nullptr, true, 6},
+        {"left margin + 4", 300, &bar, false, 11},
+        {"right margin + 8", 300, &bar, true, 17},
+        {"bar narrower than the start", 10, &bar, false, 12},
+        {"bar exactly as wide as the start", 11, &bar, false, 11},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(MenuBarItemStart(c.Width, c.Element, c.RightToLeft), c.Expected);
+    }
+}
+
+TEST(SkinFrameLayout, MenuBarItemsAreTheirTextPlus10Wide) {
+    const TRect bar = Rect(4, 31, 304, 50);
+    const std::vector<TMenuBarItemFacts> items = {
+        {true, false, 40}, {false, false, 30}, {true, true, 0}, {true, false, 25}};
+    struct TCase {
+        const char* Name;
+        bool RightToLeft;
+        std::vector<TRect> Expected;
+    };
+    const TCase cases[] = {
+        {"left to right", false,
+         {Rect(10, 31, 60, 49), TRect{}, Rect(60, 31, 60, 49), Rect(60, 31, 95, 49)}},
+        {"right to left", true,
+         {Rect(248, 31, 298, 49), TRect{}, Rect(248, 31, 248, 49), Rect(213, 31, 248, 49)}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(MenuBarItemBounds(bar, items, 6, c.RightToLeft), c.Expected);
+    }
+}

@@ -1,0 +1,205 @@
+#include "skin/SkinMenuBar.h"
+
+#include <algorithm>
+
+#include "framework/controls/Menus.h"
+#include "framework/forms/Application.h"
+#include "framework/forms/Form.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/GdiHandles.h"
+#include "skin/SkinControl.h"
+#include "skin/SkinData.h"
+#include "skin/SkinForm.h"
+#include "skin/SkinFrameLayout.h"
+#include "skin/SkinPrimitives.h"
+#include "skin/SkinSupport.h"
+
+namespace {
+
+TRect Margins(const TSkinElement& element) {
+    return Rect(element.LeftWidth, element.TopHeight, element.RightWidth, element.BottomHeight);
+}
+
+// The text a caption takes when drawn, its '&' marks left out.
+int CaptionWidth(HDC dc, const String& caption) {
+    RECT r{0, 0, 0, 0};
+    DrawTextWide(dc, caption, r, DT_CALCRECT | DT_SINGLELINE | DT_NOCLIP);
+    return r.right - r.left;
+}
+
+}  // namespace
+
+void TMenuBtn::Paint() { Bar.PaintItem(*this); }
+
+TSkinMenuBar::TSkinMenuBar(TSkinForm& form)
+    : form_(form), barBitmap_(std::make_unique<TBitmap>()), scratch_(std::make_unique<TBitmap>()) {}
+
+TSkinMenuBar::~TSkinMenuBar() { ClearItems(); }
+
+// The hover timer may tick after the items went: it must not find one as the hot object.
+void TSkinMenuBar::ClearItems() {
+    for (const std::unique_ptr<TMenuBtn>& item : items_)
+        if (form_.HotObject() == item.get()) form_.SetHotObject(nullptr);
+    items_.clear();
+}
+
+void TSkinMenuBar::BuildFromMenu() {
+    const HWND window = form_.WindowHandle();
+    if (HMENU menu = GetMenu(window)) nativeMenu_ = menu;
+    if (form_.Form() != nullptr) menu_ = form_.Form()->Menu();
+    if (nativeMenu_ == nullptr) return;
+    ReadNativeItems(false);
+    SetMenu(window, nullptr);
+}
+
+void TSkinMenuBar::BuildFromMenuItems() {
+    const HWND window = form_.WindowHandle();
+    if (HMENU menu = GetMenu(window)) nativeMenu_ = menu;
+    if (form_.Form() != nullptr) menu_ = form_.Form()->Menu();
+    ClearItems();
+    if (menu_ == nullptr) return;
+    TMenuItem* root = menu_->Items();
+    for (int i = 0; i < root->Count(); ++i) {
+        TMenuItem* source = root->Items(i);
+        auto item = std::make_unique<TMenuBtn>(form_, *this, i);
+        item->Visible = source->Visible();
+        item->ItemEnabled = source->Enabled();
+        item->Command = source->Command();
+        item->Caption = source->Caption();
+        item->MenuItem = source;
+        item->SubMenu = source->Count() > 0 ? source->Handle() : nullptr;
+        items_.push_back(std::move(item));
+    }
+    SetMenu(window, nullptr);
+}
+
+void TSkinMenuBar::RefreshFromMenu() {
+    if (HMENU menu = GetMenu(form_.WindowHandle())) nativeMenu_ = menu;
+    if (nativeMenu_ == nullptr) return;
+    ReadNativeItems(true);
+    SetMenu(form_.WindowHandle(), nullptr);
+    LayoutBar();
+}
+
+// twinOnlyWithoutText: the framework's twin of an item is consulted only when the native item has
+// no text (a refresh); else it always wins.
+void TSkinMenuBar::ReadNativeItems(bool twinOnlyWithoutText) {
+    ClearItems();
+    const int count = GetMenuItemCount(nativeMenu_);
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[80] = {};
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_TYPE;
+        info.dwTypeData = text;
+        info.cch = static_cast<UINT>(std::size(text) - 1);
+        if (!GetMenuItemInfoW(nativeMenu_, static_cast<UINT>(i), TRUE, &info)) continue;
+        auto item = std::make_unique<TMenuBtn>(form_, *this, i);
+        item->SubMenu = info.hSubMenu;
+        item->ItemEnabled = (info.fState & (MFS_GRAYED | MFS_DISABLED)) == 0;
+        item->Visible = true;
+        item->Command = info.wID;
+        if ((info.fType & (MFT_BITMAP | MFT_SEPARATOR)) == 0) item->Caption = text;
+        TMenuItem* twin = menu_ != nullptr ? menu_->FindItem(info.wID) : nullptr;
+        if (twin != nullptr && (!twinOnlyWithoutText || item->Caption.empty())) {
+            item->Caption = twin->Caption();
+            item->ItemEnabled = twin->Enabled();
+            item->MenuItem = twin;
+            if (twinOnlyWithoutText) item->Command = twin->Command();
+            item->SubMenu = twin->Count() > 0 ? twin->Handle() : nullptr;
+        }
+        items_.push_back(std::move(item));
+    }
+}
+
+void TSkinMenuBar::PlaceItems(TCanvas& canvas, const TRect& bar) {
+    const TSkinData* skin = form_.SkinData();
+    const TSkinElement* element = skin->Description().MenuBar ? &*skin->Description().MenuBar : nullptr;
+    HDC dc = canvas.Handle();
+    const SelectionGuard font(dc, canvas.Font().Handle());
+    std::vector<TMenuBarItemFacts> facts;
+    facts.reserve(items_.size());
+    for (const std::unique_ptr<TMenuBtn>& item : items_) {
+        const bool empty = item->Caption.empty();
+        facts.push_back({item->Visible, empty, empty ? 0 : CaptionWidth(dc, item->Caption)});
+    }
+    const std::vector<TRect> bounds =
+        MenuBarItemBounds(bar, facts, MenuBarItemStart(bar.Width(), element, RightToLeft()), RightToLeft());
+    for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->Bounds = bounds[i];
+}
+
+void TSkinMenuBar::LayoutBar() {
+    RECT outer;
+    GetWindowRect(form_.WindowHandle(), &outer);
+    const TRect bar = Rect(form_.BorderLeftWidth(), form_.CaptionHeight(),
+                           outer.right - outer.left - form_.BorderRightWidth(),
+                           form_.CaptionHeight() + form_.MenuBarHeight());
+    scratch_->SetSize(1, 1);
+    TCanvas& canvas = scratch_->Canvas();
+    canvas.Font().Assign(*Screen().MenuFont());
+    PlaceItems(canvas, bar);
+}
+
+void TSkinMenuBar::PrepareFont(TCanvas& canvas, const TMenuBtn& item) const {
+    const TSkinColours& colours = form_.SkinData()->Description().Colours;
+    canvas.Font().Assign(*Screen().MenuFont());
+    canvas.Font().SetColor(item.ItemEnabled ? colours.MenuBarText : colours.ButtonShadow);
+}
+
+void TSkinMenuBar::PaintBar(HDC dc, const TRect& rect) {
+    TSkinData* skin = form_.SkinData();
+    if (skin == nullptr || rect.IsEmpty()) return;
+    const int width = rect.Width(), height = rect.Height();
+    scratch_->SetSize(width, height);
+    TCanvas& canvas = scratch_->Canvas();
+    HDC bitmapDC = canvas.Handle();
+    const TRect local = Rect(0, 0, width, height);
+    const std::optional<TSkinElement>& element = skin->Description().MenuBar;
+    TBitmap* strip = element ? &skin->Elements().Images(*element).Bitmap : nullptr;
+    if (strip != nullptr && !strip->Empty()) {
+        // Two frames stacked: active and inactive.
+        const int frame = form_.IsActive() ? 1 : 2;
+        if (element->Tile == 1) DrawSkinImage(bitmapDC, local, *strip, Margins(*element), frame, 2, false, false, true);
+        else DrawSkinBar(canvas, local, *strip, Margins(*element), frame, 2, false, true);
+    } else {
+        FillSolidRect(bitmapDC, local, skin->Description().Colours.Menubar);
+    }
+    barRect_ = rect;
+    barBitmap_->SetSize(width, height);
+    BitBlt(barBitmap_->Canvas().Handle(), 0, 0, width, height, bitmapDC, 0, 0, SRCCOPY);
+
+    canvas.Font().Assign(*Screen().MenuFont());
+    PlaceItems(canvas, rect);
+    for (const std::unique_ptr<TMenuBtn>& item : items_) {
+        if (!item->Visible || item->Caption.empty()) continue;
+        PrepareFont(canvas, *item);
+        const TRect& b = item->Bounds;
+        DrawCenteredText(canvas, Rect(b.Left - rect.Left, 0, b.Right - rect.Left, height - 1), item->Caption, 2, true);
+    }
+    BitBlt(dc, rect.Left, rect.Top, width, height, bitmapDC, 0, 0, SRCCOPY);
+}
+
+void TSkinMenuBar::PaintItem(TMenuBtn& item) {
+    TSkinData* skin = form_.SkinData();
+    if (skin == nullptr || barBitmap_->Empty() || !item.Visible) return;
+    const UniqueWindowDC dc = WindowDC(form_.WindowHandle());
+    const TRect& b = item.Bounds;
+    BitBlt(dc.get(), b.Left, barRect_.Top, b.Width(), barRect_.Height(), barBitmap_->Canvas().Handle(),
+           b.Left - barRect_.Left, 0, SRCCOPY);
+    if (item.State == nsPressed || item.State == nsHot) {
+        const UniqueBrush brush(CreateSolidBrush(ColorToRGB(skin->Description().Colours.ButtonHilight)));
+        const RECT r{b.Left, b.Top, b.Right, b.Bottom};
+        FrameRect(dc.get(), &r, brush.get());
+    }
+    TCanvas canvas;
+    canvas.SetHandle(dc.get());
+    PrepareFont(canvas, item);
+    DrawCenteredText(canvas, Rect(b.Left, barRect_.Top, b.Right, barRect_.Bottom - 1), item.Caption, 2, true);
+    canvas.SetHandle(nullptr);
+}
+
+TMenuBtn* TSkinMenuBar::ItemAt(TPoint point) const {
+    for (const std::unique_ptr<TMenuBtn>& item : items_)
+        if (item->Visible && !item->Caption.empty() && RectContains(item->Bounds, point)) return item.get();
+    return nullptr;
+}

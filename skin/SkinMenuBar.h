@@ -1,0 +1,85 @@
+// The skin-drawn menu bar of a skinned window. The window's native bar leaves the window (SetMenu
+// to nothing) and its top-level items become hot objects (TMenuBtn) in the skinned frame's menu
+// strip: the bar reads them from the native menu, and from the form's TMainMenu where an item
+// has a framework twin (its caption and enabled state win), lays them out (SkinFrameLayout) and
+// paints them from the skin's MenuBar element, or in its Menubar colour without one.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/graphics/Geometry.h"
+#include "framework/rtl/System.h"
+#include "framework/rtl/WinApi.h"
+#include "skin/SkinNCObject.h"
+
+class TBitmap;
+class TCanvas;
+class TMainMenu;
+class TMenuItem;
+class TSkinMenuBar;
+
+// One top-level item of the bar. Its state shows as a one-pixel frame in the skin's
+// ButtonHilight colour while hot or pressed.
+class TMenuBtn : public TNCObject {
+public:
+    TMenuBtn(TSkinForm& form, TSkinMenuBar& bar, int index) : TNCObject(form), Bar(bar), Index(index) {}
+    void Paint() override;
+
+    TSkinMenuBar& Bar;
+    TMenuItem* MenuItem = nullptr;  // the framework's twin, or null
+    int Index;
+    String Caption;
+    bool ItemEnabled = true;
+    HMENU SubMenu = nullptr;  // the popup of its sub-items, null without
+    UINT Command = 0;
+};
+
+class TSkinMenuBar {
+public:
+    explicit TSkinMenuBar(TSkinForm& form);
+    ~TSkinMenuBar();
+    TSkinMenuBar(const TSkinMenuBar&) = delete;
+    TSkinMenuBar& operator=(const TSkinMenuBar&) = delete;
+
+    // Reads the items of the window's native menu (the form's menu items where they have a twin
+    // there) and takes the native bar off the window. Nothing when the window has no menu.
+    void BuildFromMenu();
+    // The same facts straight from the form's menu items (systems whose native menu reads less).
+    void BuildFromMenuItems();
+    // Reads the native items again, the framework's twin only for an item without text, takes the
+    // native bar off again and lays the items out.
+    void RefreshFromMenu();
+    // The items' bounds as a paint of the window's menu strip would leave them.
+    void LayoutBar();
+    // The bar into rect (frame coordinates) on dc: the background, then the items' captions.
+    void PaintBar(HDC dc, const TRect& rect);
+    // The first item whose bounds hold point (frame coordinates) and whose caption is not empty.
+    TMenuBtn* ItemAt(TPoint point) const;
+    // Repaints one item on the window's DC over the background kept from the last PaintBar.
+    void PaintItem(TMenuBtn& item);
+
+    int ItemCount() const { return static_cast<int>(items_.size()); }
+    TMenuBtn& Items(int index) const { return *items_[static_cast<std::size_t>(index)]; }
+    TMainMenu* Menu() const { return menu_; }
+    HMENU NativeMenuHandle() const { return nativeMenu_; }
+    const TRect& BarRect() const { return barRect_; }
+    // Right-to-left menus run from the bar's right edge; the framework's menus have no such flag
+    // yet, so this stays false.
+    bool RightToLeft() const { return false; }
+
+private:
+    void ClearItems();
+    void ReadNativeItems(bool twinOnlyWithoutText);
+    // The items' bounds in bar (frame coordinates), their captions measured with canvas's font.
+    void PlaceItems(TCanvas& canvas, const TRect& bar);
+    void PrepareFont(TCanvas& canvas, const TMenuBtn& item) const;
+
+    TSkinForm& form_;
+    std::vector<std::unique_ptr<TMenuBtn>> items_;
+    TMainMenu* menu_ = nullptr;
+    HMENU nativeMenu_ = nullptr;
+    TRect barRect_;
+    std::unique_ptr<TBitmap> barBitmap_;  // the painted background, without captions
+    std::unique_ptr<TBitmap> scratch_;    // the bar composed before it goes to the window
+};

@@ -1,0 +1,493 @@
+// The skin-drawn menu bar with the probe skin, whose menu colours are set apart from everything
+// else the frame shows: the bar's background, its captions, a disabled caption and a hot item's
+// frame each have their own colour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <ostream>
+#include <vector>
+
+#include "framework/controls/Hooks.h"
+#include "framework/controls/Menus.h"
+#include "framework/controls/WindowSubclass.h"
+#include "framework/forms/Application.h"
+#include "framework/forms/Form.h"
+#include "framework/rtl/StringUtils.h"
+#include "skin/SkinData.h"
+#include "skin/SkinForm.h"
+#include "skin/SkinMenuBar.h"
+#include "skin/SkinSupport.h"
+#include "skin/testing/ProbeSkin.h"
+#include "skin/testing/SkinFixtures.h"
+#include "testing/ControlTestSupport.h"
+
+static void PrintTo(const TRect& r, std::ostream* out) {
+    *out << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
+
+namespace {
+
+constexpr int kLeft = 4, kRight = 4, kCaption = 31;
+constexpr TColor kMenubar = 0x1E8C0A;      // RGB(10, 140, 30)
+constexpr TColor kBarText = 0x8C0A1E;      // RGB(30, 10, 140)
+constexpr TColor kDisabledText = 0x0A5A5A; // RGB(90, 90, 10)
+constexpr TColor kHilight = 0x0AC8C8;      // RGB(200, 200, 10)
+
+TRect OuterRect(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return Rect(r.left, r.top, r.right, r.bottom);
+}
+
+// The width a caption takes in the menu font, '&' marks left out.
+int MenuTextWidth(const String& caption) {
+    TBitmap scratch(1, 1);
+    TCanvas& canvas = scratch.Canvas();
+    canvas.Font().Assign(*Screen().MenuFont());
+    HDC dc = canvas.Handle();
+    const SelectionGuard font(dc, canvas.Font().Handle());
+    RECT r{0, 0, 0, 0};
+    DrawTextWide(dc, caption, r, DT_CALCRECT | DT_SINGLELINE | DT_NOCLIP);
+    return r.right - r.left;
+}
+
+class SkinMenuBarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TProbeSkinOptions options;
+        options.Settings = {{"Colours", "Menubar", "10 140 30"},
+                            {"Colours", "MenuBarText", "30 10 140"},
+                            {"Colours", "ButtonShadow", "90 90 10"},
+                            {"Colours", "ButtonHilight", "200 200 10"}};
+        const std::vector<Byte> bytes = MakeProbeSkin(options);
+        skin_ = std::make_unique<TSkinData>(nullptr);
+        skin_->SkinImage().WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
+        skin_->SkinImage().SetPosition(0);
+        ASSERT_TRUE(skin_->LoadSkin());
+    }
+    void TearDown() override { skin_.reset(); }
+
+    // The test menu: "&Arquivo" with "&Abrir" below, "&Editar" disabled, an item without caption
+    // and "A&juda" with "&Sobre" below.
+    static void Prepare(TForm& form) {
+        form.SetBorderStyle(bsSizeable);
+        form.SetBounds(60, 60, 420, 260);
+        form.SetClientWidth(400);
+        form.SetClientHeight(200);
+        auto* menu = new TMainMenu(&form);
+        const auto add = [menu](const wchar_t* caption) {
+            auto* item = new TMenuItem(menu);
+            item->SetCaption(caption);
+            menu->Items()->Add(item);
+            return item;
+        };
+        TMenuItem* file = add(L"&Arquivo");
+        auto* open = new TMenuItem(menu);
+        open->SetCaption(L"&Abrir");
+        file->Add(open);
+        add(L"&Editar")->SetEnabled(false);
+        add(L"");
+        auto* about = new TMenuItem(menu);
+        about->SetCaption(L"&Sobre");
+        add(L"A&juda")->Add(about);
+        form.SetMenu(menu);
+        form.Show();
+        SetForegroundWindow(form.Handle());
+        PumpMessages();
+    }
+
+    TSkinForm* SkinForm(TCustomForm& form) {
+        auto* skinned = new TSkinForm(&form);
+        skinned->SetWindowHandle(form.Handle());
+        skinned->AttachForm(skin_.get(), &form);
+        PostMessageW(form.Handle(), CM_SKINSTART, 0, 1000);
+        EXPECT_TRUE(PumpUntil([&] { return skinned->SkinState() == ssRunning; })) << "the start never ran";
+        PumpMessages();
+        return skinned;
+    }
+
+    std::unique_ptr<TSkinData> skin_;
+};
+
+TEST_F(SkinMenuBarTest, TakesTheNativeBarAndGivesItBack) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    const HWND window = form.Handle();
+    const HMENU native = GetMenu(window);
+    ASSERT_NE(native, nullptr);
+    TSkinForm* skinned = SkinForm(form);
+    EXPECT_EQ(GetMenu(window), nullptr);
+    ASSERT_NE(skinned->MenuBar(), nullptr);
+    EXPECT_EQ(skinned->MenuBar()->NativeMenuHandle(), native);
+    EXPECT_EQ(skinned->MenuBar()->ItemCount(), 4);
+    skinned->Unskin();
+    EXPECT_EQ(skinned->MenuBar(), nullptr);
+    EXPECT_EQ(GetMenu(window), form.Menu()->Handle());
+    delete skinned;
+}
+
+TEST_F(SkinMenuBarTest, ItemsFollowTheMenusTopLevel) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinMenuBar& bar = *SkinForm(form)->MenuBar();
+    TMenuItem* root = form.Menu()->Items();
+    struct TCase {
+        const wchar_t* Caption;
+        bool Enabled;
+        bool SubMenu;
+    };
+    const TCase cases[] = {{L"&Arquivo", true, true}, {L"&Editar", false, false}, {L"", true, false},
+                           {L"A&juda", true, true}};
+    ASSERT_EQ(bar.ItemCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const TMenuBtn& item = bar.Items(i);
+        EXPECT_EQ(item.Caption, String(cases[i].Caption));
+        EXPECT_EQ(item.ItemEnabled, cases[i].Enabled);
+        EXPECT_EQ(item.MenuItem, root->Items(i));
+        EXPECT_EQ(item.Command, root->Items(i)->Command());
+        EXPECT_EQ(item.SubMenu, cases[i].SubMenu ? root->Items(i)->Handle() : nullptr);
+        EXPECT_EQ(item.Index, i);
+    }
+}
+
+TEST_F(SkinMenuBarTest, LaysItemsOutFrom6AtTheirTextPlus10) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    TSkinMenuBar& bar = *skinned->MenuBar();
+    const int menuBar = GetSystemMetrics(SM_CYMENU);
+    const int bottom = kCaption + menuBar - 1;
+    const int file = MenuTextWidth(L"&Arquivo") + 10, edit = MenuTextWidth(L"&Editar") + 10,
+              help = MenuTextWidth(L"A&juda") + 10;
+    const int x0 = kLeft + 6;
+    const TRect expected[] = {Rect(x0, kCaption, x0 + file, bottom), Rect(x0 + file, kCaption, x0 + file + edit, bottom),
+                              Rect(x0 + file + edit, kCaption, x0 + file + edit, bottom),
+                              Rect(x0 + file + edit, kCaption, x0 + file + edit + help, bottom)};
+    for (const bool painted : {true, false}) {
+        SCOPED_TRACE(painted ? "as painted" : "as laid out");
+        if (!painted) {
+            for (int i = 0; i < bar.ItemCount(); ++i) bar.Items(i).Bounds = TRect{};
+            bar.LayoutBar();
+        }
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(bar.Items(i).Bounds, expected[i]) << "item " << i;
+    }
+    struct THit {
+        const char* Name;
+        TPoint Point;
+        int Expected;  // item index, -1 none
+    };
+    const THit hits[] = {{"first item", Point(x0 + 1, kCaption + 2), 0},
+                         {"second item's last column", Point(x0 + file + edit - 1, kCaption + 2), 1},
+                         {"last item", Point(x0 + file + edit + 1, kCaption + 2), 3},
+                         {"before the first", Point(x0 - 1, kCaption + 2), -1},
+                         {"past the last", Point(x0 + file + edit + help, kCaption + 2), -1},
+                         {"the bar's last row", Point(x0 + 1, bottom), -1}};
+    for (const THit& h : hits) {
+        SCOPED_TRACE(h.Name);
+        TMenuBtn* item = bar.ItemAt(h.Point);
+        EXPECT_EQ(item == nullptr ? -1 : item->Index, h.Expected);
+    }
+}
+
+TEST_F(SkinMenuBarTest, PaintsTheBarInTheSkinsMenuColours) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    const HWND window = form.Handle();
+    TSkinMenuBar& bar = *skinned->MenuBar();
+    auto image = WindowImage(window);
+    SaveScreenshot(*image);
+    const int width = image->Width();
+    const int menuBar = GetSystemMetrics(SM_CYMENU);
+    const TRect last = bar.Items(3).Bounds;
+    const TRect free = Rect(last.Right, kCaption, width - kRight, kCaption + menuBar);
+    EXPECT_EQ(CountPixels(*image, free, kMenubar, 2), free.Width() * free.Height()) << "the bar past its items";
+    EXPECT_EQ(CountPixels(*image, Rect(kLeft, kCaption, kLeft + 6, kCaption + menuBar), kMenubar, 2), 6 * menuBar)
+        << "the bar before its first item";
+    EXPECT_GT(CountPixels(*image, bar.Items(0).Bounds, kBarText, 2), 10) << "an enabled caption";
+    EXPECT_EQ(CountPixels(*image, bar.Items(0).Bounds, kDisabledText, 2), 0);
+    EXPECT_GT(CountPixels(*image, bar.Items(1).Bounds, kDisabledText, 2), 10) << "a disabled caption";
+    EXPECT_EQ(CountPixels(*image, bar.Items(1).Bounds, kBarText, 2), 0);
+}
+
+TEST_F(SkinMenuBarTest, AHotItemIsFramedAndLeavesNoFrameBehind) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    const HWND window = form.Handle();
+    TMenuBtn& help = skinned->MenuBar()->Items(3);
+    const TRect b = help.Bounds;
+    const TRect outer = OuterRect(window);
+    SetCursorPos(outer.Left + b.Left + 3, outer.Top + b.Top + 3);
+    SendMessageW(window, WM_NCMOUSEMOVE, HTMENU, MAKELPARAM(outer.Left + b.Left + 3, outer.Top + b.Top + 3));
+    EXPECT_EQ(skinned->HotObject(), &help);
+    auto image = WindowImage(window);
+    SaveScreenshot(*image, L"hot");
+    const int frame = 2 * (b.Width() + b.Height()) - 4;
+    EXPECT_EQ(CountPixels(*image, Rect(b.Left, b.Top, b.Right, b.Top + 1), kHilight, 2), b.Width());
+    EXPECT_EQ(CountPixels(*image, b, kHilight, 2), frame);
+    EXPECT_GT(CountPixels(*image, b, kBarText, 2), 10) << "the caption is drawn again";
+
+    help.MouseLeave();
+    image = WindowImage(window);
+    EXPECT_EQ(CountPixels(*image, b, kHilight, 2), 0);
+    EXPECT_EQ(skinned->HotObject(), nullptr);
+}
+
+TEST_F(SkinMenuBarTest, FreeingTheBarForgetsTheHotItem) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    skinned->MenuBar()->Items(0).MouseEnter();
+    ASSERT_EQ(skinned->HotObject(), &skinned->MenuBar()->Items(0));
+    skinned->MenuBar()->BuildFromMenuItems();
+    EXPECT_EQ(skinned->HotObject(), nullptr);
+}
+
+// ---- owner-drawn menus ----
+
+TEST_F(SkinMenuBarTest, WithMenuItemsSkinnedTheItemsBelowTheBarAreDrawnByTheSkinUntilUnskin) {
+    skin_->SetSkinControls(skin_->SkinControls().Include(xcMenuItem));
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TMenuItem* file = form.Menu()->Items()->Items(0);
+    TMenuItem* open = file->Items(0);
+    TSkinForm* skinned = SkinForm(form);
+    const TMenuDrawItemEvent draw(skinned, &TSkinForm::DrawMenuItem);
+    const TMenuMeasureItemEvent measure(skinned, &TSkinForm::MeasureMainMenuItem);
+    EXPECT_TRUE(form.Menu()->OwnerDraw());
+    EXPECT_EQ(open->OnDrawItem, draw);
+    EXPECT_EQ(open->OnMeasureItem, measure);
+    EXPECT_FALSE(file->OnDrawItem.Assigned()) << "the bar's own items are the skin's already";
+    EXPECT_EQ(GetMenu(form.Handle()), nullptr) << "the rebuilt menu came back on the window";
+    EXPECT_EQ(skinned->MenuBar()->ItemCount(), 4);
+
+    skinned->Unskin();
+    EXPECT_FALSE(form.Menu()->OwnerDraw());
+    EXPECT_FALSE(open->OnDrawItem.Assigned());
+    EXPECT_FALSE(open->OnMeasureItem.Assigned());
+    EXPECT_EQ(GetMenu(form.Handle()), form.Menu()->Handle());
+    delete skinned;
+}
+
+TEST_F(SkinMenuBarTest, APopupMenuTaggedDisableTagKeepsItsOwnDrawing) {
+    skin_->SetSkinControls(skin_->SkinControls().Include(xcPopupMenu));
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    struct TOwnDrawing {
+        void Draw(TObject*, TCanvas*, TRect, bool) {}
+    } own;
+    const TMenuDrawItemEvent ownDraw(&own, &TOwnDrawing::Draw);
+    const auto popup = [&form](int tag) {
+        auto* menu = new TPopupMenu(&form);
+        menu->SetTag(tag);
+        auto* item = new TMenuItem(menu);
+        item->SetCaption(L"Copiar");
+        menu->Items()->Add(item);
+        auto* sub = new TMenuItem(menu);
+        sub->SetCaption(L"Como texto");
+        item->Add(sub);
+        return menu;
+    };
+    TPopupMenu* skinnedMenu = popup(0);
+    TPopupMenu* kept = popup(skin_->DisableTag());
+    kept->Items()->Items(0)->OnDrawItem = ownDraw;
+    TSkinForm* skinned = SkinForm(form);
+    const TMenuDrawItemEvent draw(skinned, &TSkinForm::DrawMenuItem);
+    const TMenuMeasureItemEvent measure(skinned, &TSkinForm::MeasureMenuItem);
+
+    skinned->SetPopupMenusOwnerDraw(&form, true);
+    EXPECT_TRUE(skinnedMenu->OwnerDraw());
+    for (TMenuItem* item : {skinnedMenu->Items()->Items(0), skinnedMenu->Items()->Items(0)->Items(0)}) {
+        EXPECT_EQ(item->OnDrawItem, draw) << StringToUtf8(item->Caption());
+        EXPECT_EQ(item->OnMeasureItem, measure);
+    }
+    EXPECT_FALSE(kept->OwnerDraw());
+    EXPECT_EQ(kept->Items()->Items(0)->OnDrawItem, ownDraw);
+    EXPECT_FALSE(kept->Items()->Items(0)->Items(0)->OnDrawItem.Assigned());
+
+    skinned->SetPopupMenusOwnerDraw(&form, false);
+    EXPECT_FALSE(skinnedMenu->OwnerDraw());
+    EXPECT_FALSE(skinnedMenu->Items()->Items(0)->OnDrawItem.Assigned());
+    EXPECT_FALSE(skinnedMenu->Items()->Items(0)->OnMeasureItem.Assigned());
+    EXPECT_EQ(kept->Items()->Items(0)->OnDrawItem, ownDraw);
+}
+
+TEST_F(SkinMenuBarTest, AnItemTreeTakesTheSkinsHandlersAndOffTakesOnlyTheDrawingAway) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    TMenuItem* file = form.Menu()->Items()->Items(0);
+    skinned->SetItemTreeHandlers(file, true);
+    for (TMenuItem* item : {file, file->Items(0)}) {
+        EXPECT_EQ(item->OnDrawItem, TMenuDrawItemEvent(skinned, &TSkinForm::DrawMenuItem));
+        EXPECT_EQ(item->OnMeasureItem, TMenuMeasureItemEvent(skinned, &TSkinForm::MeasureMainMenuItem));
+    }
+    skinned->SetItemTreeHandlers(file, false);
+    for (TMenuItem* item : {file, file->Items(0)}) {
+        EXPECT_FALSE(item->OnDrawItem.Assigned());
+        EXPECT_TRUE(item->OnMeasureItem.Assigned());
+    }
+}
+
+// ---- the bar at work ----
+
+// Records the items the open popup highlights and the commands that reach the window.
+class TMenuRecorder {
+public:
+    TMenuRecorder(HWND window, std::function<void()> onFirstHighlight)
+        : onFirstHighlight_(std::move(onFirstHighlight)), subclass_(window, nullptr, [this](TChainedMessage& m) {
+              if (m.Msg == WM_MENUSELECT && HIWORD(m.WParam) != 0xFFFF && (HIWORD(m.WParam) & MF_POPUP) == 0) {
+                  Highlights.push_back(LOWORD(m.WParam));
+                  if (Highlights.size() == 1 && onFirstHighlight_) onFirstHighlight_();
+                  HighlightCount = static_cast<int>(Highlights.size());
+              }
+              if (m.Msg == WM_COMMAND) Commands.push_back(LOWORD(m.WParam));
+              m.PassOn();
+          }) {}
+    bool Commanded(UINT command) const { return std::find(Commands.begin(), Commands.end(), command) != Commands.end(); }
+
+    std::vector<UINT> Highlights, Commands;
+    std::atomic<int> HighlightCount{0};
+
+private:
+    std::function<void()> onFirstHighlight_;
+    TWindowSubclass subclass_;
+};
+
+// A person at the keyboard: after each number of highlights, one key to the popup on the screen
+// (a new "#32768" for each popup, found again each time).
+struct TKeyStep {
+    int AfterHighlights;
+    WPARAM Key;
+};
+std::thread PressKeys(const TMenuRecorder& recorder, std::vector<TKeyStep> steps, std::atomic<bool>& done) {
+    return std::thread([&recorder, steps, &done] {
+        for (const TKeyStep& step : steps) {
+            HWND popup = nullptr;
+            const auto settled = [&] {
+                if (recorder.HighlightCount < step.AfterHighlights) return false;
+                popup = nullptr;
+                for (HWND w = FindWindowW(L"#32768", nullptr); w != nullptr; w = FindWindowExW(nullptr, w, L"#32768", nullptr))
+                    if (IsWindowVisible(w)) popup = w;
+                return popup != nullptr;
+            };
+            const auto end = GetTickCount64() + 20000;
+            while (!settled() && GetTickCount64() < end) Sleep(10);
+            // Should the popup never come, Escape still ends any menu so that the test fails, not hangs.
+            PostMessageW(popup != nullptr ? popup : FindWindowW(L"#32768", nullptr), WM_KEYDOWN,
+                         popup != nullptr ? step.Key : VK_ESCAPE, 1);
+        }
+        done = true;
+    });
+}
+
+TEST_F(SkinMenuBarTest, AnItemOpensItsPopupWithTheFirstItemHighlightedAndEscapeEndsIt) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    const HWND window = form.Handle();
+    TSkinMenuBar& bar = *skinned->MenuBar();
+    TMenuItem* file = form.Menu()->Items()->Items(0);
+    int reentry = -1;
+    bool trackingWhileOpen = false;
+    TMenuRecorder recorder(window, [&] {
+        trackingWhileOpen = skinned->MenuTracking() && THookSubscription::HookInstalled(hkMsgFilter);
+        reentry = skinned->TrackMenuBarItem(&bar.Items(3)) ? 1 : 0;
+    });
+    SetCursorPos(0, 0);  // away from the popup
+    const TRect outer = OuterRect(window);
+    const TRect b = bar.Items(0).Bounds;
+    std::atomic<bool> done{false};
+    std::thread person = PressKeys(recorder, {{1, VK_ESCAPE}}, done);
+    PostMessageW(window, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(outer.Left + b.Left + 3, outer.Top + b.Top + 3));
+    const bool ended = PumpUntil([&] { return done && !skinned->MenuTracking() && !THookSubscription::HookInstalled(hkMsgFilter); });
+    person.join();
+    EXPECT_TRUE(ended) << "the popup or its filter stayed";
+    EXPECT_EQ(recorder.Highlights, std::vector<UINT>{file->Items(0)->Command()});
+    EXPECT_TRUE(trackingWhileOpen);
+    EXPECT_EQ(reentry, 0) << "a second popup was let open";
+    PumpMessages();
+    EXPECT_TRUE(recorder.Commanded(file->Command())) << "the item's command was not posted";
+    EXPECT_FALSE(recorder.Commanded(form.Menu()->Items()->Items(3)->Command()));
+    EXPECT_EQ(skinned->HotObject(), nullptr);
+}
+
+TEST_F(SkinMenuBarTest, LeftInTheFirstPopupOpensTheLastItemAndRightInTheLastTheFirst) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    const HWND window = form.Handle();
+    TSkinMenuBar& bar = *skinned->MenuBar();
+    TMenuItem* root = form.Menu()->Items();
+    TMenuRecorder recorder(window, nullptr);
+    SetCursorPos(0, 0);
+    const TRect outer = OuterRect(window);
+    const TRect b = bar.Items(0).Bounds;
+    std::atomic<bool> done{false};
+    std::thread person = PressKeys(recorder, {{1, VK_LEFT}, {2, VK_RIGHT}, {3, VK_ESCAPE}}, done);
+    PostMessageW(window, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(outer.Left + b.Left + 3, outer.Top + b.Top + 3));
+    const bool ended = PumpUntil([&] { return done && !skinned->MenuTracking() && !THookSubscription::HookInstalled(hkMsgFilter); });
+    person.join();
+    EXPECT_TRUE(ended) << "the popup or its filter stayed";
+    const UINT open = root->Items(0)->Items(0)->Command(), about = root->Items(3)->Items(0)->Command();
+    EXPECT_EQ(recorder.Highlights, (std::vector<UINT>{open, about, open}));
+}
+
+TEST_F(SkinMenuBarTest, TheKeyboardAndTheOpenRequestOpenTheirItem) {
+    struct TCase {
+        const char* Name;
+        UINT Message;
+        int Key;        // SC_KEYMENU's key; -1: CM_SKINOPENMENUITEM at the item
+        int Item;       // the bar item whose popup opens
+    };
+    const TCase cases[] = {
+        {"F10 or Alt alone: the first item", WM_SYSCOMMAND, 0, 0},
+        {"Alt+J: its accelerator's item", WM_SYSCOMMAND, 'j', 3},
+        {"the open request at an item", CM_SKINOPENMENUITEM, -1, 3},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLocal<TForm> form(nullptr);
+        Prepare(form);
+        TSkinForm* skinned = SkinForm(form);
+        const HWND window = form.Handle();
+        TMenuRecorder recorder(window, nullptr);
+        SetCursorPos(0, 0);
+        std::atomic<bool> done{false};
+        std::thread person = PressKeys(recorder, {{1, VK_ESCAPE}}, done);
+        if (c.Key >= 0) {
+            PostMessageW(window, c.Message, SC_KEYMENU, c.Key);
+        } else {
+            const TRect outer = OuterRect(window);
+            const TRect b = skinned->MenuBar()->Items(c.Item).Bounds;
+            PostMessageW(window, c.Message, 0, MAKELPARAM(outer.Left + b.Left + 3, outer.Top + b.Top + 3));
+        }
+        const bool ended = PumpUntil([&] { return done && !skinned->MenuTracking() && !THookSubscription::HookInstalled(hkMsgFilter); });
+        person.join();
+        EXPECT_TRUE(ended) << "the popup or its filter stayed";
+        EXPECT_EQ(recorder.Highlights, std::vector<UINT>{form.Menu()->Items()->Items(c.Item)->Items(0)->Command()});
+    }
+}
+
+TEST_F(SkinMenuBarTest, AltOrF10WithoutABarIsSwallowedAndAcceleratorsFindOnlyEnabledItems) {
+    TLocal<TForm> bare(nullptr);
+    bare.SetBounds(60, 60, 300, 200);
+    bare.Show();
+    SkinForm(bare);
+    EXPECT_EQ(SendMessageW(bare.Handle(), WM_SYSCOMMAND, SC_KEYMENU, 0), 1);
+
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    // "&Editar" is disabled: Alt+E finds no item.
+    EXPECT_EQ(skinned->FindMenuBtnByAccel(L'e'), nullptr);
+    EXPECT_EQ(skinned->FindMenuBtnByAccel(L'A'), &skinned->MenuBar()->Items(0));
+    EXPECT_EQ(skinned->FindMenuBtnByAccel(L'x'), nullptr);
+}
+
+}  // namespace
