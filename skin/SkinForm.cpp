@@ -204,6 +204,7 @@ void TSkinForm::RecordFrameSize() {
 void TSkinForm::Start() {
     systemMenu_ = GetSystemMenu(window_, FALSE);
     LoadWindowIcon();
+    if (form_ != nullptr) SkinAllControls(*form_);
     RecordFrameSize();
     if (skinState_ == ssAttached && frameSkinned_ && !isChild_ && frameKind_ != 2 && windowState_ != 2) {
         skinState_ = ssSizing;

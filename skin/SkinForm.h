@@ -50,6 +50,7 @@ class TMenuItem;
 class TSkinData;
 class TTimer;
 class TWinControl;
+struct TSkinDecision;
 
 // The lifecycle of a skinned window (SkinState).
 enum TSkinFormState : int {
@@ -124,6 +125,26 @@ public:
     void UpdateWindowState();
     // Tells the window (CM_SKINDONE) and the application (OnAfterSkinForm) that skinning is done.
     void NotifySkinDone();
+
+    // ---- the controls (SkinFormDispatch.cpp) ----
+    // Gives every control of the form its control skin, as SkinDispatchRules decides: first the
+    // components the form owns, then whatever else sits in its tab order.
+    void SkinAllControls(TCustomForm& form);
+    // Dispatches every control owned by component (with component as the form of the decision).
+    void SkinChildren(TComponent& component);
+    // Dispatches every child control of control (with control as the form of the decision).
+    void SkinContainedControls(TWinControl& control);
+    // Gives control its skin: OnSkinControl first, then the Skin3rd lines, then the table.
+    void SkinControl(TControl& control, TControl* form);
+    // Applies the Skin3rd line for className to control; false when there is none.
+    bool SkinThirdParty(const String& className, TControl& control);
+    // The control answers CM_SKINQUERY with 1, or a skin of this window belongs to it.
+    bool IsControlSkinned(TControl& control) const;
+    // True when the tab-order walk leaves control alone: it has no window yet, its Tag is
+    // DisableTag, or it is skinned already.
+    bool IsHandleSkinned(TWinControl& control) const;
+    // Each child control's Tag becomes DisableTag.
+    void DisableGroupChildren(TWinControl& control);
 
     // ---- the frame (SkinFormFrame.cpp) ----
     // Paints the skinned frame into dc, or into the window's own DC when dc is null: the side and
@@ -272,6 +293,12 @@ private:
     void RestoreFormColours();
     TSkinColour ButtonFaceColour() const;
     static UniqueFont MakeCaptionFont();
+    // Dispatching (SkinFormDispatch.cpp).
+    void ApplyDecision(TControl& control, const TSkinDecision& decision);
+    TSkinControl* MakeSkin(const TSkinDecision& decision, TControl& control);
+    void AttachSkin(TSkinControl& skin, const TSkinDecision& decision, TControl& control);
+    void SkinGroupItems(TWinControl& group, bool radio);
+    void SkinScrollingChildren(TWinControl& control);
 
     std::unique_ptr<TWindowSubclass> windowSubclass_;  // set exactly while the window is attached
     std::unique_ptr<TWindowProcLink> formLink_;

@@ -326,6 +326,7 @@ TEST_F(SkinnedWindow, RecoloursTheFormItsGridsAndControlSkinsAndKeepsItsClient) 
     auto* owned = new TForm(&form);
     auto* button = new TButton(&form);
     button->SetParent(&form);
+    button->SetTag(99);  // the start leaves it to the counting skin below
     TSkinForm* skinned = SkinForm(form);
     auto* skin = new TCountingSkin(button);
     skin->InitControl(skinned, skin_.get(), true, &skinned->ControlCanvas());

@@ -1,14 +1,13 @@
-// The skin engine's window messages, the control tags it gives a meaning, and the switch sets of
-// the skin component (which window and control kinds are skinned, and how).
+// The skin engine's window messages and the control tags it gives a meaning; the switch sets of
+// the skin component come with it (SkinSwitches.h).
 //
 // Messages 0x3401-0x3523 travel between the engine's own objects and a host program; the four
 // from 0xBC4A serve callers outside that render a skinned window and answer only when lParam
 // carries kSkinHandshake, which they then return. Append new numbers at the end of their group.
 #pragma once
 
-#include "framework/classes/Properties.h"
-#include "framework/classes/Set.h"
 #include "framework/rtl/WinApi.h"
+#include "skin/SkinSwitches.h"
 
 constexpr UINT CM_SKINRECOLOR = 0x3401;         // re-apply the skin's colours to a window
 constexpr UINT CM_SKINNCPAINT = 0x3502;         // repaint the skinned frame now
@@ -33,22 +32,3 @@ constexpr LPARAM kSkinHandshake = 0x41A2;
 constexpr int kSkinTagParentBackground = 5555;  // button, check box, radio button: parent's background behind it
 constexpr int kSkinTagTabCloseBoxes = 7777;     // page control: its tabs get close boxes
 constexpr int kSkinTagSystemMenu = 33333;       // the system-menu popup
-
-// Which kinds of window and control are skinned (the set is stored as 3 bytes: member n is bit n).
-FV_ENUM(TSkinControlType, xcMainMenu, xcPopupMenu, xcMenuItem, xcToolbar, xcControlbar, xcCombo, xcCheckBox,
-        xcRadioButton, xcProgress, xcScrollbar, xcEdit, xcButton, xcBitBtn, xcSpeedButton, xcSpin, xcPanel,
-        xcGroupBox, xcStatusBar, xcTab, xcTrackBar, xcSystemMenu, xcFastReport)
-using TSkinControlTypes = TSet<TSkinControlType>;
-
-// Behaviour switches (stored as 2 bytes). xoMenuMerge and xoFormScrollbar have no effect.
-FV_ENUM(TSkinOption, xoMDIScrollbar, xoMenuMerge, xoTransparent, xoPreview, xoParentBackGround, xoNoFocusRect,
-        xoToolbarBK, xoMDIChildBorder, xoMenuBG, xoFormScrollbar)
-using TSkinOptions = TSet<TSkinOption>;
-
-// The scope of a skin component: the whole program, its owner form only, dialogs, or a library.
-FV_ENUM(TSkinFormType, sfMainform, sfOnlyThisForm, sfDialog, sfDLL)
-
-// Every member but xcMenuItem and xcFastReport.
-inline constexpr TSkinControlTypes kDefaultSkinControls =
-    TSkinControlTypes::FromBits((std::uint64_t{1} << (xcFastReport + 1)) - 1) - TSkinControlTypes{xcMenuItem, xcFastReport};
-inline constexpr TSkinOptions kDefaultSkinOptions{xoPreview, xoToolbarBK};

@@ -1,4 +1,5 @@
 #include "framework/classes/ClassRegistry.h"
+#include "framework/classes/RegisteredClasses.h"
 
 #include <unordered_map>
 
@@ -33,4 +34,11 @@ TClass FindClass(const String& name) {
     TClass cls = GetClass(name);
     if (cls == nullptr) throw EClassNotFound(Format(L"Class %s not found", {name}));
     return cls;
+}
+
+std::vector<TClass> RegisteredClasses() {
+    std::vector<TClass> classes;
+    classes.reserve(Registry().size());
+    for (const auto& entry : Registry()) classes.push_back(entry.second);
+    return classes;
 }

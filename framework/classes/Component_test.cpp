@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "framework/classes/ClassesRegistration.h"
+#include "framework/classes/RegisteredClasses.h"
 #include "framework/classes/ComponentScope.h"
 #include "framework/classes/PropertyAccess.h"
 #include "framework/rtl/Format.h"
@@ -406,6 +408,14 @@ TEST(ClassRegistry, OnlyRegisteredClassesAreFoundAndANameIsTakenOnce) {
     }
     EXPECT_EQ(GetClass(L"TTestControl"), TTestControl::StaticClass()) << "the first one stays";
     EXPECT_NO_THROW(RegisterClassesClasses()) << "a layer's list runs again at each start-up";
+}
+
+TEST(ClassRegistry, TheListOfRegisteredClassesHoldsEachOnce) {
+    RegisterClasses<TUnlisted>();
+    const std::vector<TClass> classes = RegisteredClasses();
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), TUnlisted::StaticClass()), 1);
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), TTestControl::StaticClass()), 1);
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), other::TTestControl::StaticClass()), 0);
 }
 
 TEST(Persistent, AssignWithoutSupportRaises) {

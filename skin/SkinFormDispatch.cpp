@@ -1,0 +1,279 @@
+// The skinned window's controls: each gets the control skin SkinDispatchRules decides for it.
+//
+// The walks go over a snapshot of the controls taken before the first one is dispatched, and
+// skip a control freed meanwhile: the application's OnSkinControl may free controls.
+#include <algorithm>
+#include <unordered_set>
+
+#include "framework/controls/Control.h"
+#include "framework/forms/Form.h"
+#include "framework/rtl/StringUtils.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinCheckBox.h"
+#include "skin/SkinContainers.h"
+#include "skin/SkinData.h"
+#include "skin/SkinDispatchRules.h"
+#include "skin/SkinForm.h"
+#include "skin/SkinMediaPlayer.h"
+
+namespace {
+
+// Remembers which of the components it watches were freed.
+class TFreeWatch : public TComponent {
+public:
+    explicit TFreeWatch(TComponent* owner) : TComponent(owner) {}
+    template <class T>
+    void Watch(const std::vector<T*>& components) {
+        for (T* c : components) FreeNotification(c);
+    }
+    bool Freed(const TComponent* component) const { return freed_.contains(component); }
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override {
+        if (operation == opRemove) freed_.insert(component);
+        TComponent::Notification(component, operation);
+    }
+
+private:
+    std::unordered_set<const TComponent*> freed_;
+};
+
+std::vector<String> AncestryOf(const TPersistent& object) {
+    std::vector<String> names;
+    for (TClass c = object.ClassType(); c != nullptr; c = c->Parent) names.emplace_back(c->Name);
+    return names;
+}
+
+TSkinControlFacts FactsOf(TControl& control) {
+    TSkinControlFacts f;
+    f.Ancestry = AncestryOf(control);
+    f.Tag = control.Tag();
+    auto* windowed = dynamic_cast<TWinControl*>(&control);
+    f.HasChildren = windowed != nullptr && windowed->ControlCount() > 0;
+    if (windowed != nullptr && windowed->HandleAllocated()) {
+        HWND handle = windowed->HandleIfAllocated();
+        const LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE);
+        f.HasScrollStyle = (style & (WS_HSCROLL | WS_VSCROLL)) != 0;
+        RECT window, client;
+        GetWindowRect(handle, &window);
+        GetClientRect(handle, &client);
+        f.Bordered = window.right - window.left != client.right || window.bottom - window.top != client.bottom;
+    }
+    const String style = GetEnumPropByName(&control, L"Style");
+    f.TabsStyle = style.empty() || SameText(style, L"tsTabs");
+    f.UpDownOrTime = SameText(GetEnumPropByName(&control, L"DateMode"), L"dmUpDown") ||
+                     SameText(GetEnumPropByName(&control, L"Kind"), L"dtkTime");
+    f.NumButtons = GetOrdPropByName(&control, L"NumButtons");
+    f.KindProperty = GetEnumPropByName(&control, L"Kind");
+    return f;
+}
+
+TSkinDispatchContext ContextOf(TSkinData& skinData, bool frameSkinned) {
+    TSkinDispatchContext context;
+    context.Switches = skinData.SkinControls();
+    context.DisableTag = skinData.DisableTag();
+    context.Skin3rd = skinData.Skin3rd();
+    context.HasTabsElement = skinData.Description().Tabs.has_value();
+    context.FrameSkinned = frameSkinned;
+    return context;
+}
+
+}  // namespace
+
+// ---- the walks ----
+
+void TSkinForm::SkinAllControls(TCustomForm& form) {
+    PurgeControlSkins();
+    SkinChildren(form);
+    // Controls the form does not own (made at run time by another owner) are in its tab order.
+    const std::vector<TWinControl*> tabOrder = form.GetTabOrderList();
+    TLocal<TFreeWatch> watch(nullptr);
+    watch.Watch(tabOrder);
+    for (TWinControl* control : tabOrder)
+        if (!watch.Freed(control) && !IsHandleSkinned(*control)) SkinControl(*control, &form);
+}
+
+void TSkinForm::SkinChildren(TComponent& component) {
+    std::vector<TControl*> controls;
+    for (int i = 0; i < component.ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(component.Components(i))) controls.push_back(control);
+    TLocal<TFreeWatch> watch(nullptr);
+    watch.Watch(controls);
+    auto* form = dynamic_cast<TControl*>(&component);
+    for (TControl* control : controls)
+        if (!watch.Freed(control)) SkinControl(*control, form);
+    // With xcPopupMenu the form's popup menus become owner-drawn once the skinned menus exist.
+}
+
+void TSkinForm::SkinContainedControls(TWinControl& control) {
+    std::vector<TControl*> children;
+    for (int i = 0; i < control.ControlCount(); ++i) children.push_back(control.Controls(i));
+    TLocal<TFreeWatch> watch(nullptr);
+    watch.Watch(children);
+    for (TControl* child : children)
+        if (!watch.Freed(child)) SkinControl(*child, &control);
+}
+
+// ---- one control ----
+
+void TSkinForm::SkinControl(TControl& control, TControl* form) {
+    const TSkinDispatchContext context = ContextOf(*skinData_, frameSkinned_);
+
+    if (control.Tag() == context.DisableTag) {
+        ApplyDecision(control, SkinControlDecision(FactsOf(control), context));
+        return;
+    }
+    if (control.Parent() == nullptr || IsControlSkinned(control)) return;
+    if (auto* windowed = dynamic_cast<TWinControl*>(&control)) {
+        try {
+            windowed->HandleNeeded();
+        } catch (const Exception&) {
+            return;
+        }
+        if (!windowed->HandleAllocated()) return;
+    }
+    const TSkinControlFacts facts = FactsOf(control);
+    if (skinData_->OnSkinControl) {
+        TComponent* answer = nullptr;
+        skinData_->OnSkinControl(this, skinData_, form, &control, UpperCase(facts.Ancestry.front()), answer);
+        if (auto* skin = dynamic_cast<TSkinControl*>(answer)) {
+            if (std::find(controlSkins_.begin(), controlSkins_.end(), skin) == controlSkins_.end())
+                skin->InitControl(this, skinData_, skin->ColorApplied, &ControlCanvas());
+            if (SkinClassIs(facts.Ancestry, L"TCustomPanel"))
+                if (auto* panel = dynamic_cast<TWinControl*>(&control)) SkinContainedControls(*panel);
+            return;
+        }
+    }
+    ApplyDecision(control, SkinControlDecision(facts, context));
+}
+
+bool TSkinForm::SkinThirdParty(const String& className, TControl& control) {
+    TSkinControlFacts facts = FactsOf(control);
+    facts.Ancestry.front() = className;
+    const TSkinDispatchContext context = ContextOf(*skinData_, frameSkinned_);
+    const std::optional<TSkinDecision> decision = SkinThirdPartyDecision(facts, context);
+    if (!decision) return false;
+    ApplyDecision(control, *decision);
+    return true;
+}
+
+bool TSkinForm::IsControlSkinned(TControl& control) const {
+    if (control.Perform(CM_SKINQUERY) == 1) return true;
+    return std::any_of(controlSkins_.begin(), controlSkins_.end(),
+                       [&](const TSkinControl* skin) { return skin->Control == &control || skin->Overlay == &control; });
+}
+
+bool TSkinForm::IsHandleSkinned(TWinControl& control) const {
+    return !control.HandleAllocated() || control.Tag() == skinData_->DisableTag() ||
+           control.Perform(CM_SKINQUERY) == 1;
+}
+
+void TSkinForm::DisableGroupChildren(TWinControl& control) {
+    for (int i = 0; i < control.ControlCount(); ++i) control.Controls(i)->SetTag(skinData_->DisableTag());
+}
+
+// ---- carrying a decision out ----
+
+void TSkinForm::ApplyDecision(TControl& control, const TSkinDecision& decision) {
+    auto* windowed = dynamic_cast<TWinControl*>(&control);
+    switch (decision.Action) {
+    case TSkinDispatchAction::DisableGroupChildren:
+        if (windowed != nullptr) DisableGroupChildren(*windowed);
+        break;
+    case TSkinDispatchAction::ToolBarSetup:
+        // The custom-draw handlers and the Menu's items come with the skinned tool-bar menus.
+        SetPropByName(&control, L"Flat", L"True");
+        break;
+    case TSkinDispatchAction::Transparent: SetPropByName(&control, L"Transparent", L"True"); break;
+    case TSkinDispatchAction::MenuItemHandlers:  // the skinned menu items' handlers are not built yet
+    case TSkinDispatchAction::Recolour:          // raw windows only
+    case TSkinDispatchAction::None: break;
+    }
+    if (windowed != nullptr) {
+        switch (decision.Children) {
+        case TSkinChildren::Before: SkinContainedControls(*windowed); break;
+        case TSkinChildren::RadioGroupItems: SkinGroupItems(*windowed, true); break;
+        case TSkinChildren::CheckGroupItems: SkinGroupItems(*windowed, false); break;
+        case TSkinChildren::ScrollingOnly: SkinScrollingChildren(*windowed); break;
+        default: break;
+        }
+    }
+    if (TSkinControl* skin = MakeSkin(decision, control)) AttachSkin(*skin, decision, control);
+    if (decision.Children == TSkinChildren::After && windowed != nullptr) SkinContainedControls(*windowed);
+    if (decision.Children == TSkinChildren::Owned) SkinChildren(control);
+}
+
+TSkinControl* TSkinForm::MakeSkin(const TSkinDecision& decision, TControl& control) {
+    TComponent* owner = decision.ByHandle ? static_cast<TComponent*>(this) : &control;
+    switch (decision.Kind) {
+    case TSkinKind::CheckBox: return new TSkinCheckBox(owner);
+    case TSkinKind::RadioButton: return new TSkinRadioButton(owner);
+    case TSkinKind::ObjImage: {
+        auto* skin = new TSkinObjImage(owner);
+        skin->GlyphKind = decision.GlyphKind;
+        return skin;
+    }
+    case TSkinKind::MediaPlayer: return new TSkinMP(owner);
+    case TSkinKind::Box: return new TSkinBox(owner);
+    case TSkinKind::BoxH: return new TSkinBoxH(owner);
+    case TSkinKind::GroupBox: return new TSkinGroupBox(owner);
+    case TSkinKind::StatusBar: return new TSkinStatusBar(owner);
+    case TSkinKind::Button: return new TSkinButton(owner);
+    case TSkinKind::BitButton: {
+        auto* skin = new TSkinBitButton(owner);
+        skin->GraphicPropName = decision.GraphicPropName;
+        return skin;
+    }
+    case TSkinKind::MenuButton: return new TSkinMenuButton(owner);
+    case TSkinKind::SpeedButton: return new TSkinSpeedButton(owner);
+    // The tab, edit, combo-box, date-time, up-down, progress, track-bar and scroll-bar skins are
+    // not built yet: their controls are decided for and keep their own look until then.
+    case TSkinKind::Tab:
+    case TSkinKind::TabBtn:
+    case TSkinKind::Tab31:
+    case TSkinKind::TabSheet:
+    case TSkinKind::AdvPage:
+    case TSkinKind::UpDown:
+    case TSkinKind::Progress:
+    case TSkinKind::ComBox:
+    case TSkinKind::Edit:
+    case TSkinKind::DateTime:
+    case TSkinKind::Scrollbar:
+    case TSkinKind::Sizer:
+    case TSkinKind::TrackBar:
+    case TSkinKind::None: return nullptr;
+    }
+    return nullptr;
+}
+
+void TSkinForm::AttachSkin(TSkinControl& skin, const TSkinDecision& decision, TControl& control) {
+    if (decision.Mode != 0) skin.Mode = decision.Mode;
+    if (auto* speed = dynamic_cast<TSkinSpeedButton*>(&skin)) {
+        speed->InitSpeedButton(this, skinData_, &ControlCanvas());
+    } else if (decision.ByHandle) {
+        if (auto* windowed = dynamic_cast<TWinControl*>(&control))
+            skin.InitHandle(windowed->Handle(), skinData_, this, &ControlCanvas());
+    } else {
+        skin.InitControl(this, skinData_, decision.UseSkinColor, &ControlCanvas());
+    }
+}
+
+void TSkinForm::SkinGroupItems(TWinControl& group, bool radio) {
+    std::vector<TControl*> items;
+    for (int i = 0; i < group.ControlCount(); ++i) items.push_back(group.Controls(i));
+    for (TControl* item : items) {
+        const TSkinDecision decision = SkinGroupItemDecision(item->ClassName(), radio);
+        if (TSkinControl* skin = MakeSkin(decision, *item)) AttachSkin(*skin, decision, *item);
+    }
+}
+
+void TSkinForm::SkinScrollingChildren(TWinControl& control) {
+    for (int i = 0; i < control.ControlCount(); ++i) {
+        TControl& child = *control.Controls(i);
+        if (!IsScrollingControl(FactsOf(child))) continue;
+        TSkinDecision decision;
+        decision.Kind = TSkinKind::Scrollbar;
+        decision.Row = kSkinRowThirdParty;
+        if (TSkinControl* skin = MakeSkin(decision, child)) AttachSkin(*skin, decision, child);
+    }
+}

@@ -1,0 +1,193 @@
+// The controls of a skinned window get their control skins at the start: a form with one control
+// of each kind, skinned with the probe skin, and the skin class each control ended up with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/controls/Buttons.h"
+#include "framework/controls/ComCtrls.h"
+#include "framework/controls/ExtCtrls.h"
+#include "framework/controls/ListBox.h"
+#include "framework/controls/SpeedButton.h"
+#include "framework/controls/StdCtrls.h"
+#include "framework/forms/Form.h"
+#include "framework/rtl/StringUtils.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinData.h"
+#include "skin/SkinForm.h"
+#include "skin/testing/SkinTestControls.h"
+#include "testing/ControlTestSupport.h"
+
+namespace {
+
+class SkinFormDispatch : public ::testing::Test {
+protected:
+    void SetUp() override { skin_ = LoadProbeSkinData(); }
+    void TearDown() override { skin_.reset(); }
+
+    template <class T>
+    T* Add(TWinControl& parent, const wchar_t* name, int left, int top, int width = 90, int height = 24) {
+        auto* control = new T(form_);
+        control->SetName(name);
+        control->SetParent(&parent);
+        control->SetBounds(left, top, width, height);
+        return control;
+    }
+
+    // What the skin manager does: attach, post the start, and the start runs.
+    TSkinForm* Skin(TForm& form) {
+        auto* skinned = new TSkinForm(&form);
+        skinned->SetWindowHandle(form.Handle());
+        skinned->AttachForm(skin_.get(), &form);
+        PostMessageW(form.Handle(), CM_SKINSTART, 0, 1000);
+        EXPECT_TRUE(PumpUntil([&] { return skinned->SkinState() == ssRunning; })) << "the start never ran";
+        PumpMessages();
+        return skinned;
+    }
+
+    // Control name -> the class of its skin ("" when it has none).
+    static std::map<std::string, std::string> SkinClasses(TSkinForm& skinned, TForm& form) {
+        std::map<std::string, std::string> result;
+        for (int i = 0; i < form.ComponentCount(); ++i) {
+            auto* control = dynamic_cast<TControl*>(form.Components(i));
+            if (control == nullptr) continue;
+            std::string skinClass;
+            for (TSkinControl* skin : skinned.ControlSkins())
+                if (skin->Control == control || skin->Overlay == control) skinClass = StringToUtf8(skin->ClassName());
+            result[StringToUtf8(control->Name())] = skinClass;
+        }
+        return result;
+    }
+
+    void Prepare(TForm& form) {
+        form_ = &form;
+        form.SetBounds(60, 60, 520, 360);
+        Add<TButton>(form, L"Button", 8, 8);
+        Add<TBitBtn>(form, L"BitBtn", 108, 8);
+        Add<TCheckBox>(form, L"CheckBox", 208, 8);
+        Add<TRadioButton>(form, L"RadioButton", 308, 8);
+        Add<TSpeedButton>(form, L"SpeedButton", 408, 8, 24, 24);
+        auto* group = Add<TGroupBox>(form, L"GroupBox", 8, 40, 200, 80);
+        Add<TCheckBox>(*group, L"CheckInGroup", 10, 20);
+        auto* panel = Add<TPanel>(form, L"Panel", 220, 40, 200, 80);
+        Add<TButton>(*panel, L"ButtonInPanel", 10, 10);
+        Add<TButton>(form, L"Disabled", 8, 130)->SetTag(99);
+        Add<TLabel>(form, L"Label", 108, 130);
+        Add<TEdit>(form, L"Edit", 208, 130);
+        Add<TListBox>(form, L"ListBox", 8, 160, 120, 60);
+        Add<TStatusBar>(form, L"StatusBar", 0, 0, 100, 20)->SetAlign(alBottom);
+        form.Show();
+        PumpMessages();
+    }
+
+    std::unique_ptr<TSkinData> skin_;
+    TForm* form_ = nullptr;
+    ExceptionRecorder exceptions_;
+};
+
+TEST_F(SkinFormDispatch, EachControlGetsTheSkinItsClassCallsFor) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = Skin(form);
+    const std::map<std::string, std::string> expected{
+        {"Button", "TSkinButton"},           {"BitBtn", "TSkinBitButton"},
+        {"CheckBox", "TSkinCheckBox"},       {"RadioButton", "TSkinRadioButton"},
+        {"SpeedButton", "TSkinSpeedButton"}, {"GroupBox", "TSkinGroupBox"},
+        {"CheckInGroup", "TSkinCheckBox"},   {"Panel", "TSkinBox"},
+        {"ButtonInPanel", "TSkinButton"},    {"Disabled", ""},
+        {"Label", ""},                       {"StatusBar", "TSkinStatusBar"},
+        // Their skins are not built yet.
+        {"Edit", ""},                        {"ListBox", ""},
+    };
+    EXPECT_EQ(SkinClasses(*skinned, form), expected);
+    SaveScreenshot(*WindowImage(form.Handle()));
+    EXPECT_EQ(form.FindComponent(L"Panel") != nullptr ? static_cast<TControl*>(form.FindComponent(L"Panel"))->Color()
+                                                       : clNone,
+              skin_->Description().Colours.ButtonFace)
+        << "a panel takes the skin's face colour";
+
+    // A second start skins nothing twice.
+    const std::size_t count = skinned->ControlSkins().size();
+    SendMessageW(form.Handle(), CM_SKINSTART, 0, 1000);
+    EXPECT_EQ(skinned->ControlSkins().size(), count);
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+TEST_F(SkinFormDispatch, SwitchesAndSkin3rdLinesDecide) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinControlTypes switches = skin_->SkinControls();
+    switches.Exclude(xcBitBtn);
+    switches.Exclude(xcPanel);
+    skin_->SetSkinControls(switches);
+    skin_->Skin3rd()->Add(L"TCheckBox=nil");
+    skin_->Skin3rd()->Add(L"TListBox=button");
+    TSkinForm* skinned = Skin(form);
+    const std::map<std::string, std::string> classes = SkinClasses(*skinned, form);
+    EXPECT_EQ(classes.at("BitBtn"), "") << "a bit button without its switch is no push button";
+    EXPECT_EQ(classes.at("Button"), "TSkinButton");
+    EXPECT_EQ(classes.at("CheckBox"), "");
+    EXPECT_EQ(classes.at("CheckInGroup"), "");
+    EXPECT_EQ(classes.at("GroupBox"), "") << "a group box goes with xcPanel";
+    EXPECT_EQ(classes.at("Panel"), "");
+    EXPECT_EQ(classes.at("ButtonInPanel"), "TSkinButton") << "a control inside an unskinned panel is skinned all the same";
+    EXPECT_EQ(classes.at("ListBox"), "TSkinButton");
+}
+
+// Frees the control after the one it is asked about, once.
+struct TFreeNext : TObject {
+    TForm* Form = nullptr;
+    const wchar_t* Victim = L"";
+    int Calls = 0;
+    void Handle(TComponent*, TSkinData*, TControl*, TControl* control, const String& className, TComponent*& skin) {
+        ++Calls;
+        if (className == L"TBUTTON" && control->Name() == L"Button")
+            if (TComponent* victim = Form->FindComponent(Victim)) delete victim;
+        skin = nullptr;
+    }
+};
+
+TEST_F(SkinFormDispatch, AnOnSkinControlHandlerThatFreesTheNextControlLeavesTheRestSkinned) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TFreeNext handler;
+    handler.Form = &form;
+    handler.Victim = L"BitBtn";
+    skin_->OnSkinControl = TOnSkinControl(&handler, &TFreeNext::Handle);
+    TSkinForm* skinned = Skin(form);
+    EXPECT_GT(handler.Calls, 5);
+    EXPECT_EQ(form.FindComponent(L"BitBtn"), nullptr);
+    const std::map<std::string, std::string> classes = SkinClasses(*skinned, form);
+    EXPECT_EQ(classes.at("CheckBox"), "TSkinCheckBox");
+    EXPECT_EQ(classes.at("StatusBar"), "TSkinStatusBar");
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+// Hands every button the same skin object.
+struct TShareSkin : TObject {
+    TSkinButton* Shared = nullptr;
+    void Handle(TComponent*, TSkinData*, TControl*, TControl*, const String& className, TComponent*& skin) {
+        if (className == L"TBUTTON") skin = Shared;
+    }
+};
+
+TEST_F(SkinFormDispatch, ASkinFromOnSkinControlIsAttachedOnceAndEndsTheDecision) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TShareSkin handler;
+    handler.Shared = new TSkinButton(form.FindComponent(L"Button"));
+    skin_->OnSkinControl = TOnSkinControl(&handler, &TShareSkin::Handle);
+    TSkinForm* skinned = Skin(form);
+    const auto& skins = skinned->ControlSkins();
+    EXPECT_EQ(std::count(skins.begin(), skins.end(), handler.Shared), 1);
+    const std::map<std::string, std::string> classes = SkinClasses(*skinned, form);
+    EXPECT_EQ(classes.at("Button"), "TSkinButton");
+    EXPECT_EQ(classes.at("Disabled"), "") << "the disable tag comes before the handler";
+    EXPECT_EQ(classes.at("CheckBox"), "TSkinCheckBox");
+}
+
+}  // namespace
