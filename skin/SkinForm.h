@@ -5,8 +5,9 @@
 //
 // The skin manager makes one per window it skins, sets the window and its class name, attaches it
 // (AttachForm for a framework form, AttachWindow for any other window, a system dialog say) and
-// posts CM_SKINSTART; the start message finishes the job: the window is resized to the skinned
-// frame and tells itself CM_SKINDONE. From then on the object lives as long as the window:
+// posts CM_SKINSTART; the start message finishes the job: a framework form's controls get their
+// skins (SkinFormDispatch.cpp decides which), the window is resized to the skinned frame and tells
+// itself CM_SKINDONE. From then on the object lives as long as the window:
 // WM_NCDESTROY ends the subscriptions and leaves SkinState at 6, and the manager frees the object
 // once no window procedure runs any more (ReleaseAfterDispatch), never inside one of its own.
 //
@@ -15,9 +16,8 @@
 // windows whose frame the skin draws (size, state, menu and system commands), the third for the
 // frame itself once started (WM_NCCALCSIZE, WM_NCHITTEST, WM_NCPAINT, WM_NCACTIVATE, the frame's
 // mouse messages, and a new title or icon, which the default procedure gets only with WS_VISIBLE
-// cleared). Framework
-// messages (CM_MENUCHANGED, CM_SKINRECOLOR, CM_SKINPING, CM_SKINPAINTFRAME) reach only the form
-// procedure, the link into the form's WindowProc.
+// cleared). Framework messages (CM_MENUCHANGED, CM_SKINRECOLOR, CM_SKINPING, CM_SKINPAINTFRAME)
+// reach only the form procedure, the link into the form's WindowProc.
 //
 // The frame itself (SkinFormFrame.cpp): the border pieces, the title bar with its caption and
 // title-bar buttons, the menu strip, painted from SkinFrameLayout's decisions; the buttons are hot
