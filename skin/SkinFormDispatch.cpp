@@ -15,6 +15,7 @@
 #include "skin/SkinDispatchRules.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinMediaPlayer.h"
+#include "skin/SkinTab.h"
 
 namespace {
 
@@ -226,13 +227,17 @@ TSkinControl* TSkinForm::MakeSkin(const TSkinDecision& decision, TControl& contr
     }
     case TSkinKind::MenuButton: return new TSkinMenuButton(owner);
     case TSkinKind::SpeedButton: return new TSkinSpeedButton(owner);
-    // The tab, edit, combo-box, date-time, up-down, progress, track-bar and scroll-bar skins are
-    // not built yet: their controls are decided for and keep their own look until then.
-    case TSkinKind::Tab:
-    case TSkinKind::TabBtn:
-    case TSkinKind::Tab31:
-    case TSkinKind::TabSheet:
-    case TSkinKind::AdvPage:
+    case TSkinKind::Tab: return new TSkinTab(owner);
+    case TSkinKind::TabBtn: return new TSkinTabBtn(owner);
+    case TSkinKind::Tab31: return new TSkinTab31(owner);
+    case TSkinKind::TabSheet: return new TSkinTabSheet(owner);
+    case TSkinKind::AdvPage: {
+        auto* skin = new TSkinAdvPage(owner);
+        skin->PageKind = decision.PageKind;
+        return skin;
+    }
+    // The edit, combo-box, date-time, up-down, progress, track-bar and scroll-bar skins are not
+    // built yet: their controls are decided for and keep their own look until then.
     case TSkinKind::UpDown:
     case TSkinKind::Progress:
     case TSkinKind::ComBox:
