@@ -10,8 +10,11 @@
 #include "framework/controls/ComCtrls.h"
 #include "framework/controls/ControlsScope.h"
 #include "framework/controls/StdCtrls.h"
+#include "framework/forms/Form.h"
 #include "framework/graphics/GdiHandles.h"
+#include "framework/rtl/StringUtils.h"
 #include "skin/SkinData.h"
+#include "skin/SkinForm.h"
 #include "skin/SkinMessages.h"
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinTestControls.h"
@@ -407,6 +410,59 @@ TEST_F(SkinTabScreen, AnAdvancedPageControlGetsTheTabFacesAsItsTabBackgroundsAnd
         EXPECT_EQ(pages->TabBackGroundActive()->Width(), 0);
         delete pages;
     }
+}
+
+// Skinning a window gives its page control, that control's pages, and a page control a Skin3rd
+// line names an advanced one, their tab skins, as the window's other controls get theirs.
+TEST_F(SkinTabScreen, ASkinnedWindowGivesItsPageControlsAndTheirPagesTheTabSkins) {
+    ShowWindow(host_->Window(), SW_HIDE);  // the window under test alone on the screen
+    skinData_->Skin3rd()->Add(L"TTestAdvPageControl=advpagecontrol");
+    TLocal<TForm> form(nullptr);
+    form.SetBounds(60, 60, 460, 320);
+    auto* pages = new TPageControl(&form);
+    pages->SetParent(&form);
+    pages->SetBounds(10, 10, 420, 160);
+    std::vector<TTabSheet*> sheets;
+    for (const wchar_t* caption : {L"Dados Principais", L"Endereço"}) {
+        sheets.push_back(new TTabSheet(&form));
+        sheets.back()->SetPageControl(pages);
+        sheets.back()->SetCaption(caption);
+    }
+    pages->SetActivePageIndex(1);
+    auto* advanced = new TTestAdvPageControl(&form);
+    advanced->SetParent(&form);
+    advanced->SetBounds(10, 180, 420, 90);
+    form.Show();
+    PumpMessages();
+
+    auto* skinned = new TSkinForm(&form);
+    skinned->SetWindowHandle(form.Handle());
+    skinned->AttachForm(skinData_.get(), &form);
+    PostMessageW(form.Handle(), CM_SKINSTART, 0, 1000);
+    ASSERT_TRUE(PumpUntil([&] { return skinned->SkinState() == ssRunning; })) << "the start never ran";
+    PumpMessages();
+
+    const auto skinClassOf = [&](TControl* control) {
+        for (TSkinControl* skin : skinned->ControlSkins())
+            if (skin->Control == control) return StringToUtf8(skin->ClassName());
+        return std::string();
+    };
+    EXPECT_TRUE(skinned->IsControlSkinned(*pages));
+    EXPECT_EQ(skinClassOf(pages), "TSkinTab");
+    for (TTabSheet* sheet : sheets) EXPECT_EQ(skinClassOf(sheet), "TSkinTabSheet") << StringToUtf8(sheet->Caption());
+    EXPECT_EQ(skinClassOf(advanced), "TSkinAdvPage");
+    EXPECT_FALSE(advanced->TabBackGround()->Empty()) << "the advanced page control took no tab face";
+
+    const HWND window = pages->Handle();
+    auto image = ScreenImage(window);
+    for (int tab = 0; tab < 2; ++tab) {
+        const auto edge = OuterEdgeOfTab(*image, TabRect(window, tab), kSkinTabsTop, kTabElement);
+        ASSERT_TRUE(edge) << "tab " << tab << ": no tab pixel above its middle";
+        EXPECT_EQ(edge->Frame, tab == 1 ? 2 : 1) << "tab " << tab << ": " << Describe(edge).c_str();
+    }
+    auto shot = WindowImage(form.Handle());
+    SaveScreenshot(*shot);
+    EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
 // For a person to look at: page controls, tab controls and a tab set in our skin.
