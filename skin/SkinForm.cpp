@@ -530,6 +530,16 @@ void TSkinForm::WMSysCommand(TChainedMessage& m) {
     // without one), Alt and a letter the item of that accelerator; the system's menu mode never
     // starts on the bar.
     const auto key = static_cast<wchar_t>(m.LParam);
+    if (command == SC_KEYMENU && !menuTracking_ && key == L' ') {
+        // Alt+Space: the skin draws no system menu of its own yet, so the window's system menu
+        // opens as the system draws it (as on the icon's button), at the client area's top-left.
+        // It is not passed on: the default procedure would start its own system menu after it.
+        POINT origin{0, 0};
+        ClientToScreen(window_, &origin);
+        m.Result = 0;
+        ShowSystemMenu(origin);
+        return;
+    }
     if (command == SC_KEYMENU && !menuTracking_ && key != L' ' && key != L'-' && GetCapture() == nullptr) {
         TMenuBtn* item = key == 0 ? (menuBar_ && menuBar_->ItemCount() > 0 ? &menuBar_->Items(0) : nullptr)
                                   : FindMenuBtnByAccel(key);
@@ -660,6 +670,7 @@ void TSkinForm::ControlWndProc(TChainedMessage& m) {
         return;
     case CM_SKINPING: m.Result = m.LParam == kSkinHandshake ? kSkinHandshake : 1; return;
     case CM_MENUCHANGED: MenuChanged(m); return;
+    case CM_DIALOGCHAR: DialogCharToMenu(m); return;
     default: m.PassOn(); return;
     }
 }

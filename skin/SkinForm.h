@@ -210,6 +210,10 @@ public:
     void EndMenuTracking();
     // The first enabled, visible item of the bar whose caption has key as its accelerator.
     TMenuBtn* FindMenuBtnByAccel(wchar_t key) const;
+    // CM_DIALOGCHAR: a letter typed with Alt alone opens the bar item of that accelerator once
+    // the form's controls have declined it (answer 1); a form other than the application's main
+    // form hands a letter it does not take on to the main form (answer 0).
+    void DialogCharToMenu(TChainedMessage& m);
     // A message of the open popup's loop; true when it switched to another item (the message is
     // then dropped).
     bool FilterMenuMessage(MSG& message);

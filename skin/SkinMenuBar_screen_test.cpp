@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <atomic>
 #include <memory>
 #include <thread>
 #include <ostream>
 #include <vector>
 
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Hooks.h"
 #include "framework/controls/Menus.h"
 #include "framework/controls/WindowSubclass.h"
@@ -488,6 +490,115 @@ TEST_F(SkinMenuBarTest, AltOrF10WithoutABarIsSwallowedAndAcceleratorsFindOnlyEna
     EXPECT_EQ(skinned->FindMenuBtnByAccel(L'e'), nullptr);
     EXPECT_EQ(skinned->FindMenuBtnByAccel(L'A'), &skinned->MenuBar()->Items(0));
     EXPECT_EQ(skinned->FindMenuBtnByAccel(L'x'), nullptr);
+}
+
+// A control with an accelerator of its own: it takes its letter when typed with Alt.
+class TLetterPanel : public TPanel {
+public:
+    using TPanel::TPanel;
+    wchar_t Letter = 0;
+    void WndProc(TMessage& m) override {
+        if (m.Msg == CM_DIALOGCHAR && Letter != 0 && std::towlower(static_cast<wint_t>(m.WParam)) == Letter) {
+            m.Result = 1;
+            return;
+        }
+        TPanel::WndProc(m);
+    }
+};
+
+TEST_F(SkinMenuBarTest, ALetterTypedWithAltOpensItsItemAfterTheFormsControls) {
+    constexpr LPARAM kAltHeld = 0x20000000;  // the key data's context bit
+    struct TCase {
+        const char* Name;
+        bool OnDialog;        // typed in another skinned form, not the application's main form
+        wchar_t ControlLetter;  // the letter a control of the form takes itself, or 0
+        wchar_t Char;
+        LPARAM KeyData;
+        int Opens;            // the bar item whose popup opens, -1: none
+        LRESULT Answer;
+    };
+    const TCase cases[] = {
+        {"Alt+J: its item", false, 0, L'j', kAltHeld, 3, 1},
+        {"Alt+A with Caps Lock: its item", false, 0, L'A', kAltHeld, 0, 1},
+        {"J without Alt: nothing", false, 0, L'j', 0, -1, 0},
+        {"Alt+E: a disabled item, nothing", false, 0, L'e', kAltHeld, -1, 0},
+        {"Alt+X: no item has it", false, 0, L'x', kAltHeld, -1, 0},
+        {"Alt+J taken by a control first", false, L'j', L'j', kAltHeld, -1, 1},
+        {"Alt+J in a dialog: the main form's item", true, 0, L'j', kAltHeld, 3, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm* created = nullptr;
+        Application().CreateForm(created);
+        const std::unique_ptr<TForm> mainForm(created);
+        ASSERT_EQ(Application().MainForm(), mainForm.get()) << "another main form is left over";
+        auto* control = new TLetterPanel(mainForm.get());
+        control->SetParent(mainForm.get());
+        control->SetBounds(10, 10, 100, 40);
+        control->Letter = c.ControlLetter;
+        Prepare(*mainForm);
+        TSkinForm* skinned = SkinForm(*mainForm);
+        TLocal<TForm> dialog(nullptr);
+        if (c.OnDialog) {
+            dialog.SetBounds(120, 120, 300, 200);
+            dialog.Show();
+            SkinForm(dialog);
+        }
+        TForm& target = c.OnDialog ? static_cast<TForm&>(dialog) : *mainForm;
+        TMenuRecorder recorder(mainForm->Handle(), nullptr);
+        SetCursorPos(0, 0);
+        LRESULT answer = -1;
+        bool popupOpened = false;
+        {
+            const TWindowWatcher closer(L"#32768", [](HWND popup) {
+                PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+                PostMessageW(popup, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+            });
+            answer = target.Perform(CM_DIALOGCHAR, c.Char, c.KeyData);
+            PumpMessages();  // an item that opens holds its popup's loop in here until the closer ends it
+            if (c.Opens >= 0) PumpUntil([&] { return !recorder.Commands.empty() && !skinned->MenuTracking(); });
+            popupOpened = closer.Found();
+        }
+        int opened = -1;
+        TMenuItem* root = mainForm->Menu()->Items();
+        for (int i = 0; i < root->Count() && opened < 0; ++i)
+            if (recorder.Commanded(root->Items(i)->Command())) opened = i;
+        EXPECT_EQ(answer, c.Answer);
+        EXPECT_EQ(opened, c.Opens);
+        EXPECT_EQ(popupOpened, c.Opens >= 0);
+    }
+    EXPECT_EQ(Application().MainForm(), nullptr);
+}
+
+// The skin draws no system menu of its own yet: Alt+Space opens the window's, as the system
+// draws it, at the client area's top-left.
+TEST_F(SkinMenuBarTest, AltSpaceOpensTheSystemMenuAtTheClientOrigin) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    const HWND window = form.Handle();
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    std::atomic<LONG> left{-1}, top{-1};
+    LRESULT answer = -1;
+    bool found = false;
+    {
+        const TWindowWatcher closer(L"#32768", [&](HWND popup) {
+            RECT r;
+            GetWindowRect(popup, &r);
+            left = r.left;
+            top = r.top;
+            PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+            PostMessageW(popup, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+        });
+        answer = SendMessageW(window, WM_SYSCOMMAND, SC_KEYMENU, L' ');  // returns once the menu is closed
+        found = closer.Found();
+    }
+    EXPECT_TRUE(found) << "no menu opened";
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(left.load(), origin.x);
+    EXPECT_EQ(top.load(), origin.y);
+    EXPECT_FALSE(skinned->MenuTracking());
 }
 
 }  // namespace
