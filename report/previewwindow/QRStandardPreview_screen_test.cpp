@@ -835,8 +835,15 @@ TEST(StandardPreviewOfAReport, KeyboardWhileShowPreviewWaits) {
         PostMessageW(find.Bar, WM_LBUTTONUP, 0, find.At);
         HWND box = nullptr;
         if (!WaitOnWatcher([&] { return (box = ShownWindow(L"TSearchDlg")) != nullptr; })) return nullptr;
-        SetForegroundWindow(box);
-        WaitOnWatcher([&] { return GetAncestor(ThreadFocus(thread), GA_ROOT) == box; });
+        // The box comes up active. Made foreground from this thread, it would first be deactivated
+        // and then activated again by messages its own thread gets later (Wine), and keys typed in
+        // between would reach no window.
+        if (GetForegroundWindow() != box) SetForegroundWindow(box);
+        if (!WaitOnWatcher([&] {
+                const HWND focus = ThreadFocus(thread);
+                return GetForegroundWindow() == box && GetAncestor(focus, GA_ROOT) == box && ClassOf(focus) == L"TEdit";
+            }))
+            return nullptr;
         TypeText(text);
         return box;
     };
@@ -844,7 +851,7 @@ TEST(StandardPreviewOfAReport, KeyboardWhileShowPreviewWaits) {
         std::vector<String> look;
         if (row.Search != nullptr) {
             const HWND box = openSearchBox(row.Search);
-            if (box == nullptr) return std::vector<String>{L"no search box"};
+            if (box == nullptr) return std::vector<String>{L"no search box with the focus in its edit"};
             for (const TKeyStroke& key : row.Keys) PressKey(key.Key, key.Shift);
             // The box goes once the search it asked for is done.
             if (!WaitOnWatcher([&] { return !IsWindow(box); })) look.push_back(L"the search box stayed open");
@@ -868,8 +875,8 @@ TEST(StandardPreviewOfAReport, KeyboardWhileShowPreviewWaits) {
     bool found = false;
     {
         TWindowWatcher watcher(L"TQRStandardPreview", [&](HWND preview) {
-            SetForegroundWindow(preview);
-            WaitOnWatcher([&] { return find.Ready && ThreadFocus(thread) != nullptr; });
+            if (GetForegroundWindow() != preview) SetForegroundWindow(preview);
+            WaitOnWatcher([&] { return find.Ready && GetForegroundWindow() == preview && ThreadFocus(thread) != nullptr; });
             for (const TRow& row : rows) seen.push_back(lookAt(preview, row));
             if (!previewEnded) PostMessageW(preview, WM_CLOSE, 0, 0);
         });
