@@ -835,10 +835,9 @@ TEST(StandardPreviewOfAReport, KeyboardWhileShowPreviewWaits) {
         PostMessageW(find.Bar, WM_LBUTTONUP, 0, find.At);
         HWND box = nullptr;
         if (!WaitOnWatcher([&] { return (box = ShownWindow(L"TSearchDlg")) != nullptr; })) return nullptr;
-        // The box comes up active. Made foreground from this thread, it would first be deactivated
-        // and then activated again by messages its own thread gets later (Wine), and keys typed in
-        // between would reach no window.
-        if (GetForegroundWindow() != box) SetForegroundWindow(box);
+        // The box activates itself as it opens. Made foreground from this thread, it would first be
+        // deactivated and then activated again by messages its own thread gets later (Wine), and
+        // keys typed in between would reach no window: this thread only waits for it.
         if (!WaitOnWatcher([&] {
                 const HWND focus = ThreadFocus(thread);
                 return GetForegroundWindow() == box && GetAncestor(focus, GA_ROOT) == box && ClassOf(focus) == L"TEdit";
