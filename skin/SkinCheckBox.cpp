@@ -95,6 +95,19 @@ TBitmap& KindStrip(TSkinData& skin, int kind, int& frames) {
     return kind == kSkinCustomRadioGlyphs ? images.RadioBitmap : images.CheckBitmap;
 }
 
+// The messages after which a check box's or radio button's mark may show another state.
+bool ChangesTheMark(UINT msg) {
+    switch (msg) {
+    case BM_SETCHECK:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case CM_EXIT:
+    case kMessageB0D0: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -117,21 +130,9 @@ bool TSkinCheckBox::BeforeProc(TChainedMessage& message) {
 }
 
 void TSkinCheckBox::AfterProc(TChainedMessage& message) {
-    switch (message.Msg) {
-    case BM_SETCHECK:
-        DataState = static_cast<int>(message.WParam) + 1;
-        Redraw();
-        return;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case CM_EXIT:
-    case kMessageB0D0:
-        Redraw();
-        return;
-    default:
-        TSkinControl::AfterProc(message);
-    }
+    if (message.Msg == BM_SETCHECK) DataState = static_cast<int>(message.WParam) + 1;
+    if (ChangesTheMark(message.Msg)) Redraw();
+    else TSkinControl::AfterProc(message);
 }
 
 void TSkinCheckBox::PaintControl(HDC dc, const TRect& rect) {
@@ -176,18 +177,8 @@ bool TSkinRadioButton::BeforeProc(TChainedMessage& message) {
 }
 
 void TSkinRadioButton::AfterProc(TChainedMessage& message) {
-    switch (message.Msg) {
-    case BM_SETCHECK:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case CM_EXIT:
-    case kMessageB0D0:
-        Redraw();
-        return;
-    default:
-        TSkinControl::AfterProc(message);
-    }
+    if (ChangesTheMark(message.Msg)) Redraw();
+    else TSkinControl::AfterProc(message);
 }
 
 void TSkinRadioButton::PaintControl(HDC dc, const TRect& rect) {
