@@ -1,4 +1,4 @@
-// A form of skinned buttons, check boxes, radio buttons and containers in each of their states,
+// A form of skinned buttons, check boxes, radio buttons, containers and scroll bars in each of their states,
 // with our skin and with the probe skin, written as screenshots for a person to look at.
 #include <gtest/gtest.h>
 
@@ -8,10 +8,13 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComCtrls.h"
 #include "framework/controls/ControlsScope.h"
+#include "framework/controls/RichEdit.h"
+#include "framework/rtl/Format.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinCheckBox.h"
 #include "skin/SkinContainers.h"
 #include "skin/SkinData.h"
+#include "skin/SkinScrollbar.h"
 #include "skin/testing/SkinTestControls.h"
 #include "testing/ControlTestSupport.h"
 
@@ -121,6 +124,14 @@ protected:
             top += 24;
         }
         Skin<TSkinGroupBox>(group);
+
+        auto* notes = host_->Add<TRichEdit>(400, 115, 220, 120);
+        notes->SetScrollBars(ssBoth);
+        notes->SetWordWrap(false);
+        String text;
+        for (int i = 1; i <= 30; ++i) text += L"Curso de aperfeiçoamento profissional número " + IntToStr(i) + L"\r\n";
+        notes->SetText(text);
+        Skin<TSkinScrollbar>(notes);
 
         auto* bar = host_->Add<TStatusBar>(0, 0, 640, 19);
         TStatusPanel* first = bar->Panels()->Add();
