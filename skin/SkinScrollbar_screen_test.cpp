@@ -285,4 +285,34 @@ TEST_F(SkinScrollbarScreen, APressOnAPanelReachesTheWindowAsAPressOnItsBarEvenWh
     EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
+TEST_F(SkinScrollbarScreen, TheArrowUnderThePointerShowsItsHotFrameUntilThePointerLeaves) {
+    UniqueWindow target(MakePressTarget(host_->Root().Handle()));
+    auto skin = std::make_unique<TSkinScrollbarH>(nullptr);
+    skin->InitHandle(target.get(), skinData_.get(), &list_, nullptr);
+    ASSERT_NE(skin->VertBar, nullptr);
+    TWScrollbar& panel = *skin->VertBar;
+    const HWND window = panel.Handle();
+    const auto frameAt = [&](int x, int y) {
+        auto image = ScreenImage(window);
+        const auto pixel = ProbeAt(*image, x, y);
+        return pixel && pixel->Element == kStrip ? pixel->Frame : 0;
+    };
+    EXPECT_EQ(frameAt(8, 4), 9);
+
+    POINT over{8, 4};
+    ClientToScreen(window, &over);
+    SetCursorPos(over.x, over.y);
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(8, 4));
+    EXPECT_EQ(panel.HotPart, kScrollPartFirstArrow);
+    UpdateWindow(window);
+    EXPECT_EQ(frameAt(8, 4), 12) << "the up arrow's hot frame";
+
+    SetCursorPos(over.x - 200, over.y + 200);
+    ASSERT_TRUE(PumpUntil([&] { return panel.HotPart == kScrollPartNone; })) << "HotPart stays " << panel.HotPart;
+    UpdateWindow(window);
+    EXPECT_EQ(frameAt(8, 4), 9);
+    skin.reset();
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
 }  // namespace
