@@ -1,4 +1,5 @@
-// A form of skinned buttons, check boxes, radio buttons and containers in each of their states,
+// A form of skinned buttons, check boxes, radio buttons, containers, edits, date pickers and
+// progress bars in each of their states,
 // with our skin and with the probe skin, written as screenshots for a person to look at.
 #include <gtest/gtest.h>
 
@@ -8,10 +9,15 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComCtrls.h"
 #include "framework/controls/ControlsScope.h"
+#include "framework/controls/DateTimePicker.h"
+#include "framework/controls/Edit.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinCheckBox.h"
 #include "skin/SkinContainers.h"
 #include "skin/SkinData.h"
+#include "skin/SkinDateTime.h"
+#include "skin/SkinEdit.h"
+#include "skin/SkinProgress.h"
 #include "skin/testing/SkinTestControls.h"
 #include "testing/ControlTestSupport.h"
 
@@ -121,6 +127,22 @@ protected:
             top += 24;
         }
         Skin<TSkinGroupBox>(group);
+
+        auto* edit = host_->Add<TEdit>(10, 290, 150, 23);
+        edit->SetText(L"Maria da Silva");
+        Skin<TSkinEdit>(edit);
+        auto* picker = host_->Add<TDateTimePicker>(180, 290, 150, 23);
+        Skin<TSkinDateTime>(picker);
+        auto* upDownPicker = host_->Add<TDateTimePicker>(350, 290, 150, 23);
+        upDownPicker->SetDateMode(dmUpDown);
+        Skin<TSkinEdit>(upDownPicker);
+        int left = 10;
+        for (const int position : {0, 40, 100}) {
+            auto* progress = host_->Add<TProgressBar>(left, 330, 190, 18);
+            progress->SetPosition(position);
+            Skin<TSkinProgress>(progress);
+            left += 200;
+        }
 
         auto* bar = host_->Add<TStatusBar>(0, 0, 640, 19);
         TStatusPanel* first = bar->Panels()->Add();

@@ -12,10 +12,15 @@
 #include "skin/SkinCheckBox.h"
 #include "skin/SkinContainers.h"
 #include "skin/SkinData.h"
+#include "skin/SkinDateTime.h"
 #include "skin/SkinDispatchRules.h"
+#include "skin/SkinEdit.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinMediaPlayer.h"
+#include "skin/SkinProgress.h"
 #include "skin/SkinTab.h"
+#include "skin/SkinTrackBar.h"
+#include "skin/SkinUpDown.h"
 
 namespace {
 
@@ -236,16 +241,16 @@ TSkinControl* TSkinForm::MakeSkin(const TSkinDecision& decision, TControl& contr
         skin->PageKind = decision.PageKind;
         return skin;
     }
-    // The edit, combo-box, date-time, up-down, progress, track-bar and scroll-bar skins are not
-    // built yet: their controls are decided for and keep their own look until then.
-    case TSkinKind::UpDown:
-    case TSkinKind::Progress:
+    case TSkinKind::UpDown: return new TSkinUpDown(owner);
+    case TSkinKind::Progress: return new TSkinProgress(owner);
+    case TSkinKind::Edit: return new TSkinEdit(owner);
+    case TSkinKind::DateTime: return new TSkinDateTime(owner);
+    case TSkinKind::TrackBar: return new TSkinTrackBar(owner);
+    // The combo-box and scroll-bar skins are not built yet: their controls are decided for and
+    // keep their own look until then.
     case TSkinKind::ComBox:
-    case TSkinKind::Edit:
-    case TSkinKind::DateTime:
     case TSkinKind::Scrollbar:
     case TSkinKind::Sizer:
-    case TSkinKind::TrackBar:
     case TSkinKind::None: return nullptr;
     }
     return nullptr;

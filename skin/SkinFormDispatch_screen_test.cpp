@@ -10,6 +10,7 @@
 
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComCtrls.h"
+#include "framework/controls/DateTimePicker.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/SpeedButton.h"
@@ -19,6 +20,7 @@
 #include "skin/SkinButton.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinUpDown.h"
 #include "skin/testing/SkinTestControls.h"
 #include "testing/ControlTestSupport.h"
 
@@ -79,6 +81,9 @@ protected:
         Add<TLabel>(form, L"Label", 108, 130);
         Add<TEdit>(form, L"Edit", 208, 130);
         Add<TListBox>(form, L"ListBox", 8, 160, 120, 60);
+        Add<TProgressBar>(form, L"ProgressBar", 8, 230, 120, 16);
+        Add<TDateTimePicker>(form, L"DatePicker", 140, 160, 120, 23);
+        Add<TDateTimePicker>(form, L"UpDownPicker", 140, 190, 120, 23)->SetDateMode(dmUpDown);
         Add<TStatusBar>(form, L"StatusBar", 0, 0, 100, 20)->SetAlign(alBottom);
         form.Show();
         PumpMessages();
@@ -100,8 +105,10 @@ TEST_F(SkinFormDispatch, EachControlGetsTheSkinItsClassCallsFor) {
         {"CheckInGroup", "TSkinCheckBox"},   {"Panel", "TSkinBox"},
         {"ButtonInPanel", "TSkinButton"},    {"Disabled", ""},
         {"Label", ""},                       {"StatusBar", "TSkinStatusBar"},
-        // Their skins are not built yet.
-        {"Edit", ""},                        {"ListBox", ""},
+        {"Edit", "TSkinEdit"},               {"ProgressBar", "TSkinProgress"},
+        {"DatePicker", "TSkinDateTime"},     {"UpDownPicker", "TSkinEdit"},
+        // Its skin is not built yet.
+        {"ListBox", ""},
     };
     EXPECT_EQ(SkinClasses(*skinned, form), expected);
     SaveScreenshot(*WindowImage(form.Handle()));
@@ -109,6 +116,13 @@ TEST_F(SkinFormDispatch, EachControlGetsTheSkinItsClassCallsFor) {
                                                        : clNone,
               skin_->Description().Colours.ButtonFace)
         << "a panel takes the skin's face colour";
+
+    // The picker in up-down mode has its spin skinned at its first paint.
+    static_cast<TWinControl*>(form.FindComponent(L"UpDownPicker"))->Repaint();
+    const auto& skins = skinned->ControlSkins();
+    EXPECT_EQ(std::count_if(skins.begin(), skins.end(),
+                            [](TSkinControl* skin) { return dynamic_cast<TSkinUpDown*>(skin) != nullptr; }),
+              1);
 
     // A second start skins nothing twice.
     const std::size_t count = skinned->ControlSkins().size();
