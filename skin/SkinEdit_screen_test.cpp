@@ -175,6 +175,30 @@ TEST_F(SkinEditScreen, APickerInUpDownModeGetsItsUpDownSkinAtTheFirstPaintAndAPr
     EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
+TEST_F(SkinEditScreen, TheHalfUnderThePointerIsHot) {
+    InitCommonControlClasses(ICC_UPDOWN_CLASS);
+    UniqueWindow window(CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE, 20, 20, 17, 30,
+                                        host_->Root().Handle(), nullptr, GetModuleHandleW(nullptr), nullptr));
+    auto skin = std::make_unique<TSkinUpDown>(nullptr);
+    skin->InitHandle(window.get(), skinData_.get(), &list_, nullptr);
+    RECT r;
+    GetWindowRect(window.get(), &r);
+    const auto frames = [&] {
+        auto image = WindowImage(window.get());
+        const auto up = ProbeAt(*image, 1, 1), down = ProbeAt(*image, 1, image->Height() - 2);
+        return std::pair{up ? up->Frame : 0, down ? down->Frame : 0};
+    };
+    SetCursorPos(r.left + 8, r.bottom - 5);
+    EXPECT_TRUE(PumpUntil([&] { return frames() == std::pair{1, 8}; }))
+        << "up frame " << frames().first << ", down frame " << frames().second;
+    SetCursorPos(r.left + 8, r.top + 5);
+    EXPECT_TRUE(PumpUntil([&] { return frames() == std::pair{4, 5}; }))
+        << "up frame " << frames().first << ", down frame " << frames().second;
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
+    EXPECT_TRUE(PumpUntil([&] { return frames() == std::pair{1, 5}; })) << "the pointer left";
+    skin.reset();
+}
+
 TEST_F(SkinEditScreen, AnUpDownShowsEachHalfsFrameByStateAndStrip) {
     InitCommonControlClasses(ICC_UPDOWN_CLASS);
     struct TCase {

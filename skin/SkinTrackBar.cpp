@@ -57,8 +57,11 @@ void TSkinTrackBar::DrawChannel(HDC dc) {
     if (vertical) {
         TBitmap& image = SkinData->Elements().Images(d.TrackVert).Bitmap;
         if (image.Empty()) return;
-        // A vertical bar reports its channel as a lying one.
-        const TRect channel = Rect(reported.top, reported.left, reported.bottom, reported.right);
+        // Windows reports a vertical bar's channel as a lying one; a standing one (Wine's) is
+        // taken as it is.
+        const bool lying = reported.right - reported.left > reported.bottom - reported.top;
+        const TRect channel = lying ? Rect(reported.top, reported.left, reported.bottom, reported.right)
+                                    : Rect(reported.left, reported.top, reported.right, reported.bottom);
         const int width = image.Width() / SkinFrameCount(d.TrackVert.Frame);
         DrawSlices(dc,
                    SkinTrackChannelSlicesVert(channel, width, image.Height(), d.TrackVert.TopHeight,

@@ -28,13 +28,14 @@ class TTestTrackBar : public TWinControl {
     FV_CLASS(TTestTrackBar, TWinControl)
 public:
     explicit TTestTrackBar(TComponent* owner) : TWinControl(owner) {}
+    bool Vertical = false;
 
 protected:
     void CreateParams(TCreateParams& params) override {
         InitCommonControlClasses(ICC_BAR_CLASSES);
         TWinControl::CreateParams(params);
         CreateSubClass(params, TRACKBAR_CLASSW);
-        params.Style |= TBS_AUTOTICKS;
+        params.Style |= TBS_AUTOTICKS | (Vertical ? TBS_VERT : 0);
     }
 };
 
@@ -86,6 +87,50 @@ TEST_F(SkinTrackBarScreen, ChannelAndThumbComeFromTheSkinTheTicksFromTheControl)
     EXPECT_EQ(middle->Frame, 2);
     SaveScreenshot(*WindowImage(host_->Window()));
     EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+TEST_F(SkinTrackBarScreen, AVerticalBarsChannelAndThumbComeFromTheStandingImages) {
+    TProbeSkinOptions options;
+    options.Settings = {{"TRACKVERT", "Image", "progress.bmp"},
+                        {"TRACKVERT", "TopHeight", "3"},
+                        {"TRACKVERT", "BottomHeight", "3"},
+                        {"Trackbar.ThumbVert", "Image", "trackthumbh.bmp"}};
+    const auto skinData = LoadProbeSkinData(options);
+    // The style is read when the window is made, which joining the parent does.
+    auto* bar = new TTestTrackBar(&host_->Root());
+    bar->Vertical = true;
+    bar->SetBounds(20, 20, 40, 240);
+    bar->SetParent(&host_->Root());
+    const HWND window = bar->Handle();
+    SendMessageW(window, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
+    SendMessageW(window, TBM_SETPOS, TRUE, 8);
+    auto* skin = new TSkinTrackBar(bar);
+    skin->InitControl(&list_, skinData.get(), false, nullptr);
+    bar->Repaint();
+    auto image = ScreenImage(window);
+
+    RECT thumb{};
+    SendMessageW(window, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    // The channel stands in the column of the thumb, from near the top to near the bottom.
+    const int x = (thumb.left + thumb.right) / 2;
+    int top = -1, bottom = -1;
+    for (int y = 0; y < bar->Height(); ++y) {
+        const auto p = ProbeAt(*image, x, y);
+        if (!p || p->Element != kProgressElement) continue;
+        if (top == -1) top = y;
+        bottom = y;
+    }
+    ASSERT_NE(top, -1) << "no channel in the thumb's column";
+    EXPECT_LT(top, thumb.top);
+    EXPECT_GT(bottom, bar->Height() / 2) << "the channel reaches down the bar";
+    const int topZone = ProbeAt(*image, x, top)->Zone, bottomZone = ProbeAt(*image, x, bottom)->Zone;
+    EXPECT_TRUE(topZone >= 1 && topZone <= 3) << "the top cap, zone " << topZone;
+    EXPECT_TRUE(bottomZone >= 5 && bottomZone <= 7) << "the bottom cap, zone " << bottomZone;
+    const auto middle = ProbeAt(*image, x, (thumb.top + thumb.bottom) / 2);
+    ASSERT_TRUE(middle.has_value()) << "the thumb";
+    EXPECT_EQ(middle->Element, kThumbElement);
+    EXPECT_EQ(middle->Frame, 2);
+    SaveScreenshot(*WindowImage(host_->Window()));
 }
 
 TEST_F(SkinTrackBarScreen, OnlyTheBarsOwnCustomDrawIsAnswered) {
