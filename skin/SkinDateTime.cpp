@@ -99,3 +99,8 @@ void TSkinDateTime::PaintControl(HDC dc, const TRect& rect) {
     FrameRing(dc, rect, SkinData->Description().Colours.ButtonShadow);
     FrameRing(dc, Rect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1), clWhite);
 }
+
+void TSkinDateTime::SkinChanged() {
+    TSkinControl::SkinChanged();
+    if (ArrowButton != nullptr) ArrowButton->Invalidate();
+}

@@ -37,6 +37,8 @@ public:
 
     void InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) override;
     void PaintControl(HDC dc, const TRect& rect) override;
+    // The arrow, a window of its own, is drawn anew too.
+    void SkinChanged() override;
 
     TArrowButton* ArrowButton = nullptr;  // owned
 };

@@ -94,6 +94,19 @@ TEST_F(SkinDateTimeScreen, ADropDownPickerIsFramedAndItsSkinnedArrowOpensTheCale
     EXPECT_EQ(pixel->Frame, 1);
     SaveScreenshot(*WindowImage(host_->Window()));
 
+    // Hot under the pointer.
+    RECT r;
+    GetWindowRect(arrow.Handle(), &r);
+    SetCursorPos(r.left + size / 2, r.top + size / 2);
+    const auto arrowFrame = [&] {
+        auto shown = ScreenImage(arrow.Handle());
+        const auto p = ProbeAt(*shown, size / 2, size / 2);
+        return p && p->Element == kComboButtonElement ? p->Frame : 0;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return arrowFrame() == 4; })) << "frame " << arrowFrame();
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
+    EXPECT_TRUE(PumpUntil([&] { return arrowFrame() == 1; })) << "frame " << arrowFrame();
+
     ASSERT_EQ(OpenCalendar(), nullptr);
     SendMessageW(arrow.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(size / 2, size / 2));
     SendMessageW(arrow.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(size / 2, size / 2));
