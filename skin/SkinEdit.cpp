@@ -60,11 +60,8 @@ void TSkinEdit::AttachSpinChild() {
     for (HWND child = GetWindow(Handle, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t name[256] = {};
         if (GetClassNameW(child, name, 256) == 0 || !IsSpinClassName(name)) continue;
-        auto* skin = new TSkinUpDown(Owner());
-        FreeNotification(skin);
-        UpDown = skin;
-        skin->InitHandle(child, SkinData, Form, Canvas);
-        skin->InEdit = true;
+        UpDown = SkinUpDownChild(child, Owner(), *this);
+        UpDown->InEdit = true;
         return;
     }
 }

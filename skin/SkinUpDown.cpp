@@ -197,3 +197,11 @@ void TSkinUpDown::DrawPlainHalf(HDC dc, const TRect& half, TSkinUpDownDirection 
     }
     }
 }
+
+TSkinUpDown* SkinUpDownChild(HWND upDown, TComponent* owner, TSkinControl& watcher) {
+    if (upDown == nullptr) return nullptr;
+    auto* skin = new TSkinUpDown(owner);
+    watcher.FreeNotification(skin);
+    skin->InitHandle(upDown, watcher.SkinData, watcher.Form, watcher.Canvas);
+    return skin;
+}

@@ -29,3 +29,8 @@ private:
 
     int hotHalf_ = -1;
 };
+
+// The skin of a control's up-down child (a tab control's, say): a TSkinUpDown owned by owner and
+// attached by handle to upDown, listed with watcher's skinned window; watcher is notified when it
+// is freed. Null for a null window.
+TSkinUpDown* SkinUpDownChild(HWND upDown, TComponent* owner, TSkinControl& watcher);
