@@ -25,6 +25,19 @@ bool IsSpinClassName(const String& className) {
 }
 
 bool TSkinEdit::BeforeProc(TChainedMessage& message) {
+    if (message.Msg == WM_PRINT) {
+        // The edit leaves the DC clipped to its client area: the border goes on the DC as the
+        // caller gave it.
+        const HDC dc = reinterpret_cast<HDC>(message.WParam);
+        if (dc != nullptr) {
+            const SavedDCState saved(dc);
+            CallOldProc(message);
+        } else {
+            CallOldProc(message);
+        }
+        PrintBorder(dc);
+        return false;
+    }
     if (message.Msg != CM_SKINPAINTCLIENT || message.LParam != kSkinHandshake)
         return TSkinControl::BeforeProc(message);
     // The control paints its client area as for a WM_PAINT with a DC.
@@ -41,9 +54,6 @@ void TSkinEdit::AfterProc(TChainedMessage& message) {
     switch (message.Msg) {
     case WM_PAINT:
         PaintWindow(reinterpret_cast<HDC>(message.WParam));
-        break;
-    case WM_PRINT:
-        PrintBorder(reinterpret_cast<HDC>(message.WParam));
         break;
     default:
         TSkinControl::AfterProc(message);

@@ -29,7 +29,7 @@ protected:
 
 private:
     void AttachSpinChild();
-    // The border drawn for WM_PRINT into dc (the window's own DC when null).
+    // The border drawn after the control has printed itself into dc (the window's own DC when null).
     void PrintBorder(HDC dc);
 };
 

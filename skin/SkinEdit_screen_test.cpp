@@ -9,6 +9,7 @@
 #include "framework/controls/ControlsScope.h"
 #include "framework/controls/DateTimePicker.h"
 #include "framework/controls/Edit.h"
+#include "framework/graphics/GdiHandles.h"
 #include "skin/SkinData.h"
 #include "skin/SkinMessages.h"
 #include "skin/SkinUpDown.h"
@@ -106,6 +107,29 @@ TEST_F(SkinEditScreen, AnEditIsRingedInTheShadowColourThenWhiteAndABorderlessOne
     EXPECT_EQ(changed, 0) << "a borderless edit is left as it paints itself";
     SaveScreenshot(*WindowImage(host_->Window()));
     EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+TEST_F(SkinEditScreen, APrintedEditGetsTheShadowRingAndTheDCsBrushInsideIt) {
+    auto* edit = host_->Add<TEdit>(20, 20, 160, 23);
+    auto* flat = host_->Add<TFlatEdit>(20, 60, 160, 23);
+    SkinOf<TSkinEdit>(edit);
+    SkinOf<TSkinEdit>(flat);
+    const UniqueBrush red(CreateSolidBrush(RGB(255, 0, 0)));
+    for (TEdit* control : {edit, static_cast<TEdit*>(flat)}) {
+        auto image = WhiteBitmap(control->Width(), control->Height());
+        HDC dc = image->Canvas().Handle();
+        const SelectionGuard brush(dc, red.get());
+        SendMessageW(control->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT | PRF_CLIENT);
+        GdiFlush();
+        const int h = control->Height();
+        if (control == edit) {
+            EXPECT_TRUE(ColorsNear(DibPixel(*image, 0, h / 2), Shadow(), 0)) << Describe(*image, 0, h / 2);
+            EXPECT_TRUE(ColorsNear(DibPixel(*image, 1, h / 2), clRed, 0)) << Describe(*image, 1, h / 2);
+        } else {
+            EXPECT_FALSE(ColorsNear(DibPixel(*image, 0, h / 2), Shadow(), 0)) << "a borderless edit gets no ring";
+            EXPECT_FALSE(ColorsNear(DibPixel(*image, 1, h / 2), clRed, 0));
+        }
+    }
 }
 
 TEST_F(SkinEditScreen, AnOutsideCallerGetsTheClientAreaPaintedIntoItsDCOnlyWithTheHandshake) {
