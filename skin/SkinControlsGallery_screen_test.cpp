@@ -1,4 +1,5 @@
-// A form of skinned buttons, check boxes, radio buttons, containers and scroll bars in each of their states,
+// A form of skinned buttons, check boxes, radio buttons, containers, scroll bars, edits, date
+// pickers and progress bars in each of their states,
 // with our skin and with the probe skin, written as screenshots for a person to look at.
 #include <gtest/gtest.h>
 
@@ -8,12 +9,17 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComCtrls.h"
 #include "framework/controls/ControlsScope.h"
+#include "framework/controls/DateTimePicker.h"
+#include "framework/controls/Edit.h"
 #include "framework/controls/RichEdit.h"
 #include "framework/rtl/Format.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinCheckBox.h"
 #include "skin/SkinContainers.h"
 #include "skin/SkinData.h"
+#include "skin/SkinDateTime.h"
+#include "skin/SkinEdit.h"
+#include "skin/SkinProgress.h"
 #include "skin/SkinScrollbar.h"
 #include "skin/testing/SkinTestControls.h"
 #include "testing/ControlTestSupport.h"
@@ -132,6 +138,21 @@ protected:
         for (int i = 1; i <= 30; ++i) text += L"Curso de aperfeiçoamento profissional número " + IntToStr(i) + L"\r\n";
         notes->SetText(text);
         Skin<TSkinScrollbar>(notes);
+        auto* edit = host_->Add<TEdit>(10, 290, 150, 23);
+        edit->SetText(L"Maria da Silva");
+        Skin<TSkinEdit>(edit);
+        auto* picker = host_->Add<TDateTimePicker>(180, 290, 150, 23);
+        Skin<TSkinDateTime>(picker);
+        auto* upDownPicker = host_->Add<TDateTimePicker>(350, 290, 150, 23);
+        upDownPicker->SetDateMode(dmUpDown);
+        Skin<TSkinEdit>(upDownPicker);
+        int left = 10;
+        for (const int position : {0, 40, 100}) {
+            auto* progress = host_->Add<TProgressBar>(left, 330, 190, 18);
+            progress->SetPosition(position);
+            Skin<TSkinProgress>(progress);
+            left += 200;
+        }
 
         auto* bar = host_->Add<TStatusBar>(0, 0, 640, 19);
         TStatusPanel* first = bar->Panels()->Add();

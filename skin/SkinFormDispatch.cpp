@@ -12,13 +12,18 @@
 #include "skin/SkinCheckBox.h"
 #include "skin/SkinContainers.h"
 #include "skin/SkinData.h"
+#include "skin/SkinDateTime.h"
 #include "skin/SkinDispatchRules.h"
+#include "skin/SkinEdit.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinListView.h"
 #include "skin/SkinMediaPlayer.h"
+#include "skin/SkinProgress.h"
 #include "skin/SkinScrollbar.h"
 #include "skin/SkinSizer.h"
 #include "skin/SkinTab.h"
+#include "skin/SkinTrackBar.h"
+#include "skin/SkinUpDown.h"
 
 namespace {
 
@@ -241,14 +246,14 @@ TSkinControl* TSkinForm::MakeSkin(const TSkinDecision& decision, TControl& contr
     }
     case TSkinKind::Scrollbar: return MakeScrollbarSkin(control, owner);
     case TSkinKind::Sizer: return new TSkinSizer(owner);
-    // The edit, combo-box, date-time, up-down, progress and track-bar skins are not built yet:
-    // their controls are decided for and keep their own look until then.
-    case TSkinKind::UpDown:
-    case TSkinKind::Progress:
+    case TSkinKind::UpDown: return new TSkinUpDown(owner);
+    case TSkinKind::Progress: return new TSkinProgress(owner);
+    case TSkinKind::Edit: return new TSkinEdit(owner);
+    case TSkinKind::DateTime: return new TSkinDateTime(owner);
+    case TSkinKind::TrackBar: return new TSkinTrackBar(owner);
+    // The combo-box skin is not built yet: combo boxes are decided for and keep their own look
+    // until then.
     case TSkinKind::ComBox:
-    case TSkinKind::Edit:
-    case TSkinKind::DateTime:
-    case TSkinKind::TrackBar:
     case TSkinKind::None: return nullptr;
     }
     return nullptr;

@@ -10,6 +10,7 @@
 
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComCtrls.h"
+#include "framework/controls/DateTimePicker.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/RichEdit.h"
@@ -21,6 +22,7 @@
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinScrollbar.h"
+#include "skin/SkinUpDown.h"
 #include "skin/testing/SkinTestControls.h"
 #include "testing/ControlTestSupport.h"
 
@@ -81,6 +83,9 @@ protected:
         Add<TLabel>(form, L"Label", 108, 130);
         Add<TEdit>(form, L"Edit", 208, 130);
         Add<TListBox>(form, L"ListBox", 8, 160, 120, 60);
+        Add<TProgressBar>(form, L"ProgressBar", 8, 230, 120, 16);
+        Add<TDateTimePicker>(form, L"DatePicker", 140, 160, 120, 23);
+        Add<TDateTimePicker>(form, L"UpDownPicker", 140, 190, 120, 23)->SetDateMode(dmUpDown);
         Add<TStatusBar>(form, L"StatusBar", 0, 0, 100, 20)->SetAlign(alBottom);
         form.Show();
         PumpMessages();
@@ -103,8 +108,8 @@ TEST_F(SkinFormDispatch, EachControlGetsTheSkinItsClassCallsFor) {
         {"ButtonInPanel", "TSkinButton"},    {"Disabled", ""},
         {"Label", ""},                       {"StatusBar", "TSkinStatusBar"},
         {"ListBox", "TSkinScrollbar"},
-        // Its skin is not built yet.
-        {"Edit", ""},
+        {"Edit", "TSkinEdit"},               {"ProgressBar", "TSkinProgress"},
+        {"DatePicker", "TSkinDateTime"},     {"UpDownPicker", "TSkinEdit"},
     };
     EXPECT_EQ(SkinClasses(*skinned, form), expected);
     SaveScreenshot(*WindowImage(form.Handle()));
@@ -112,6 +117,13 @@ TEST_F(SkinFormDispatch, EachControlGetsTheSkinItsClassCallsFor) {
                                                        : clNone,
               skin_->Description().Colours.ButtonFace)
         << "a panel takes the skin's face colour";
+
+    // The picker in up-down mode has its spin skinned at its first paint.
+    static_cast<TWinControl*>(form.FindComponent(L"UpDownPicker"))->Repaint();
+    const auto& skins = skinned->ControlSkins();
+    EXPECT_EQ(std::count_if(skins.begin(), skins.end(),
+                            [](TSkinControl* skin) { return dynamic_cast<TSkinUpDown*>(skin) != nullptr; }),
+              1);
 
     // A second start skins nothing twice.
     const std::size_t count = skinned->ControlSkins().size();

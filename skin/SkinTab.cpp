@@ -14,6 +14,7 @@
 #include "skin/SkinGeometry.h"
 #include "skin/SkinMessages.h"
 #include "skin/SkinPrimitives.h"
+#include "skin/SkinUpDown.h"
 
 namespace {
 
@@ -77,10 +78,13 @@ int OrdProp(TObject* object, const String& name, int fallback) {
     return value == -1 && fallback != -1 ? fallback : static_cast<int>(value);
 }
 
-bool VisibleUpDownChild(HWND window) {
+// Whether window has a visible up-down child; the child gets its skin (in skin) when it has none.
+bool AttachUpDownChild(HWND window, TSkinUpDown*& skin, TComponent* owner, TSkinControl& watcher) {
     if (window == nullptr) return false;
     const HWND upDown = FindWindowExW(window, nullptr, UPDOWN_CLASSW, nullptr);
-    return upDown != nullptr && (GetWindowLongPtrW(upDown, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (upDown == nullptr) return false;
+    if (skin == nullptr) skin = SkinUpDownChild(upDown, owner, watcher);
+    return (GetWindowLongPtrW(upDown, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 }  // namespace
@@ -158,10 +162,11 @@ void TSkinTab::PrepareImages() {
     TurnImage(*PaneImage, Orientation, true);
 }
 
-bool TSkinTab::AttachUpDown() {
-    // The skin of the up-down itself comes with the up-down skins; until then it paints itself
-    // and the row of tabs leaves its place alone.
-    return VisibleUpDownChild(Handle);
+bool TSkinTab::AttachUpDown() { return AttachUpDownChild(Handle, UpDown, Owner(), *this); }
+
+void TSkinTab::Notification(TComponent* component, TOperation operation) {
+    if (operation == opRemove && component == UpDown) UpDown = nullptr;
+    TSkinControl::Notification(component, operation);
 }
 
 bool TSkinTab::BeforeProc(TChainedMessage& message) {
@@ -525,6 +530,11 @@ void TSkinAdvPage::SkinChanged() {
     ApplyTabBackgrounds();
 }
 
-bool TSkinAdvPage::AttachUpDown() { return VisibleUpDownChild(Handle); }
+bool TSkinAdvPage::AttachUpDown() { return AttachUpDownChild(Handle, UpDown, Owner(), *this); }
+
+void TSkinAdvPage::Notification(TComponent* component, TOperation operation) {
+    if (operation == opRemove && component == UpDown) UpDown = nullptr;
+    TSkinControl::Notification(component, operation);
+}
 
 void TSkinAdvPage::PaintControl(HDC, const TRect&) { AttachUpDown(); }

@@ -25,6 +25,8 @@
 #include "framework/graphics/Bitmap.h"
 #include "skin/SkinControl.h"
 
+class TSkinUpDown;
+
 // Orientation: which side the tabs are on.
 constexpr Byte kSkinTabsTop = 0;
 constexpr Byte kSkinTabsBottom = 1;
@@ -51,7 +53,8 @@ public:
 
     // Copies the skin's tab and pane images, turned to the tabs' side.
     void PrepareImages();
-    // Whether the tab control has an up-down child (a row of tabs too long for it) that is visible.
+    // Whether the tab control has an up-down child (a row of tabs too long for it) that is
+    // visible; the child gets its skin the first time it is found.
     bool AttachUpDown();
     // A click at point (control coordinates): on a close box, asks the skinned window and, on an
     // answer of 0, frees the page; true when a close box was hit.
@@ -61,8 +64,10 @@ public:
     std::unique_ptr<TBitmap> TabImage, PaneImage, StripBitmap;
     bool CloseBoxes = false;
     std::vector<TRect> CloseRects;  // one per tab, control coordinates; empty until painted
+    TSkinUpDown* UpDown = nullptr;  // the up-down child's skin; null until found (and once freed)
 
 protected:
+    void Notification(TComponent* component, TOperation operation) override;
     // The display area inflated by 4 and moved one pixel away from the tabs.
     TRect PaneRect(const TRect& rect) const;
     // Text and image index of a tab; false when the control has no such tab.
@@ -113,6 +118,10 @@ public:
     bool AttachUpDown();
 
     int PageKind = 0;  // set by the creator
+    TSkinUpDown* UpDown = nullptr;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void ApplyTabBackgrounds();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <commctrl.h>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinMessages.h"
+#include "skin/SkinUpDown.h"
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinTestControls.h"
 #include "testing/ControlTestSupport.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr int kButtonsElement = 9;  // the probe skin's rows of buttons.bmp, tab.bmp and tabsheet.bmp
 constexpr int kTabElement = 14;
+constexpr int kSpinHElement = 28;  // spinh.bmp
 constexpr int kPaneElement = 15;
 constexpr int kTopZone = 2;
 constexpr int kTabTopHeight = 3;  // the top piece of tab.bmp
@@ -278,6 +281,20 @@ TEST_F(SkinTabScreen, ARowOfTabsTooLongForTheControlKeepsItsUpDownVisible) {
         for (int x = r.left; x < r.right; ++x)
             if (const auto pixel = ProbeAt(*image, x, y); pixel && pixel->Element == kTabElement) ++stripPixels;
     EXPECT_EQ(stripPixels, 0) << "tab pixels over the up-down";
+
+    // The up-down has a skin of its own: the horizontal strip, left and right halves.
+    const auto upDownSkins = std::count_if(list_.Skins.begin(), list_.Skins.end(), [&](TSkinControl* skin) {
+        return dynamic_cast<TSkinUpDown*>(skin) != nullptr && skin->Handle == upDown;
+    });
+    EXPECT_EQ(upDownSkins, 1);
+    RedrawWindow(upDown, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    auto spin = WindowImage(upDown);
+    const auto left = ProbeAt(*spin, 1, 1), right = ProbeAt(*spin, spin->Width() - 2, 1);
+    ASSERT_TRUE(left && right) << "the up-down is not drawn from the skin";
+    EXPECT_EQ(left->Element, kSpinHElement);
+    EXPECT_EQ(left->Frame, 1);
+    EXPECT_EQ(right->Element, kSpinHElement);
+    EXPECT_EQ(right->Frame, 5);
     auto shot = WindowImage(host_->Window());
     SaveScreenshot(*shot);
 }
