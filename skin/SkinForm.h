@@ -47,6 +47,7 @@ class TCanvas;
 class TChainedMessage;
 class TCustomForm;
 class TMenuItem;
+class TPopupMenu;
 class TSkinData;
 class TTimer;
 class TWinControl;
@@ -183,9 +184,24 @@ public:
     void RestoreWindow();
     // The window's system menu has a close item.
     bool CanClose() const;
-    // The window's system menu at a screen point, as the system draws it; a command chosen is
-    // posted as WM_SYSCOMMAND.
+
+    // ---- the skinned system menu (SkinFormSystemMenu.cpp) ----
+    // The skin's popup at a screen point, built anew from the window's system menu. A second
+    // request within the double-click time (a double click on the icon) closes the window
+    // instead when a frame object is hot, and opens nothing otherwise.
     void ShowSystemMenu(POINT screenPoint);
+    // SystemMenuPopup := one skin-drawn item per item of the window's system menu (Tag: its
+    // command; enabled and glyph by the window's state and caption boxes); none when the window
+    // has no system menu. Systems whose system menu reads less get BuildSimpleSystemMenu.
+    void BuildSystemMenu();
+    // Restore, Maximize and Minimize (each only with its box), a line and Close, acting directly.
+    void BuildSimpleSystemMenu();
+    // OnClick of the items: the item's command is posted as WM_SYSCOMMAND.
+    void SysMenuClick(TObject* sender);
+    // OnClick of the simple menu's items, by Tag: 0 restore, 1 maximize, 2 minimize, 3 close.
+    void SimpleSysMenuClick(TObject* sender);
+    // The popup last built, null when none (Tag kSkinTagSystemMenu).
+    TPopupMenu* SystemMenuPopup() const { return systemMenuPopup_.get(); }
 
     // ---- owner-drawn menus (SkinFormMenus.cpp) ----
     // The main menus form owns: owner-drawn by the skin (items below the top level without a
@@ -356,6 +372,11 @@ private:
     bool ownsRegion_ = false;
     int regionWidth_ = 0, regionHeight_ = 0;
     bool menuTracking_ = false;
+    // The skinned system menu; while it is open it is held by ShowSystemMenu instead.
+    std::unique_ptr<TPopupMenu> systemMenuPopup_;
+    HMENU openSystemMenu_ = nullptr;  // the skinned system menu's handle while it is open
+    bool sysMenuShown_ = false;
+    DWORD lastSysMenuTime_ = 0;
     std::unique_ptr<TSkinMenuBar> menuBar_;  // after hotObject_: its items leave that first
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

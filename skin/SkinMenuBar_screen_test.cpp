@@ -570,8 +570,7 @@ TEST_F(SkinMenuBarTest, ALetterTypedWithAltOpensItsItemAfterTheFormsControls) {
     EXPECT_EQ(Application().MainForm(), nullptr);
 }
 
-// The skin draws no system menu of its own yet: Alt+Space opens the window's, as the system
-// draws it, at the client area's top-left.
+// Alt+Space opens the skinned system menu, not the menu bar, at the client area's top-left.
 TEST_F(SkinMenuBarTest, AltSpaceOpensTheSystemMenuAtTheClientOrigin) {
     TLocal<TForm> form(nullptr);
     Prepare(form);
@@ -580,10 +579,12 @@ TEST_F(SkinMenuBarTest, AltSpaceOpensTheSystemMenuAtTheClientOrigin) {
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
     std::atomic<LONG> left{-1}, top{-1};
+    std::atomic<HMENU> shown{nullptr};
     LRESULT answer = -1;
     bool found = false;
     {
         const TWindowWatcher closer(L"#32768", [&](HWND popup) {
+            shown = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
             RECT r;
             GetWindowRect(popup, &r);
             left = r.left;
@@ -595,6 +596,8 @@ TEST_F(SkinMenuBarTest, AltSpaceOpensTheSystemMenuAtTheClientOrigin) {
         found = closer.Found();
     }
     EXPECT_TRUE(found) << "no menu opened";
+    ASSERT_NE(skinned->SystemMenuPopup(), nullptr);
+    EXPECT_EQ(shown.load(), skinned->SystemMenuPopup()->Handle());
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(left.load(), origin.x);
     EXPECT_EQ(top.load(), origin.y);
