@@ -397,6 +397,7 @@ void TSkinForm::RemoveSkinControl(TSkinControl* skin) {
 // The skins go after the message being handled: one of them may be what is running now. They
 // forget this object first, which may be gone by then.
 void TSkinForm::ReleaseControlSkins() {
+    ClearToolBarHandlers();
     const std::vector<TSkinControl*> skins = std::move(controlSkins_);
     controlSkins_.clear();
     for (TSkinControl* skin : skins) {

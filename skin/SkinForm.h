@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "framework/classes/Component.h"
+#include "framework/controls/ToolBar.h"
 #include "framework/graphics/Colors.h"
 #include "framework/graphics/GdiHandles.h"
 #include "framework/rtl/WinApi.h"
@@ -217,6 +218,18 @@ public:
     void MeasureMenuItem(TObject* sender, TCanvas* canvas, int& width, int& height);
     void DrawMenuItem(TObject* sender, TCanvas* canvas, TRect rect, bool selected);
 
+    // ---- tool bars (SkinFormToolBars.cpp) ----
+    // The skin's custom-draw handlers on bar where it has none of its own; released with the
+    // control skins.
+    void SetToolBarHandlers(TToolBar& bar);
+    void ClearToolBarHandlers();
+    // The skin's gradient over the bar, unless the skin keeps tool bars' own background
+    // (xoToolbarBK).
+    void ToolBarCustomDraw(TToolBar* sender, const TRect& rect, bool& defaultDraw);
+    // The skin's button face under a pressed, hot or resting button; the button's own drawing
+    // goes on over it.
+    void ToolButtonCustomDraw(TToolBar* sender, TToolButton* button, TCustomDrawState state, bool& defaultDraw);
+
     // ---- the menu bar at work (SkinMenuTracking.cpp) ----
     // Opens item's popup below it and returns once it is closed (false without a popup to open,
     // or while another is open); the item's command is posted first.
@@ -278,6 +291,7 @@ public:
 
 protected:
     void BeforeDestruction() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void FormWndProc(TChainedMessage& message);
@@ -326,6 +340,7 @@ private:
     std::unique_ptr<TCanvas> controlCanvas_;
     TTimer* hoverTimer_ = nullptr;  // owned
     std::vector<TSkinControl*> controlSkins_;
+    std::vector<TToolBar*> toolBars_;  // those given the skin's custom-draw handlers
 
     HWND window_ = nullptr;
     String className_;
