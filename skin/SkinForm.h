@@ -188,8 +188,8 @@ public:
 
     // ---- the skinned system menu (SkinFormSystemMenu.cpp) ----
     // The skin's popup at a screen point, built anew from the window's system menu. A second
-    // request within the double-click time (a double click on the icon) closes the window
-    // instead when a frame object is hot, and opens nothing otherwise.
+    // request within the double-click time on the hot icon button (a double click on the icon)
+    // closes the window instead.
     void ShowSystemMenu(POINT screenPoint);
     // SystemMenuPopup := one skin-drawn item per item of the window's system menu (Tag: its
     // command; enabled and glyph by the window's state and caption boxes); none when the window
@@ -201,6 +201,10 @@ public:
     void SysMenuClick(TObject* sender);
     // OnClick of the simple menu's items, by Tag: 0 restore, 1 maximize, 2 minimize, 3 close.
     void SimpleSysMenuClick(TObject* sender);
+    // The double-click time of the system menu's requests: the system's when the object was
+    // made.
+    int DoubleClickTime() const { return doubleClickTime_; }
+    void SetDoubleClickTime(int milliseconds) { doubleClickTime_ = milliseconds; }
     // The popup last built, null when none (Tag kSkinTagSystemMenu).
     TPopupMenu* SystemMenuPopup() const { return systemMenuPopup_.get(); }
 
@@ -319,6 +323,7 @@ private:
     void WMNCLButtonDblClk(TChainedMessage& message);
     void WMNCRButtonDown(TChainedMessage& message);
     void TakeNativeMenu();
+    bool IsOnHotIconButton(POINT screenPoint) const;
     TMenuBtn* NeighbourMenuBarItem(int step) const;
     void MenuSelect(WPARAM wParam, LPARAM lParam);
     void OpenMenuItemAt(TChainedMessage& message);

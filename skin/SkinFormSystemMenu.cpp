@@ -25,12 +25,11 @@ void TSkinForm::ShowSystemMenu(POINT screenPoint) {
     const DWORD now = GetTickCount();
     const bool again = sysMenuShown_ && doubleClickTime_ >= 0 &&
                        now - lastSysMenuTime_ <= static_cast<DWORD>(doubleClickTime_);
-    if (again) {
-        // The second click of a double click on the icon.
-        if (hotObject_ != nullptr) {
-            hoverTimer_->SetEnabled(false);
-            PostMessageW(window_, WM_CLOSE, 0, 0);
-        }
+    // The second click of a double click on the icon. Any other quick request (the caption's
+    // right button just after the menu closed, Alt+Space) opens the menu as usual.
+    if (again && IsOnHotIconButton(screenPoint)) {
+        hoverTimer_->SetEnabled(false);
+        PostMessageW(window_, WM_CLOSE, 0, 0);
         return;
     }
     if (TSkinManage* manager = SkinManager()) manager->SetMenuKind(2);
@@ -47,6 +46,19 @@ void TSkinForm::ShowSystemMenu(POINT screenPoint) {
     if (alive.expired()) return;
     openSystemMenu_ = nullptr;
     if (!systemMenuPopup_) systemMenuPopup_ = std::move(popup);
+}
+
+// The hot object is the button showing the window's icon and point (screen coordinates, a
+// release point plus (1, 1)) is on it.
+bool TSkinForm::IsOnHotIconButton(POINT screenPoint) const {
+    auto* button = dynamic_cast<TWinSysButton*>(hotObject_);
+    if (button == nullptr || button->Definition() == nullptr || !ShowsWindowIcon(button->Definition()->Action))
+        return false;
+    RECT outer;
+    GetWindowRect(window_, &outer);
+    const TRect& b = button->Bounds;
+    return RectContains(Rect(b.Left, b.Top, b.Right + 1, b.Bottom + 1),
+                        Point(screenPoint.x - outer.left, screenPoint.y - outer.top));
 }
 
 void TSkinForm::BuildSystemMenu() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -256,6 +257,73 @@ TEST_F(SkinSystemMenuTest, TheCaptionsRightButtonAndAltSpaceOpenTheSkinnedMenuAn
         // Close, Minimize and Maximize show their glyphs in full; Restore greyed.
         EXPECT_GE(CountPixels(image, Rect(0, 0, image.Width(), image.Height()), kGlyphColour, 8), 3 * 100)
             << "the glyphs are missing";
+    }
+}
+
+
+// The window's closes, kept from closing it.
+class TCloseRecorder {
+public:
+    explicit TCloseRecorder(HWND window)
+        : subclass_(window, nullptr, [this](TChainedMessage& m) {
+              if (m.Msg == WM_CLOSE) {
+                  ++Closes;
+                  m.Result = 0;
+                  return;
+              }
+              m.PassOn();
+          }) {}
+    int Closes = 0;
+
+private:
+    TWindowSubclass subclass_;
+};
+
+TEST_F(SkinSystemMenuTest, ASecondClickOnTheIconWithinTheDoubleClickTimeClosesTheWindowOtherRequestsOpenTheMenu) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form, {biSystemMenu, biMinimize, biMaximize}, wsNormal);
+    TSkinForm* skinned = SkinForm(form);
+    const HWND window = form.Handle();
+    skinned->SetDoubleClickTime(60000);  // every request below comes within it
+    TCloseRecorder closes(window);
+    RECT outer;
+    GetWindowRect(window, &outer);
+    const auto frameMouse = [&](UINT message, int x, int y) {
+        SetCursorPos(outer.left + x, outer.top + y);
+        SendMessageW(window, message, HTCAPTION, MAKELPARAM(outer.left + x, outer.top + y));
+    };
+    const auto iconClick = [&] {
+        frameMouse(WM_NCLBUTTONDOWN, 12, 12);
+        frameMouse(WM_NCLBUTTONUP, 12, 12);
+    };
+    ASSERT_NE(skinned->SysButtonAt(Point(12, 12)), nullptr);
+    ASSERT_EQ(skinned->SysButtonAt(Point(12, 12))->Definition()->Action, 3) << "the probe skin's icon button";
+    struct TStep {
+        const char* Name;
+        std::function<void()> Do;
+        bool Opens;
+        int Closes;  // the window's closes after the step
+    };
+    const TStep steps[] = {
+        {"a click on the icon", iconClick, true, 0},
+        {"the caption's right button", [&] { frameMouse(WM_NCRBUTTONDOWN, 200, 15); }, true, 0},
+        {"Alt+Space", [&] { SendMessageW(window, WM_SYSCOMMAND, SC_KEYMENU, L' '); }, true, 0},
+        {"a click on the icon again", iconClick, false, 1},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        bool found = false;
+        {
+            const TWindowWatcher closer(L"#32768", [](HWND popup) {
+                PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+                PostMessageW(popup, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+            });
+            step.Do();  // returns once a menu is closed
+            PumpMessages();
+            found = closer.Found();
+        }
+        EXPECT_EQ(found, step.Opens);
+        EXPECT_EQ(closes.Closes, step.Closes);
     }
 }
 
