@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "framework/controls/ControlsScope.h"
+#include "framework/controls/Menus.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/controls/Timer.h"
 #include "framework/controls/WindowProcLink.h"
@@ -321,6 +322,7 @@ void TSkinForm::Unskin() {
         UnskinControlsOnly();
         return;
     }
+    systemMenuPopup_.reset();
     if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(false);
     if (!Attached()) return;
     formLink_.reset();
@@ -363,6 +365,7 @@ void TSkinForm::Unhook() {
         UnskinControlsOnly();
         return;
     }
+    systemMenuPopup_.reset();
     if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(false);
     if (!Attached()) return;
     formLink_.reset();
@@ -394,6 +397,7 @@ void TSkinForm::RemoveSkinControl(TSkinControl* skin) {
 // The skins go after the message being handled: one of them may be what is running now. They
 // forget this object first, which may be gone by then.
 void TSkinForm::ReleaseControlSkins() {
+    ClearToolBarHandlers();
     const std::vector<TSkinControl*> skins = std::move(controlSkins_);
     controlSkins_.clear();
     for (TSkinControl* skin : skins) {
@@ -453,10 +457,19 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
         return;
     case WM_NCUAHDRAWCAPTION: m.Result = 0; return;
     case WM_INITMENUPOPUP:
-        if (TSkinManage* manager = SkinManager())
-            manager->SetMenuKind(reinterpret_cast<HMENU>(m.WParam) == systemMenu_ ? 2 : 1);
+        // The skinned system menu is the system menu too: its window is skinned as one.
+        if (TSkinManage* manager = SkinManager()) {
+            const auto menu = reinterpret_cast<HMENU>(m.WParam);
+            manager->SetMenuKind(menu == systemMenu_ || (menu != nullptr && menu == openSystemMenu_) ? 2 : 1);
+        }
         m.PassOn();
         return;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        // A window without a form has no framework procedure to draw the skinned system menu's
+        // items, which are the framework's.
+        if (form_ == nullptr && DispatchMenuItemMessage(m)) return;
+        break;
     case WM_CTLCOLORBTN:
         m.PassOn();
         if (form_ == nullptr) SetBkMode(reinterpret_cast<HDC>(m.WParam), TRANSPARENT);
@@ -535,9 +548,8 @@ void TSkinForm::WMSysCommand(TChainedMessage& m) {
     // starts on the bar.
     const auto key = static_cast<wchar_t>(m.LParam);
     if (command == SC_KEYMENU && !menuTracking_ && key == L' ') {
-        // Alt+Space: the skin draws no system menu of its own yet, so the window's system menu
-        // opens as the system draws it (as on the icon's button), at the client area's top-left.
-        // It is not passed on: the default procedure would start its own system menu after it.
+        // Alt+Space: the skinned system menu at the client area's top-left. It is not passed on:
+        // the default procedure would start the window's own system menu after it.
         POINT origin{0, 0};
         ClientToScreen(window_, &origin);
         m.Result = 0;

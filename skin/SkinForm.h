@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "framework/classes/Component.h"
+#include "framework/controls/ToolBar.h"
 #include "framework/graphics/Colors.h"
 #include "framework/graphics/GdiHandles.h"
 #include "framework/rtl/WinApi.h"
@@ -47,6 +48,7 @@ class TCanvas;
 class TChainedMessage;
 class TCustomForm;
 class TMenuItem;
+class TPopupMenu;
 class TSkinData;
 class TTimer;
 class TWinControl;
@@ -186,9 +188,28 @@ public:
     void RestoreWindow();
     // The window's system menu has a close item.
     bool CanClose() const;
-    // The window's system menu at a screen point, as the system draws it; a command chosen is
-    // posted as WM_SYSCOMMAND.
+
+    // ---- the skinned system menu (SkinFormSystemMenu.cpp) ----
+    // The skin's popup at a screen point, built anew from the window's system menu. A second
+    // request within the double-click time on the hot icon button (a double click on the icon)
+    // closes the window instead.
     void ShowSystemMenu(POINT screenPoint);
+    // SystemMenuPopup := one skin-drawn item per item of the window's system menu (Tag: its
+    // command; enabled and glyph by the window's state and caption boxes); none when the window
+    // has no system menu. Systems whose system menu reads less get BuildSimpleSystemMenu.
+    void BuildSystemMenu();
+    // Restore, Maximize and Minimize (each only with its box), a line and Close, acting directly.
+    void BuildSimpleSystemMenu();
+    // OnClick of the items: the item's command is posted as WM_SYSCOMMAND.
+    void SysMenuClick(TObject* sender);
+    // OnClick of the simple menu's items, by Tag: 0 restore, 1 maximize, 2 minimize, 3 close.
+    void SimpleSysMenuClick(TObject* sender);
+    // The double-click time of the system menu's requests: the system's when the object was
+    // made.
+    int DoubleClickTime() const { return doubleClickTime_; }
+    void SetDoubleClickTime(int milliseconds) { doubleClickTime_ = milliseconds; }
+    // The popup last built, null when none (Tag kSkinTagSystemMenu).
+    TPopupMenu* SystemMenuPopup() const { return systemMenuPopup_.get(); }
 
     // ---- owner-drawn menus (SkinFormMenus.cpp) ----
     // The main menus form owns: owner-drawn by the skin (items below the top level without a
@@ -203,6 +224,18 @@ public:
     void MeasureMainMenuItem(TObject* sender, TCanvas* canvas, int& width, int& height);
     void MeasureMenuItem(TObject* sender, TCanvas* canvas, int& width, int& height);
     void DrawMenuItem(TObject* sender, TCanvas* canvas, TRect rect, bool selected);
+
+    // ---- tool bars (SkinFormToolBars.cpp) ----
+    // The skin's custom-draw handlers on bar where it has none of its own; released with the
+    // control skins.
+    void SetToolBarHandlers(TToolBar& bar);
+    void ClearToolBarHandlers();
+    // The skin's gradient over the bar, unless the skin keeps tool bars' own background
+    // (xoToolbarBK).
+    void ToolBarCustomDraw(TToolBar* sender, const TRect& rect, bool& defaultDraw);
+    // The skin's button face under a pressed, hot or resting button; the button's own drawing
+    // goes on over it.
+    void ToolButtonCustomDraw(TToolBar* sender, TToolButton* button, TCustomDrawState state, bool& defaultDraw);
 
     // ---- the menu bar at work (SkinMenuTracking.cpp) ----
     // Opens item's popup below it and returns once it is closed (false without a popup to open,
@@ -265,6 +298,7 @@ public:
 
 protected:
     void BeforeDestruction() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void FormWndProc(TChainedMessage& message);
@@ -292,6 +326,7 @@ private:
     void WMNCLButtonDblClk(TChainedMessage& message);
     void WMNCRButtonDown(TChainedMessage& message);
     void TakeNativeMenu();
+    bool IsOnHotIconButton(POINT screenPoint) const;
     TMenuBtn* NeighbourMenuBarItem(int step) const;
     void MenuSelect(WPARAM wParam, LPARAM lParam);
     void OpenMenuItemAt(TChainedMessage& message);
@@ -314,6 +349,7 @@ private:
     std::unique_ptr<TCanvas> controlCanvas_;
     TTimer* hoverTimer_ = nullptr;  // owned
     std::vector<TSkinControl*> controlSkins_;
+    std::vector<TToolBar*> toolBars_;  // those given the skin's custom-draw handlers
 
     HWND window_ = nullptr;
     String className_;
@@ -360,6 +396,11 @@ private:
     bool ownsRegion_ = false;
     int regionWidth_ = 0, regionHeight_ = 0;
     bool menuTracking_ = false;
+    // The skinned system menu; while it is open it is held by ShowSystemMenu instead.
+    std::unique_ptr<TPopupMenu> systemMenuPopup_;
+    HMENU openSystemMenu_ = nullptr;  // the skinned system menu's handle while it is open
+    bool sysMenuShown_ = false;
+    DWORD lastSysMenuTime_ = 0;
     std::unique_ptr<TSkinMenuBar> menuBar_;  // after hotObject_: its items leave that first
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -190,8 +190,9 @@ void TSkinForm::ApplyDecision(TControl& control, const TSkinDecision& decision) 
         if (windowed != nullptr) DisableGroupChildren(*windowed);
         break;
     case TSkinDispatchAction::ToolBarSetup:
-        // The custom-draw handlers and the Menu's items come with the skinned tool-bar menus.
         SetPropByName(&control, L"Flat", L"True");
+        // The framework's tool bar has no Menu property: there are no menu items to skin.
+        if (auto* bar = dynamic_cast<TToolBar*>(&control)) SetToolBarHandlers(*bar);
         break;
     case TSkinDispatchAction::Transparent: SetPropByName(&control, L"Transparent", L"True"); break;
     case TSkinDispatchAction::MenuItemHandlers:  // the skinned menu items' handlers are not built yet

@@ -364,14 +364,6 @@ void TSkinForm::RestoreWindow() {
     PostMessageW(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
-void TSkinForm::ShowSystemMenu(POINT screenPoint) {
-    HMENU menu = GetSystemMenu(window_, FALSE);
-    if (menu == nullptr) return;
-    const UINT command = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screenPoint.x, screenPoint.y, 0, window_, nullptr));
-    if (command != 0 && IsWindow(window_)) PostMessageW(window_, WM_SYSCOMMAND, command, 0);
-}
-
 // ---- the mouse in the frame ----
 
 void TSkinForm::HoverTimerTick(TObject*) {

@@ -198,6 +198,8 @@ void TSkinMenuBar::PaintItem(TMenuBtn& item) {
     canvas.SetHandle(nullptr);
 }
 
+bool TSkinMenuBar::RightToLeft() const { return menu_ != nullptr && menu_->RightToLeft(); }
+
 TMenuBtn* TSkinMenuBar::ItemAt(TPoint point) const {
     for (const std::unique_ptr<TMenuBtn>& item : items_)
         if (item->Visible && !item->Caption.empty() && RectContains(item->Bounds, point)) return item.get();

@@ -64,9 +64,9 @@ public:
     TMainMenu* Menu() const { return menu_; }
     HMENU NativeMenuHandle() const { return nativeMenu_; }
     const TRect& BarRect() const { return barRect_; }
-    // Right-to-left menus run from the bar's right edge; the framework's menus have no such flag
-    // yet, so this stays false.
-    bool RightToLeft() const { return false; }
+    // The form's menu reads from right to left: the items run from the bar's right edge and their
+    // popups open leftwards from their right corner.
+    bool RightToLeft() const;
 
 private:
     void ClearItems();

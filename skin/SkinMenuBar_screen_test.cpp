@@ -440,6 +440,57 @@ TEST_F(SkinMenuBarTest, LeftInTheFirstPopupOpensTheLastItemAndRightInTheLastTheF
     EXPECT_EQ(recorder.Highlights, (std::vector<UINT>{open, about, open}));
 }
 
+// The test menu read from right to left: the items run from the bar's right edge, a popup opens
+// leftwards from its item's bottom-right corner, and Left and Right swap (Right in the first
+// popup opens the last item, Left there the first again).
+TEST_F(SkinMenuBarTest, ARightToLeftMenuRunsFromTheRightAndItsArrowKeysSwap) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    form.Menu()->SetRightToLeft(true);
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE;
+    ASSERT_TRUE(GetMenuItemInfoW(form.Menu()->Items()->Items(0)->Handle(), 0, TRUE, &info));
+    EXPECT_NE(info.fType & MFT_RIGHTORDER, 0u) << "the native items read from right to left";
+    TSkinForm* skinned = SkinForm(form);
+    const HWND window = form.Handle();
+    TSkinMenuBar& bar = *skinned->MenuBar();
+    ASSERT_TRUE(bar.RightToLeft());
+    const TRect outer = OuterRect(window);
+    const int bottom = kCaption + GetSystemMetrics(SM_CYMENU) - 1;
+    const int file = MenuTextWidth(L"&Arquivo") + 10, edit = MenuTextWidth(L"&Editar") + 10,
+              help = MenuTextWidth(L"A&juda") + 10;
+    const int x0 = outer.Width() - kRight - 6;
+    const TRect expected[] = {Rect(x0 - file, kCaption, x0, bottom), Rect(x0 - file - edit, kCaption, x0 - file, bottom),
+                              Rect(x0 - file - edit, kCaption, x0 - file - edit, bottom),
+                              Rect(x0 - file - edit - help, kCaption, x0 - file - edit, bottom)};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(bar.Items(i).Bounds, expected[i]) << "item " << i;
+    auto image = WindowImage(window);
+    SaveScreenshot(*image);
+    EXPECT_GT(CountPixels(*image, bar.Items(0).Bounds, kBarText, 2), 10) << "the first caption at the right";
+
+    TMenuItem* root = form.Menu()->Items();
+    // The first popup's place, read once it highlights its first item.
+    LONG popupRight = -1;
+    TMenuRecorder recorder(window, [&] {
+        for (HWND w = FindWindowW(L"#32768", nullptr); w != nullptr; w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+            RECT r;
+            if (IsWindowVisible(w) && GetWindowRect(w, &r)) popupRight = r.right;
+        }
+    });
+    SetCursorPos(0, 0);
+    std::atomic<bool> done{false};
+    std::thread keys = PressKeys(recorder, {{1, VK_RIGHT}, {2, VK_LEFT}, {3, VK_ESCAPE}}, done);
+    const TRect b = bar.Items(0).Bounds;
+    PostMessageW(window, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(outer.Left + b.Left + 3, outer.Top + b.Top + 3));
+    const bool ended = PumpUntil([&] { return done && !skinned->MenuTracking() && !THookSubscription::HookInstalled(hkMsgFilter); });
+    keys.join();
+    EXPECT_TRUE(ended) << "the popup or its filter stayed";
+    EXPECT_EQ(popupRight, outer.Left + b.Right);
+    const UINT open = root->Items(0)->Items(0)->Command(), about = root->Items(3)->Items(0)->Command();
+    EXPECT_EQ(recorder.Highlights, (std::vector<UINT>{open, about, open}));
+}
+
 TEST_F(SkinMenuBarTest, TheKeyboardAndTheOpenRequestOpenTheirItem) {
     struct TCase {
         const char* Name;
@@ -570,8 +621,7 @@ TEST_F(SkinMenuBarTest, ALetterTypedWithAltOpensItsItemAfterTheFormsControls) {
     EXPECT_EQ(Application().MainForm(), nullptr);
 }
 
-// The skin draws no system menu of its own yet: Alt+Space opens the window's, as the system
-// draws it, at the client area's top-left.
+// Alt+Space opens the skinned system menu, not the menu bar, at the client area's top-left.
 TEST_F(SkinMenuBarTest, AltSpaceOpensTheSystemMenuAtTheClientOrigin) {
     TLocal<TForm> form(nullptr);
     Prepare(form);
@@ -580,10 +630,12 @@ TEST_F(SkinMenuBarTest, AltSpaceOpensTheSystemMenuAtTheClientOrigin) {
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
     std::atomic<LONG> left{-1}, top{-1};
+    std::atomic<HMENU> shown{nullptr};
     LRESULT answer = -1;
     bool found = false;
     {
         const TWindowWatcher closer(L"#32768", [&](HWND popup) {
+            shown = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
             RECT r;
             GetWindowRect(popup, &r);
             left = r.left;
@@ -595,6 +647,8 @@ TEST_F(SkinMenuBarTest, AltSpaceOpensTheSystemMenuAtTheClientOrigin) {
         found = closer.Found();
     }
     EXPECT_TRUE(found) << "no menu opened";
+    ASSERT_NE(skinned->SystemMenuPopup(), nullptr);
+    EXPECT_EQ(shown.load(), skinned->SystemMenuPopup()->Handle());
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(left.load(), origin.x);
     EXPECT_EQ(top.load(), origin.y);

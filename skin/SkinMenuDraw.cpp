@@ -64,7 +64,8 @@ void FillCheckedBox(HDC dc, const TRect& box) {
     DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
 }
 
-// The system's check mark at (x, y), its white left out, its mark in the button text colour.
+// The system's check mark centred in box horizontally and in rect vertically, one pixel right and
+// down, its white left out, its mark in the button text colour.
 void DrawCheckMark(HDC dc, const TRect& box, const TRect& rect) {
     const UniqueBitmap check(LoadBitmapW(nullptr, MAKEINTRESOURCEW(kObmCheck)));
     if (!check) return;
@@ -177,6 +178,10 @@ void DrawSkinMenuSeparator(TSkinData& skin, TCanvas& canvas, const TRect& rect) 
 
 void DrawSkinMenuItemContent(const TSkinData& skin, TMenuItem& item, TCanvas& canvas, bool selected,
                              const TRect& rect) {
+    if (const TMenu* menu = item.GetParentMenu(); menu != nullptr && menu->RightToLeft()) {
+        DrawSkinMenuItemContentRTL(skin, item, canvas, selected, rect);
+        return;
+    }
     HDC dc = canvas.Handle();
     TImageList* images = ImagesOf(item);
     int glyph = images != nullptr ? images->Width() : 16;
@@ -203,6 +208,37 @@ void DrawSkinMenuItemContent(const TSkinData& skin, TMenuItem& item, TCanvas& ca
     if (item.ShortCut() != 0 && !line) {
         TRect shortCut = Rect(measured.Right, top, rect.Right - 11, top + measured.Height());
         DrawSkinMenuItemText(skin, item, canvas, DT_EXPANDTABS | DT_SINGLELINE | DT_RIGHT, selected, shortCut,
+                             ShortCutToText(item.ShortCut()));
+    }
+}
+
+void DrawSkinMenuItemContentRTL(const TSkinData& skin, TMenuItem& item, TCanvas& canvas, bool selected,
+                                const TRect& rect) {
+    HDC dc = canvas.Handle();
+    TImageList* images = ImagesOf(item);
+    int glyph = images != nullptr ? images->Width() : 16;
+    if (item.Checked()) glyph = std::max(glyph, 16);
+    const int boxRight = rect.Right - 1 - MenuItemLeftWidth(skin);
+    const TRect box = Rect(boxRight - glyph, rect.Top + 1, boxRight, rect.Top + 1 + glyph);
+    const bool hasImage = images != nullptr && item.ImageIndex() >= 0 && item.ImageIndex() < images->Count();
+    if (hasImage) {
+        if (item.Checked()) FillCheckedBox(dc, box);
+        images->Draw(canvas, box.Left, box.Top, item.ImageIndex(), item.Enabled());
+    } else if (item.Checked()) {
+        DrawCheckMark(dc, box, box);
+    }
+
+    const bool line = item.Caption() == L"-";
+    TRect text = Rect(rect.Left + 1, rect.Top, line ? rect.Right - 3 : box.Left - 3, rect.Bottom);
+    TRect measured = text;
+    DrawSkinMenuItemText(skin, item, canvas, DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_SINGLELINE | DT_RIGHT,
+                         selected, measured, item.Caption());
+    const int top = rect.Top + (rect.Height() - measured.Height()) / 2;
+    if (!line) text = Rect(text.Left, top, text.Right, top + measured.Height());
+    DrawSkinMenuItemText(skin, item, canvas, DT_EXPANDTABS | DT_SINGLELINE | DT_RIGHT, selected, text, item.Caption());
+    if (item.ShortCut() != 0 && !line) {
+        TRect shortCut = Rect(rect.Left + 11, top, text.Right, top + measured.Height());
+        DrawSkinMenuItemText(skin, item, canvas, DT_EXPANDTABS | DT_SINGLELINE, selected, shortCut,
                              ShortCutToText(item.ShortCut()));
     }
 }

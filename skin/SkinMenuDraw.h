@@ -30,6 +30,10 @@ void DrawSkinMenuSeparator(TSkinData& skin, TCanvas& canvas, const TRect& rect);
 // Glyph box (image, or a check mark), caption and short-cut of the item in rect.
 void DrawSkinMenuItemContent(const TSkinData& skin, TMenuItem& item, TCanvas& canvas, bool selected,
                              const TRect& rect);
+// The same mirrored, for a right-to-left menu: the glyph box at the right, the caption
+// right-aligned before it, the short-cut from the left.
+void DrawSkinMenuItemContentRTL(const TSkinData& skin, TMenuItem& item, TCanvas& canvas, bool selected,
+                                const TRect& rect);
 // The caption in the skin's menu text colours (flags with DT_CALCRECT measure into rect); "-"
 // draws an etched line.
 void DrawSkinMenuItemText(const TSkinData& skin, const TMenuItem& item, TCanvas& canvas, UINT flags, bool selected,

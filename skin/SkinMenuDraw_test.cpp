@@ -152,6 +152,31 @@ TEST(SkinMenuDraw, ItemsShowTheirFrameOrColourTextAndMark) {
     }
 }
 
+TEST(SkinMenuDraw, ARightToLeftMenusItemIsMirrored) {
+    const std::unique_ptr<TSkinData> skin = ProbeData(true);
+    const COLORREF buttonText = GetSysColor(COLOR_BTNTEXT);
+    constexpr int kWidth = 140, kHeight = 20;
+    TLocal<TPopupMenu> menu(nullptr);
+    menu.SetRightToLeft(true);
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption(L"&Abrir");
+    item->SetChecked(true);
+    item->SetShortCut(ShortCut('S', false, true, false));
+    menu.Items()->Add(item);
+    TBitmap image(kWidth, kHeight, pf24bit);
+    DrawSkinMenuItem(*skin, *item, image.Canvas(), Rect(0, 0, kWidth, kHeight), false);
+
+    // The glyph box ends 1 + the left margin before the right edge; the caption ends 3 before it.
+    const int boxLeft = kWidth - 1 - kLeftWidth - 16, textRight = boxLeft - 3;
+    EXPECT_GT(Count(image, Rect(boxLeft, 1, boxLeft + 16, 17), static_cast<TColor>(buttonText)), 3) << "check mark";
+    EXPECT_EQ(Count(image, Rect(0, 1, 1 + kLeftWidth + 16, 17), static_cast<TColor>(buttonText)), 0)
+        << "no mark on the left";
+    EXPECT_GT(Count(image, Rect(textRight - 12, 0, textRight, kHeight), kMenuText), 5) << "the caption's end";
+    EXPECT_EQ(Count(image, Rect(textRight, 0, kWidth, kHeight), kMenuText), 0) << "nothing past the caption";
+    EXPECT_GT(Count(image, Rect(11, 0, 11 + 12, kHeight), kMenuText), 5) << "the short-cut from the left";
+    EXPECT_EQ(Count(image, Rect(0, 0, 11, kHeight), kMenuText), 0) << "nothing before the short-cut";
+}
+
 TEST(SkinMenuDraw, APopupBecomesOwnerDrawnToItsDeepestItem) {
     HMENU top = CreatePopupMenu();
     HMENU sub = CreatePopupMenu();

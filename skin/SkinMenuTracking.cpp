@@ -180,6 +180,14 @@ TMenuBtn* TSkinForm::NeighbourMenuBarItem(int step) const {
 
 bool TSkinForm::FilterMenuMessage(MSG& msg) {
     TMenuTracking& t = Tracking();
+    // A right-to-left menu runs the other way: Left and Right swap, for the popup's own handling
+    // as well. Only key messages carry a key code in wParam.
+    const bool keyMessage = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_SYSKEYDOWN ||
+                            msg.message == WM_SYSKEYUP;
+    if (keyMessage && menuBar_ && menuBar_->RightToLeft()) {
+        if (msg.wParam == VK_LEFT) msg.wParam = VK_RIGHT;
+        else if (msg.wParam == VK_RIGHT) msg.wParam = VK_LEFT;
+    }
     if (!t.FirstKeyPosted) {
         // The popup opens with its first item highlighted.
         t.FirstKeyPosted = true;

@@ -359,6 +359,8 @@ void TMenuItem::AppendTo(HMENU menu) {
             mii.hbmpItem = bitmap;
         }
     }
+    if (const TMenu* owner = GetParentMenu(); owner != nullptr && owner->RightToLeft())
+        mii.fType |= MFT_RIGHTORDER | MFT_RIGHTJUSTIFY;
     if (!enabled_) mii.fState |= MFS_DISABLED | MFS_GRAYED;
     if (checked_) mii.fState |= MFS_CHECKED;
     if (default_) mii.fState |= MFS_DEFAULT;
@@ -464,6 +466,7 @@ TMenu::~TMenu() {
 void TMenu::Publish(TPublisher<TMenu>& p) {
     p.Property(L"Images", &TMenu::Images, &TMenu::SetImages);
     p.Property(L"OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw).Default(false);
+    p.Property(L"RightToLeft", &TMenu::RightToLeft, &TMenu::SetRightToLeft).Default(false);
 }
 
 void TMenu::SetImages(TImageList* images) {
@@ -478,6 +481,13 @@ void TMenu::SetImages(TImageList* images) {
 void TMenu::SetOwnerDraw(bool value) {
     if (value == ownerDraw_) return;
     ownerDraw_ = value;
+    items_->RebuildTree();
+    MenuChanged();
+}
+
+void TMenu::SetRightToLeft(bool value) {
+    if (value == rightToLeft_) return;
+    rightToLeft_ = value;
     items_->RebuildTree();
     MenuChanged();
 }

@@ -144,6 +144,10 @@ public:
     void SetImages(TImageList* images);
     bool OwnerDraw() const { return ownerDraw_; }
     void SetOwnerDraw(bool value);
+    // A menu read from right to left: a bar's items run from its right edge, and its popups'
+    // items are right-aligned and open to the left.
+    bool RightToLeft() const { return rightToLeft_; }
+    void SetRightToLeft(bool value);
 
     // The item with this command or popup handle anywhere in the tree, or null.
     TMenuItem* FindItem(UINT command) const;
@@ -167,6 +171,7 @@ private:
     std::unique_ptr<TMenuItem> items_;
     TImageList* images_ = nullptr;
     bool ownerDraw_ = false;
+    bool rightToLeft_ = false;
 };
 
 class TMainMenu : public TMenu {

@@ -116,6 +116,16 @@ void TToolButton::WndProc(TMessage& message) {
     TGraphicControl::WndProc(message);
 }
 
+TCustomDrawState TToolButton::CustomDrawState() const {
+    TCustomDrawState state;
+    if (!Enabled()) state.Include(cdsDisabled).Include(cdsGrayed);
+    if (pressed_ && hot_) state.Include(cdsSelected);
+    if (down_) state.Include(cdsChecked);
+    if (hot_) state.Include(cdsHot);
+    if (state.Empty()) state.Include(cdsDefault);
+    return state;
+}
+
 void TToolButton::Paint() {
     TCanvas& canvas = Canvas();
     const TRect r = ClientRect();
@@ -126,6 +136,10 @@ void TToolButton::Paint() {
         Edge(canvas, Rect(x, r.Top + 2, x + 2, r.Bottom - 2), clBtnShadow, clBtnHighlight);
         return;
     }
+    TToolBar* bar = ToolBar();
+    bool defaultDraw = bar == nullptr || bar->ButtonsDefaultDraw();
+    if (bar != nullptr && bar->OnCustomDrawButton) bar->OnCustomDrawButton(bar, this, CustomDrawState(), defaultDraw);
+    if (!defaultDraw) return;
     const bool sunken = down_ || (pressed_ && hot_);
     if (down_ && !pressed_ && !hot_) {
         // A button that stays down is drawn on a lighter, checked face.
@@ -134,9 +148,8 @@ void TToolButton::Paint() {
     }
     if (sunken)
         Edge(canvas, r, clBtnShadow, clBtnHighlight);
-    else if (hot_)
+    else if (hot_ || (bar != nullptr && !bar->Flat()))
         Edge(canvas, r, clBtnHighlight, clBtnShadow);
-    TToolBar* bar = ToolBar();
     TImageList* images = bar != nullptr ? bar->Images() : nullptr;
     if (images != nullptr) {
         const int offset = sunken ? 1 : 0;
@@ -163,6 +176,16 @@ void TToolBar::Publish(TPublisher<TToolBar>& p) {
     p.Property(L"Images", &TToolBar::Images, &TToolBar::SetImages);
     p.Property(L"ButtonWidth", &TToolBar::ButtonWidth, &TToolBar::SetButtonWidth).Default(23);
     p.Property(L"ButtonHeight", &TToolBar::ButtonHeight, &TToolBar::SetButtonHeight).Default(22);
+    p.Property(L"Flat", &TToolBar::Flat, &TToolBar::SetFlat).Default(true);
+    p.Event(L"OnCustomDraw", &TToolBar::OnCustomDraw);
+    p.Event(L"OnCustomDrawButton", &TToolBar::OnCustomDrawButton);
+}
+
+void TToolBar::SetFlat(bool value) {
+    if (value == flat_) return;
+    flat_ = value;
+    Invalidate();
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->Invalidate();
 }
 
 void TToolBar::SetImages(TImageList* images) {
@@ -231,6 +254,10 @@ void TToolBar::Paint() {
     const TRect r = ClientRect();
     canvas.Brush().SetColor(Color());
     canvas.FillRect(r);
+    bool defaultDraw = true;
+    if (OnCustomDraw) OnCustomDraw(this, r, defaultDraw);
+    buttonsDefaultDraw_ = defaultDraw;
+    if (!defaultDraw) return;
     // An etched line under the buttons parts the bar from what lies below.
     canvas.Pen().SetColor(clBtnShadow);
     canvas.MoveTo(r.Left, r.Bottom - 2);

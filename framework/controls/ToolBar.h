@@ -3,14 +3,33 @@
 // button stays down after a click; grouped check buttons next to each other behave like radio
 // buttons (one of them down). Separators only leave a gap. Other controls put on the bar (a speed
 // button, say) follow the buttons.
+//
+// Custom drawing: each paint of the bar fills its background, then OnCustomDraw may draw over it
+// (clearing DefaultDraw leaves out the bar's own edge and the buttons' default drawing of that
+// paint); each button's paint fills its face, then OnCustomDrawButton may draw over it with the
+// button's state (clearing DefaultDraw leaves out its edges and image). A flat bar's buttons show
+// no edge until the mouse is over them (a bar is flat unless told otherwise); a bar that is not
+// flat raises its resting buttons.
 #pragma once
 
 #include "framework/controls/Control.h"
 #include "framework/graphics/ImageList.h"
 
 FV_ENUM(TToolButtonStyle, tbsButton, tbsCheck, tbsSeparator)
+// A tool button's state as a custom drawing sees it. cdsSelected: pressed (the mouse button is down
+// over it); cdsChecked: a check button that is down; cdsHot: the mouse is over it; cdsDisabled and
+// cdsGrayed: not enabled; cdsDefault: enabled and in none of the other states. A tool button never
+// has the focus, so cdsFocused stays out; cdsMarked and cdsIndeterminate are never set.
+FV_ENUM(TCustomDrawStateItem, cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused, cdsDefault, cdsHot,
+        cdsMarked, cdsIndeterminate)
+using TCustomDrawState = TSet<TCustomDrawStateItem>;
 
 class TToolBar;
+class TToolButton;
+
+using TTBCustomDrawEvent = TMethod<void(TToolBar* Sender, const TRect& ARect, bool& DefaultDraw)>;
+using TTBCustomDrawBtnEvent =
+    TMethod<void(TToolBar* Sender, TToolButton* Button, TCustomDrawState State, bool& DefaultDraw)>;
 
 class TToolButton : public TGraphicControl {
     FV_CLASS(TToolButton, TGraphicControl)
@@ -31,6 +50,8 @@ public:
     TToolBar* ToolBar() const;
     // Whether the mouse is over the button (it is drawn raised then).
     bool Hot() const { return hot_; }
+    // The state a custom drawing of the button sees now.
+    TCustomDrawState CustomDrawState() const;
 
     void SetVisible(bool visible) override;
     void Click() override;
@@ -69,6 +90,13 @@ public:
     // Places the children left to right in the order they were put on the bar, in as many rows
     // as the bar's width needs, and sizes the bar to them.
     void LayoutButtons();
+    bool Flat() const { return flat_; }
+    void SetFlat(bool value);
+    // Whether the buttons draw themselves in the paint under way (OnCustomDraw may say no).
+    bool ButtonsDefaultDraw() const { return buttonsDefaultDraw_; }
+
+    TTBCustomDrawEvent OnCustomDraw;
+    TTBCustomDrawBtnEvent OnCustomDrawButton;
 
     void WndProc(TMessage& message) override;
 
@@ -82,4 +110,6 @@ private:
     int buttonWidth_ = 23;
     int buttonHeight_ = 22;
     bool layingOut_ = false;
+    bool flat_ = true;
+    bool buttonsDefaultDraw_ = true;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "framework/controls/SpeedButton.h"
 #include "framework/graphics/Bitmap.h"
 #include "testing/ControlTestSupport.h"
@@ -156,4 +158,115 @@ TEST(ToolBarScreen, ANarrowBarWrapsItsButtonsIntoRowsAndGrowsToThem) {
     EXPECT_TRUE(PumpUntil([&] { return exit->Top() == 2; })) << "speed button at " << exit->Top();
     EXPECT_EQ(exit->Left(), 2 + 6 * 34);
     EXPECT_EQ(bar->Height(), 30 + 7);
+}
+
+namespace {
+
+// Records what the custom drawing events saw, and draws nothing unless told to leave the default
+// drawing out.
+struct TDrawRecorder : TObject {
+    std::vector<TRect> BarRects;
+    std::map<TToolButton*, TCustomDrawState> States;
+    bool BarDefault = true;
+    TToolButton* WithoutDefault = nullptr;
+    void Bar(TToolBar*, const TRect& rect, bool& defaultDraw) {
+        BarRects.push_back(rect);
+        defaultDraw = BarDefault;
+    }
+    void Button(TToolBar*, TToolButton* button, TCustomDrawState state, bool& defaultDraw) {
+        States[button] = state;
+        if (button == WithoutDefault) defaultDraw = false;
+    }
+};
+
+}  // namespace
+
+TEST(ToolBarScreen, CustomDrawingSeesEachButtonsStateAndCanLeaveTheDefaultDrawingOut) {
+    TestHost host(400, 200);
+    auto* images = new TImageList(&host.Root());
+    images->AddMasked(*Strip(), clFuchsia);
+    auto* bar = new TToolBar(&host.Root());
+    bar->SetParent(&host.Root());
+    bar->SetImages(images);
+    EXPECT_TRUE(bar->Flat());
+    TDrawRecorder recorder;
+    bar->OnCustomDraw = TTBCustomDrawEvent(&recorder, &TDrawRecorder::Bar);
+    bar->OnCustomDrawButton = TTBCustomDrawBtnEvent(&recorder, &TDrawRecorder::Button);
+    const auto add = [&](TToolButtonStyle style) {
+        auto* b = new TToolButton(&host.Root());
+        b->SetParent(bar);
+        b->SetStyle(style);
+        b->SetImageIndex(0);  // red
+        return b;
+    };
+    TToolButton* resting = add(tbsButton);
+    TToolButton* disabled = add(tbsButton);
+    TToolButton* down = add(tbsCheck);
+    TToolButton* hot = add(tbsButton);
+    TToolButton* pressed = add(tbsButton);
+    TToolButton* hotDown = add(tbsCheck);
+    ASSERT_TRUE(PumpUntil([&] { return bar->HandleAllocated() && IsWindowVisible(bar->Handle()); }));
+    disabled->SetEnabled(false);
+    down->SetDown(true);
+    hotDown->SetDown(true);
+    for (TToolButton* b : {hot, pressed, hotDown}) b->Perform(CM_MOUSEENTER, 0, 0);
+    pressed->MouseDown(mbLeft, {}, 2, 2);
+
+    const auto repaint = [&] {
+        recorder.States.clear();
+        recorder.BarRects.clear();
+        return PaintedImage(*bar);
+    };
+    repaint();
+    const std::pair<TToolButton*, TCustomDrawState> expected[] = {
+        {resting, {cdsDefault}},
+        {disabled, {cdsDisabled, cdsGrayed}},
+        {down, {cdsChecked}},
+        {hot, {cdsHot}},
+        {pressed, {cdsSelected, cdsHot}},
+        {hotDown, {cdsChecked, cdsHot}},
+    };
+    for (const auto& [button, state] : expected) {
+        SCOPED_TRACE(button->Left());
+        ASSERT_EQ(recorder.States.count(button), 1u) << "the button was not custom drawn";
+        EXPECT_EQ(recorder.States[button], state);
+    }
+    ASSERT_FALSE(recorder.BarRects.empty());
+    EXPECT_EQ(recorder.BarRects.back(), bar->ClientRect());
+
+    const auto imageOf = [](TBitmap& image, TControl* b) {
+        return CountPixels(image, Rect(b->Left() + b->Width() / 2 - 3, b->Top() + b->Height() / 2 - 3,
+                                       b->Left() + b->Width() / 2 + 3, b->Top() + b->Height() / 2 + 3),
+                           clRed);
+    };
+    // One button without its default drawing: no image there, the others keep theirs.
+    recorder.WithoutDefault = resting;
+    auto image = repaint();
+    EXPECT_EQ(imageOf(*image, resting), 0);
+    EXPECT_EQ(imageOf(*image, hot), 36);
+    // The bar without its default drawing: no button draws its own.
+    recorder.WithoutDefault = nullptr;
+    recorder.BarDefault = false;
+    image = repaint();
+    EXPECT_EQ(imageOf(*image, resting), 0);
+    EXPECT_EQ(imageOf(*image, hot), 0);
+    EXPECT_EQ(recorder.States.size(), 6u) << "the handler still sees every button";
+    recorder.BarDefault = true;
+    pressed->MouseUp(mbLeft, {}, 2, 2);
+}
+
+TEST(ToolBarScreen, ABarThatIsNotFlatRaisesItsRestingButtons) {
+    TestHost host(400, 200);
+    auto* bar = new TToolBar(&host.Root());
+    bar->SetParent(&host.Root());
+    auto* button = new TToolButton(&host.Root());
+    button->SetParent(bar);
+    ASSERT_TRUE(PumpUntil([&] { return bar->HandleAllocated() && IsWindowVisible(bar->Handle()); }));
+    const TColor highlight = static_cast<TColor>(ColorToRGB(clBtnHighlight));
+    const TRect top = Rect(button->Left() + 2, button->Top(), button->Left() + button->Width() - 2, button->Top() + 1);
+    auto image = PaintedImage(*bar);
+    EXPECT_EQ(CountPixels(*image, top, highlight, 2), 0) << "a flat bar's resting button has no edge";
+    bar->SetFlat(false);
+    image = PaintedImage(*bar);
+    EXPECT_EQ(CountPixels(*image, top, highlight, 2), top.Width()) << "the raised edge's top";
 }
