@@ -1,4 +1,4 @@
-// A form of skinned buttons, check boxes, radio buttons and containers in each of their states,
+// A form of skinned buttons, check boxes, radio buttons, containers and combo boxes in each of their states,
 // with our skin and with the probe skin, written as screenshots for a person to look at.
 #include <gtest/gtest.h>
 
@@ -7,9 +7,11 @@
 
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComCtrls.h"
+#include "framework/controls/ComboBox.h"
 #include "framework/controls/ControlsScope.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinCheckBox.h"
+#include "skin/SkinComBox.h"
 #include "skin/SkinContainers.h"
 #include "skin/SkinData.h"
 #include "skin/testing/SkinTestControls.h"
@@ -121,6 +123,19 @@ protected:
             top += 24;
         }
         Skin<TSkinGroupBox>(group);
+
+        const std::pair<TComboBoxStyle, bool> combos[] = {{csDropDownList, true}, {csDropDown, true}, {csDropDownList, false}};
+        top = 120;
+        for (const auto& [style, enabled] : combos) {
+            auto* combo = host_->Add<TComboBox>(400, top, 150, 24);
+            combo->SetStyle(style);
+            combo->Items()->Add(L"Ensino médio");
+            combo->Items()->Add(L"Superior");
+            combo->SetItemIndex(0);
+            combo->SetEnabled(enabled);
+            Skin<TSkinComBox>(combo);
+            top += 32;
+        }
 
         auto* bar = host_->Add<TStatusBar>(0, 0, 640, 19);
         TStatusPanel* first = bar->Panels()->Add();

@@ -10,6 +10,7 @@
 #include "framework/rtl/StringUtils.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinCheckBox.h"
+#include "skin/SkinComBox.h"
 #include "skin/SkinContainers.h"
 #include "skin/SkinData.h"
 #include "skin/SkinDispatchRules.h"
@@ -236,11 +237,11 @@ TSkinControl* TSkinForm::MakeSkin(const TSkinDecision& decision, TControl& contr
         skin->PageKind = decision.PageKind;
         return skin;
     }
-    // The edit, combo-box, date-time, up-down, progress, track-bar and scroll-bar skins are not
-    // built yet: their controls are decided for and keep their own look until then.
+    case TSkinKind::ComBox: return new TSkinComBox(owner);
+    // The edit, date-time, up-down, progress, track-bar and scroll-bar skins are not built yet:
+    // their controls are decided for and keep their own look until then.
     case TSkinKind::UpDown:
     case TSkinKind::Progress:
-    case TSkinKind::ComBox:
     case TSkinKind::Edit:
     case TSkinKind::DateTime:
     case TSkinKind::Scrollbar:

@@ -10,6 +10,7 @@
 
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComCtrls.h"
+#include "framework/controls/ComboBox.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/SpeedButton.h"
@@ -78,6 +79,7 @@ protected:
         Add<TButton>(form, L"Disabled", 8, 130)->SetTag(99);
         Add<TLabel>(form, L"Label", 108, 130);
         Add<TEdit>(form, L"Edit", 208, 130);
+        Add<TComboBox>(form, L"ComboBox", 308, 130, 120, 24);
         Add<TListBox>(form, L"ListBox", 8, 160, 120, 60);
         Add<TStatusBar>(form, L"StatusBar", 0, 0, 100, 20)->SetAlign(alBottom);
         form.Show();
@@ -99,6 +101,7 @@ TEST_F(SkinFormDispatch, EachControlGetsTheSkinItsClassCallsFor) {
         {"SpeedButton", "TSkinSpeedButton"}, {"GroupBox", "TSkinGroupBox"},
         {"CheckInGroup", "TSkinCheckBox"},   {"Panel", "TSkinBox"},
         {"ButtonInPanel", "TSkinButton"},    {"Disabled", ""},
+        {"ComboBox", "TSkinComBox"},
         {"Label", ""},                       {"StatusBar", "TSkinStatusBar"},
         // Their skins are not built yet.
         {"Edit", ""},                        {"ListBox", ""},
