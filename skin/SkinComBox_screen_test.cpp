@@ -138,6 +138,38 @@ TEST_F(SkinComBoxScreen, EachStateShowsItsButtonFrameOnEitherSideAndInTheFlatLoo
     EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
+// With a sunken edge in the skin, the edge, button and glyph of each state are one image (the
+// sunken edge holds it turned, for a button on the left).
+TEST_F(SkinComBoxScreen, ASkinWithASunkenEdgeDrawsTheWholeBoxFromOneImagePerState) {
+    TProbeSkinOptions options;
+    options.Settings = {{"SunkEdge", "Image", "tabsheet.bmp"}};
+    const std::unique_ptr<TSkinData> whole = LoadProbeSkinData(options);
+    ASSERT_EQ(whole->Description().ComboButton->Style, 2);
+    const int button = GetSystemMetrics(SM_CXHSCROLL) + 2;  // the button's part of the image
+    const std::pair<Byte, int> cases[] = {{0, 1}, {kSkinMouseDown, 2}};
+    for (const auto& [flags, frame] : cases) {
+        SCOPED_TRACE(frame);
+        TComboBox* right = AddCombo(10, 10, csDropDownList);
+        TComboBox* left = AddCombo(170, 10, csDropDownList);
+        SetWindowLongPtrW(left->Handle(), GWL_EXSTYLE, GetWindowLongPtrW(left->Handle(), GWL_EXSTYLE) | WS_EX_LEFTSCROLLBAR);
+        for (TComboBox* combo : {right, left}) {
+            TSkinComBox* skin = SkinOf(combo, whole.get());
+            skin->MouseFlags = flags;
+            skin->Redraw();
+        }
+        PumpMessages();
+        const int width = right->Width(), middle = right->Height() / 2;
+        EXPECT_EQ(FrameAt(right->Handle(), kButtonElement, width - 1, middle), frame);
+        EXPECT_EQ(FrameAt(right->Handle(), kGlyphElement, width - 1 - button / 2, middle), frame);
+        EXPECT_EQ(FrameAt(left->Handle(), kButtonElement, 0, middle), frame) << "left";
+        EXPECT_EQ(FrameAt(left->Handle(), kGlyphElement, button / 2, middle), frame) << "left";
+        const auto text = ProbeAt(*ScreenImage(right->Handle()), width / 3, middle);
+        EXPECT_FALSE(text.has_value()) << "the text shows through the hole";
+        delete right;
+        delete left;
+    }
+}
+
 TEST_F(SkinComBoxScreen, ADropDownHooksItsEditUntilRestoreAndADropDownListHooksNothing) {
     TComboBox* dropDown = AddCombo(10, 10, csDropDown);
     TComboBox* dropList = AddCombo(10, 50, csDropDownList);
