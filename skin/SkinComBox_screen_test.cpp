@@ -249,9 +249,38 @@ TEST_F(SkinComBoxScreen, TheButtonIsHotWhileThePointerIsOverItAndNotAfterTheMous
     EXPECT_FALSE(hot(skin));
     EXPECT_EQ(FrameAt(window, kButtonElement, x, y), 1);
 
+    EXPECT_EQ(skin->Info.cbSize, sizeof(COMBOBOXINFO));
+    EXPECT_EQ(skin->Info.hwndCombo, window);
+
     SendMessageW(disabled->Handle(), WM_MOUSEMOVE, 0, overButton);
     EXPECT_FALSE(hot(disabledSkin)) << "a disabled combo box is never hot";
     EXPECT_EQ(FrameAt(disabled->Handle(), kButtonElement, x, y), 3);
+}
+
+TEST_F(SkinComBoxScreen, ASimpleComboBoxWhoseButtonIsInvisibleGetsNoSkinDrawing) {
+    auto* combo = host_->Add<TComboBox>(10, 10, 140, 120);
+    combo->SetStyle(csSimple);
+    combo->Items()->Add(L"Solteiro");
+    combo->HandleNeeded();
+    TSkinComBox* skin = SkinOf(combo, layered_.get());
+    skin->MouseFlags = kSkinMouseHot;
+    skin->Redraw();
+    PumpMessages();
+    EXPECT_NE(skin->Info.stateButton & STATE_SYSTEM_INVISIBLE, 0u);
+    auto image = ScreenImage(combo->Handle());
+    int probes = 0;
+    for (int y = 0; y < image->Height(); ++y)
+        for (int x = 0; x < image->Width(); ++x) probes += ProbeAt(*image, x, y) ? 1 : 0;
+    EXPECT_EQ(probes, 0);
+}
+
+TEST_F(SkinComBoxScreen, DroppedHoldsFromDropDownToCloseUp) {
+    TComboBox* combo = AddCombo(10, 10, csDropDownList);
+    TSkinComBox* skin = SkinOf(combo, layered_.get());
+    combo->SetDroppedDown(true);
+    EXPECT_TRUE(PumpUntil([&] { return skin->Dropped; }));
+    combo->SetDroppedDown(false);
+    EXPECT_TRUE(PumpUntil([&] { return !skin->Dropped; }));
 }
 
 }  // namespace
