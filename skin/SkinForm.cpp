@@ -470,6 +470,10 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
         return;
     case CM_SKINSTART: Start(); return;
     case CM_SKINQUERY: m.Result = 1; return;
+    case CM_SKINSCROLLBARRESET:
+        ResetScrollbarSkin(reinterpret_cast<HWND>(m.WParam));
+        m.Result = 0;
+        return;
     default: break;
     }
     if (!frameSkinned_ || isChild_) {

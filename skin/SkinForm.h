@@ -145,6 +145,9 @@ public:
     bool IsHandleSkinned(TWinControl& control) const;
     // Each child control's Tag becomes DisableTag.
     void DisableGroupChildren(TWinControl& control);
+    // CM_SKINSCROLLBARRESET: the scroll-bar skin of the control whose window is window (made
+    // anew) is replaced by a new one of the same kind.
+    void ResetScrollbarSkin(HWND window);
 
     // ---- the frame (SkinFormFrame.cpp) ----
     // Paints the skinned frame into dc, or into the window's own DC when dc is null: the side and
@@ -300,6 +303,7 @@ private:
     // Dispatching (SkinFormDispatch.cpp).
     void ApplyDecision(TControl& control, const TSkinDecision& decision);
     TSkinControl* MakeSkin(const TSkinDecision& decision, TControl& control);
+    TSkinControl* MakeScrollbarSkin(TControl& control, TComponent* owner);
     void AttachSkin(TSkinControl& skin, const TSkinDecision& decision, TControl& control);
     void SkinGroupItems(TWinControl& group, bool radio);
     void SkinScrollingChildren(TWinControl& control);

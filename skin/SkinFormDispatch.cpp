@@ -15,7 +15,10 @@
 #include "skin/SkinData.h"
 #include "skin/SkinDispatchRules.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinListView.h"
 #include "skin/SkinMediaPlayer.h"
+#include "skin/SkinScrollbar.h"
+#include "skin/SkinSizer.h"
 #include "skin/SkinTab.h"
 
 namespace {
@@ -238,18 +241,45 @@ TSkinControl* TSkinForm::MakeSkin(const TSkinDecision& decision, TControl& contr
         return skin;
     }
     case TSkinKind::ComBox: return new TSkinComBox(owner);
-    // The edit, date-time, up-down, progress, track-bar and scroll-bar skins are not built yet:
+    case TSkinKind::Scrollbar: return MakeScrollbarSkin(control, owner);
+    case TSkinKind::Sizer: return new TSkinSizer(owner);
+    // The edit, date-time, up-down, progress and track-bar skins are not built yet:
     // their controls are decided for and keep their own look until then.
     case TSkinKind::UpDown:
     case TSkinKind::Progress:
     case TSkinKind::Edit:
     case TSkinKind::DateTime:
-    case TSkinKind::Scrollbar:
-    case TSkinKind::Sizer:
     case TSkinKind::TrackBar:
     case TSkinKind::None: return nullptr;
     }
     return nullptr;
+}
+
+// A list view's scroll-bar skin also skins its header.
+TSkinControl* TSkinForm::MakeScrollbarSkin(TControl& control, TComponent* owner) {
+    if (SkinClassIs(AncestryOf(control), L"TCustomListView")) return new TSkinListView(owner);
+    return new TSkinScrollbar(owner);
+}
+
+void TSkinForm::ResetScrollbarSkin(HWND window) {
+    for (std::size_t i = controlSkins_.size(); i-- > 0;) {
+        auto* old = dynamic_cast<TSkinScrollbar*>(controlSkins_[i]);
+        if (old == nullptr || old->Control == nullptr) continue;
+        // The skin still knows the window that was replaced; its control has the new one.
+        auto* windowed = dynamic_cast<TWinControl*>(old->Control);
+        if (old->Handle != window && (windowed == nullptr || windowed->HandleIfAllocated() != window)) continue;
+        TControl& control = *old->Control;
+        const bool listView = dynamic_cast<TSkinListView*>(old) != nullptr;
+        const int mode = old->Mode;
+        controlSkins_.erase(controlSkins_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (old->State != kSkinStateDestroyed) old->RestoreControl();
+        old->Form = nullptr;
+        old->Release();
+        TSkinScrollbar* skin = listView ? new TSkinListView(&control) : new TSkinScrollbar(&control);
+        skin->Mode = mode;
+        skin->InitScrollbar(&control, skinData_, this, &ControlCanvas());
+        return;
+    }
 }
 
 void TSkinForm::AttachSkin(TSkinControl& skin, const TSkinDecision& decision, TControl& control) {

@@ -13,6 +13,7 @@
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/ListBox.h"
+#include "framework/controls/RichEdit.h"
 #include "framework/controls/SpeedButton.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/forms/Form.h"
@@ -20,6 +21,7 @@
 #include "skin/SkinButton.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinScrollbar.h"
 #include "skin/testing/SkinTestControls.h"
 #include "testing/ControlTestSupport.h"
 
@@ -103,8 +105,9 @@ TEST_F(SkinFormDispatch, EachControlGetsTheSkinItsClassCallsFor) {
         {"ButtonInPanel", "TSkinButton"},    {"Disabled", ""},
         {"ComboBox", "TSkinComBox"},
         {"Label", ""},                       {"StatusBar", "TSkinStatusBar"},
-        // Their skins are not built yet.
-        {"Edit", ""},                        {"ListBox", ""},
+        {"ListBox", "TSkinScrollbar"},
+        // Its skin is not built yet.
+        {"Edit", ""},
     };
     EXPECT_EQ(SkinClasses(*skinned, form), expected);
     SaveScreenshot(*WindowImage(form.Handle()));
@@ -191,6 +194,42 @@ TEST_F(SkinFormDispatch, ASkinFromOnSkinControlIsAttachedOnceAndEndsTheDecision)
     EXPECT_EQ(classes.at("Button"), "TSkinButton");
     EXPECT_EQ(classes.at("Disabled"), "") << "the disable tag comes before the handler";
     EXPECT_EQ(classes.at("CheckBox"), "TSkinCheckBox");
+}
+
+TEST_F(SkinFormDispatch, AScrollBarSkinIsMadeAnewWhenItsControlsWindowIs) {
+    TLocal<TForm> form(nullptr);
+    form_ = &form;
+    form.SetBounds(60, 60, 400, 300);
+    auto* edit = Add<TRichEdit>(form, L"Notes", 10, 10, 240, 120);
+    edit->SetScrollBars(ssVertical);
+    form.Show();
+    PumpMessages();
+    TSkinForm* skinned = Skin(form);
+    const auto skinOf = [&]() -> TSkinScrollbar* {
+        TSkinScrollbar* found = nullptr;
+        for (TSkinControl* skin : skinned->ControlSkins())
+            if (skin->Control == edit) found = dynamic_cast<TSkinScrollbar*>(skin);
+        return found;
+    };
+    TSkinScrollbar* first = skinOf();
+    ASSERT_NE(first, nullptr) << "a rich edit gets the scroll-bar skin";
+    const HWND before = edit->Handle();
+
+    edit->Perform(CM_RECREATEWND);
+    const HWND after = edit->Handle();
+    ASSERT_NE(after, before);
+    ASSERT_TRUE(PumpUntil([&] {
+        TSkinScrollbar* skin = skinOf();
+        return skin != nullptr && skin->Handle == after;
+    })) << "the skinned window never replaced the skin of the old window";
+    TSkinScrollbar* second = skinOf();
+    int skinsOfEdit = 0;
+    for (TSkinControl* skin : skinned->ControlSkins()) skinsOfEdit += skin->Control == edit ? 1 : 0;
+    EXPECT_EQ(skinsOfEdit, 1) << "the old skin left the list";
+    ASSERT_NE(second->VertBar, nullptr);
+    EXPECT_EQ(second->VertBar->TargetHandle, after);
+    EXPECT_TRUE(second->Active);
+    EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
 }  // namespace
