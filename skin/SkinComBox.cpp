@@ -5,8 +5,10 @@
 
 #include "framework/graphics/GdiHandles.h"
 #include "framework/rtl/StringUtils.h"
+#include "skin/SkinComboxScrollBar.h"
 #include "skin/SkinData.h"
 #include "skin/SkinPrimitives.h"
+#include "skin/SkinScrollbar.h"
 #include "skin/SkinSupport.h"
 
 namespace {
@@ -90,21 +92,34 @@ void TSkinComBox::AttachListScrollbars() {
     COMBOBOXINFO info{};
     if (!GetComboBoxInfoSafe(Handle, info)) return;
     if (DropDownKind()) {
-        // The drop-down list's bar: a TComboxScrollBar on info.hwndList, owned by Owner().
+        if (info.hwndList != nullptr) DropScrollbars = AttachScrollbarSkin<TComboxScrollBar>(info.hwndList, nullptr);
         return;
     }
     if ((Style & 3) != CBS_SIMPLE) return;
     ListHandle = info.hwndList;
     if (ListHandle == nullptr || IsPopupWindow(ListHandle) || (GetWindowLongPtrW(ListHandle, GWL_STYLE) & WS_CHILD) == 0)
         return;
-    // The simple combo box's list bar: a TSkinScrollbarH on ListHandle, owned by Owner().
+    ListScrollbars = AttachScrollbarSkin<TSkinScrollbarH>(ListHandle, Canvas);
 }
 
 // The scroll bar skins answer to this skin alone (they are not entered in the skinned window's
 // list), so that they are restored and freed once, here, whoever frees the combo's skin first.
+template <class TBarSkin>
+TBarSkin* TSkinComBox::AttachScrollbarSkin(HWND list, TCanvas* canvas) {
+    auto* skin = new TBarSkin(Owner());
+    try {
+        skin->InitHandle(list, SkinData, nullptr, canvas);
+    } catch (const Exception&) {  // a list the system will not let us join keeps its own bar
+        delete skin;
+        return nullptr;
+    }
+    FreeNotification(skin);
+    return skin;
+}
+
 void TSkinComBox::FreeListScrollbars(bool restore) {
-    for (TSkinControl** slot : {&ListScrollbars, &DropScrollbars}) {
-        TSkinControl* skin = std::exchange(*slot, nullptr);
+    TSkinControl* skins[] = {std::exchange(ListScrollbars, nullptr), std::exchange(DropScrollbars, nullptr)};
+    for (TSkinControl* skin : skins) {
         if (skin == nullptr) continue;
         RemoveFreeNotification(skin);
         if (restore && skin->State != kSkinStateDestroyed) skin->RestoreControl();

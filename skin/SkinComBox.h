@@ -20,6 +20,9 @@
 
 #include "skin/SkinControl.h"
 
+class TComboxScrollBar;
+class TSkinScrollbarH;
+
 class TSkinComBox : public TSkinControl {
     FV_CLASS(TSkinComBox, TSkinControl)
 public:
@@ -41,8 +44,8 @@ public:
     HWND ListHandle = nullptr;  // a simple combo box's list
     HWND EditHandle = nullptr;  // the child edit while it is hooked
     bool Dropped = false;       // between CBN_DROPDOWN and CBN_CLOSEUP
-    TSkinControl* ListScrollbars = nullptr;  // a simple combo box's list
-    TSkinControl* DropScrollbars = nullptr;  // the drop-down list
+    TSkinScrollbarH* ListScrollbars = nullptr;   // a simple combo box's list
+    TComboxScrollBar* DropScrollbars = nullptr;  // the drop-down list
     COMBOBOXINFO Info{};
     TRect ButtonRect;  // the drop-down button, client coordinates: the hot area
 
@@ -59,6 +62,8 @@ private:
     void AttachListScrollbars();
     // Frees the scroll bar skins; restore gives back first what they changed.
     void FreeListScrollbars(bool restore);
+    template <class TBarSkin>
+    TBarSkin* AttachScrollbarSkin(HWND list, TCanvas* canvas);
     void PaintFlat(HDC dc, const TRect& rect);
 
     std::unique_ptr<TWindowSubclass> editHook_;

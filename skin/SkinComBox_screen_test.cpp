@@ -9,7 +9,10 @@
 
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/ControlsScope.h"
+#include "skin/SkinComboxScrollBar.h"
 #include "skin/SkinData.h"
+#include "skin/SkinScrollbar.h"
+#include "skin/SkinSupport.h"
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinFixtures.h"
 #include "skin/testing/SkinTestControls.h"
@@ -25,6 +28,8 @@ int ElementOf(const std::string& entry) {
 
 const int kButtonElement = ElementOf("comboboxbtn");
 const int kGlyphElement = ElementOf("extraimages");
+const int kArrowElement = ElementOf("scrollbararrow");
+const int kVertThumbElement = ElementOf("scrollbarvthumb");
 
 std::optional<TProbePixel> ProbeAt(TBitmap& image, int x, int y) {
     return DecodeProbeColour(static_cast<std::uint32_t>(ColorToRGB(DibPixel(image, x, y))));
@@ -193,7 +198,8 @@ TEST_F(SkinComBoxScreen, ADropDownHooksItsEditUntilRestoreAndADropDownListHooksN
     TSkinComBox* withoutEdit = SkinOf(dropList, layered_.get());
     EXPECT_FALSE(withoutEdit->EditHooked());
     EXPECT_EQ(withoutEdit->EditHandle, nullptr);
-    EXPECT_EQ(TWindowSubclass::RecordCount(), records + 1) << "only the edit gets a subscription";
+    EXPECT_EQ(TWindowSubclass::RecordCount(), records + 2)
+        << "the drop-down's edit and its list's bar skin; the drop-down list's list had one already";
 
     withEdit->RestoreControl();
     withoutEdit->RestoreControl();
@@ -281,6 +287,66 @@ TEST_F(SkinComBoxScreen, DroppedHoldsFromDropDownToCloseUp) {
     EXPECT_TRUE(PumpUntil([&] { return skin->Dropped; }));
     combo->SetDroppedDown(false);
     EXPECT_TRUE(PumpUntil([&] { return !skin->Dropped; }));
+}
+
+TEST_F(SkinComBoxScreen, ADropListOfManyItemsGetsItsBarSkinnedUntilRestore) {
+    TComboBox* combo = AddCombo(10, 10, csDropDownList, 26);
+    TSkinComBox* skin = SkinOf(combo, layered_.get());
+    COMBOBOXINFO info{};
+    ASSERT_TRUE(GetComboBoxInfoSafe(combo->Handle(), info));
+    ASSERT_NE(skin->DropScrollbars, nullptr);
+    EXPECT_EQ(skin->DropScrollbars->Handle, info.hwndList);
+    EXPECT_EQ(skin->DropScrollbars->Owner(), combo) << "owned by the combo box, as the combo's skin is";
+    EXPECT_EQ(skin->ListScrollbars, nullptr);
+
+    combo->SetDroppedDown(true);
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(info.hwndList) != FALSE; })) << "the list never dropped";
+    PumpMessages();
+    SCROLLBARINFO bar{};
+    ASSERT_TRUE(GetScrollBarInfoSafe(info.hwndList, OBJID_VSCROLL, bar));
+    ASSERT_EQ(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE, 0u) << "26 items overflow the list";
+    RECT window{};
+    GetWindowRect(info.hwndList, &window);
+    auto image = WindowImage(info.hwndList);
+    const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2 - window.left;
+    const int top = bar.rcScrollBar.top - window.top;
+    const auto element = [&](int y) {
+        const auto pixel = ProbeAt(*image, x, y);
+        return pixel ? pixel->Element : 0;
+    };
+    EXPECT_EQ(element(top + 4), kArrowElement) << "the up arrow";
+    const int bottom = bar.rcScrollBar.bottom - window.top;
+    EXPECT_EQ(element(bottom - 4), kArrowElement) << "the down arrow";
+    int skinned = 0, thumb = 0;
+    for (int y = top; y < bottom; ++y) {
+        skinned += element(y) != 0 ? 1 : 0;
+        thumb += element(y) == kVertThumbElement ? 1 : 0;
+    }
+    EXPECT_EQ(skinned, bottom - top) << "every row of the bar comes from the skin";
+    EXPECT_GT(thumb, 0) << "the thumb's edges";
+    SaveScreenshot(*image);
+    combo->SetDroppedDown(false);
+
+    skin->RestoreControl();
+    EXPECT_EQ(skin->DropScrollbars, nullptr);
+    EXPECT_FALSE(TWindowSubclass::HasRecord(info.hwndList)) << "the list's own procedure is back";
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+TEST_F(SkinComBoxScreen, ASimpleComboBoxsListGetsScrollBarPanels) {
+    auto* combo = host_->Add<TComboBox>(10, 10, 140, 120);
+    combo->SetStyle(csSimple);
+    for (int i = 0; i < 26; ++i) combo->Items()->Add(L"Idioma " + std::to_wstring(i + 1));
+    combo->HandleNeeded();
+    TSkinComBox* skin = SkinOf(combo, layered_.get());
+    ASSERT_NE(skin->ListScrollbars, nullptr);
+    EXPECT_EQ(skin->DropScrollbars, nullptr);
+    EXPECT_EQ(skin->ListScrollbars->Handle, skin->ListHandle);
+    EXPECT_NE(skin->ListScrollbars->VertBar, nullptr);
+    // The combo box freed with its skins: nothing of them is left to reach.
+    delete combo;
+    PumpMessages();
+    EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
 }  // namespace
