@@ -86,6 +86,12 @@ void TSkinComBox::RestoreControl() {
     FreeListScrollbars(true);
 }
 
+void TSkinComBox::SkinChanged() {
+    TSkinControl::SkinChanged();
+    if (ListScrollbars != nullptr) ListScrollbars->SkinChanged();
+    if (DropScrollbars != nullptr) DropScrollbars->SkinChanged();
+}
+
 // ---- the lists' scroll bars ----
 
 void TSkinComBox::AttachListScrollbars() {

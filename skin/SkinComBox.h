@@ -35,6 +35,8 @@ public:
     void RestoreControl() override;
     void AfterProc(TChainedMessage& message) override;
     void PaintControl(HDC dc, const TRect& rect) override;
+    // Also tells the list's scroll bar skins, which are in no skinned window's list.
+    void SkinChanged() override;
 
     // The child edit's messages reach this skin.
     bool EditHooked() const;
