@@ -1,5 +1,6 @@
-// A form of skinned buttons, check boxes, radio buttons, containers and combo boxes in each of their states,
-// with our skin and with the probe skin, written as screenshots for a person to look at.
+// A form of skinned buttons, check boxes, radio buttons, containers, combo boxes and scroll bars in
+// each of their states, with our skin and with the probe skin, written as screenshots for a person
+// to look at.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,11 +10,14 @@
 #include "framework/controls/ComCtrls.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/ControlsScope.h"
+#include "framework/controls/RichEdit.h"
+#include "framework/rtl/Format.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinCheckBox.h"
 #include "skin/SkinComBox.h"
 #include "skin/SkinContainers.h"
 #include "skin/SkinData.h"
+#include "skin/SkinScrollbar.h"
 #include "skin/testing/SkinTestControls.h"
 #include "testing/ControlTestSupport.h"
 
@@ -124,8 +128,16 @@ protected:
         }
         Skin<TSkinGroupBox>(group);
 
+        auto* notes = host_->Add<TRichEdit>(400, 115, 220, 120);
+        notes->SetScrollBars(ssBoth);
+        notes->SetWordWrap(false);
+        String text;
+        for (int i = 1; i <= 30; ++i) text += L"Curso de aperfeiçoamento profissional número " + IntToStr(i) + L"\r\n";
+        notes->SetText(text);
+        Skin<TSkinScrollbar>(notes);
+
         const std::pair<TComboBoxStyle, bool> combos[] = {{csDropDownList, true}, {csDropDown, true}, {csDropDownList, false}};
-        top = 120;
+        top = 250;
         for (const auto& [style, enabled] : combos) {
             auto* combo = host_->Add<TComboBox>(400, top, 150, 24);
             combo->SetStyle(style);

@@ -4,6 +4,7 @@
 // frame in detail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -330,7 +331,9 @@ TEST_F(SkinnedWindow, RecoloursTheFormItsGridsAndControlSkinsAndKeepsItsClient) 
     TSkinForm* skinned = SkinForm(form);
     auto* skin = new TCountingSkin(button);
     skin->InitControl(skinned, skin_.get(), true, &skinned->ControlCanvas());
-    ASSERT_EQ(skinned->ControlSkins(), std::vector<TSkinControl*>{skin});
+    const std::vector<TSkinControl*>& skins = skinned->ControlSkins();
+    ASSERT_EQ(std::count(skins.begin(), skins.end(), skin), 1);
+    ASSERT_EQ(skins.size(), 2u) << "the counting skin and the grid's scroll-bar skin";
     const TRect client = ClientRectOf(form.Handle());
     const TColor face = skin_->Description().Colours.ButtonFace;
     for (TControl* control : std::initializer_list<TControl*>{&form, owned, button}) control->SetColor(clRed);
@@ -344,6 +347,21 @@ TEST_F(SkinnedWindow, RecoloursTheFormItsGridsAndControlSkinsAndKeepsItsClient) 
     EXPECT_EQ(button->Color(), face) << "the control skin did not take the face colour again";
     EXPECT_EQ(ClientRectOf(form.Handle()), client);
     EXPECT_EQ(skinned->SkinState(), ssRunning);
+}
+
+TEST_F(SkinnedWindow, AGridsFixedCellsTakeTheFaceColourWhileSkinnedAndTheirOwnAfter) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form, true);
+    auto* grid = new TFixedColorGrid(&form);
+    grid->SetParent(&form);
+    grid->SetFixedColor(clTeal);
+    TSkinForm* skinned = SkinForm(form);
+    const TColor face = skin_->Description().Colours.ButtonFace;
+    EXPECT_EQ(grid->FixedColor(), face);
+    EXPECT_EQ(form.Perform(CM_SKINRECOLOR), 0);
+    EXPECT_EQ(grid->FixedColor(), face) << "a new skin, the same face";
+    skinned->Unskin();
+    EXPECT_EQ(grid->FixedColor(), clTeal) << "the grid's own colour, not the face colour it had meanwhile";
 }
 
 // What a caller outside gets: the handshake value back for the handshake, and no message goes on

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/controls/ControlsScope.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/GdiHandles.h"
 #include "framework/rtl/Format.h"
@@ -19,6 +20,20 @@ TColor FaceOf(const TSkinData* skin) { return skin != nullptr ? skin->Descriptio
 LPARAM PackPoint(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
 
 bool HasStyle(HWND window, LONG_PTR style) { return (GetWindowLongPtrW(window, GWL_STYLE) & style) != 0; }
+
+// A panel may be freed from inside its own press (the target's tracking ends with the control
+// gone): it lets go of the skin and the target at once, and goes once the messages are done.
+void FreePanel(TWScrollbar*& panel) {
+    if (panel == nullptr) return;
+    TWScrollbar* leaving = panel;
+    panel = nullptr;
+    leaving->Skin = nullptr;
+    leaving->TargetHandle = nullptr;
+    leaving->HidePanel();
+    if (leaving->Owner() != nullptr) leaving->Owner()->RemoveComponent(leaving);
+    if (TControlsScope* scope = TControlsScope::Current()) scope->FreeAfterDispatch(leaving);
+    else delete leaving;
+}
 
 // The panel's rectangle in screen coordinates; empty when it has no window.
 RECT ScreenRectOf(const TWScrollbar* panel) {
@@ -307,10 +322,8 @@ void TSkinScrollbar::SkinChanged() {
 }
 
 void TSkinScrollbar::FreeBars() {
-    delete HorzBar;
-    HorzBar = nullptr;
-    delete VertBar;
-    VertBar = nullptr;
+    FreePanel(HorzBar);
+    FreePanel(VertBar);
 }
 
 void TSkinScrollbar::RepositionBars() {
@@ -453,10 +466,8 @@ void TSkinScrollbarH::RestoreControl() {
 }
 
 void TSkinScrollbarH::FreeBars() {
-    delete HorzBar;
-    HorzBar = nullptr;
-    delete VertBar;
-    VertBar = nullptr;
+    FreePanel(HorzBar);
+    FreePanel(VertBar);
 }
 
 void TSkinScrollbarH::RepositionBars() {
@@ -520,10 +531,7 @@ void TSkinScControl::RestoreControl() {
     if (State != kSkinStateDestroyed) FreeBar();
 }
 
-void TSkinScControl::FreeBar() {
-    delete Bar;
-    Bar = nullptr;
-}
+void TSkinScControl::FreeBar() { FreePanel(Bar); }
 
 void TSkinScControl::AfterProc(TChainedMessage& message) {
     switch (message.Msg) {

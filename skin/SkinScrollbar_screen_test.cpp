@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/controls/ControlsScope.h"
 #include "framework/rtl/Format.h"
@@ -59,6 +60,42 @@ protected:
         params.Style |= LVS_REPORT | WS_BORDER;
     }
 };
+
+// A window with a vertical bar that records the presses on its bar and may free a skin then, as
+// a control does whose own tracking ends with the control gone.
+struct TPressRecord {
+    WPARAM HitTest;
+    POINT Point;
+};
+std::vector<TPressRecord> gPresses;
+TSkinControl* gFreeOnPress = nullptr;
+
+LRESULT CALLBACK PressTargetProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCLBUTTONDOWN) {
+        gPresses.push_back({wParam, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}});
+        delete gFreeOnPress;
+        gFreeOnPress = nullptr;
+        return 0;
+    }
+    return DefWindowProcW(window, msg, wParam, lParam);
+}
+
+HWND MakePressTarget(HWND parent) {
+    static const ATOM atom = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = PressTargetProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"PanelPressTarget";
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        return RegisterClassW(&wc);
+    }();
+    (void)atom;
+    HWND window = CreateWindowExW(0, L"PanelPressTarget", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 300, 20,
+                                  120, 160, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SCROLLINFO scroll{static_cast<UINT>(sizeof(scroll)), SIF_ALL, 0, 99, 10, 0, 0};
+    SetScrollInfo(window, SB_VERT, &scroll, TRUE);
+    return window;
+}
 
 class SkinScrollbarScreen : public ::testing::Test {
 protected:
@@ -137,7 +174,9 @@ TEST_F(SkinScrollbarScreen, AnOverflowingRichEditGetsAPanelOverItsBarRightAboveI
 
     skin->RestoreControl();
     delete skin;
-    EXPECT_EQ(FindWindowExW(GetParent(window), nullptr, L"TWScrollbar", nullptr), nullptr) << "a panel is left";
+    EXPECT_FALSE(IsWindowVisible(panelWindow));
+    EXPECT_TRUE(PumpUntil([&] { return FindWindowExW(GetParent(window), nullptr, L"TWScrollbar", nullptr) == nullptr; }))
+        << "a panel is left";
     EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
@@ -211,6 +250,68 @@ TEST_F(SkinScrollbarScreen, AListViewsSkinAlsoSkinsItsHeader) {
     EXPECT_TRUE(PumpUntil([&] { return skin->VertBar->Shown; })) << "40 rows overflow the view";
     auto shot = WindowImage(host_->Window());
     SaveScreenshot(*shot);
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+TEST_F(SkinScrollbarScreen, APressOnAPanelReachesTheWindowAsAPressOnItsBarEvenWhenItEndsTheSkin) {
+    gPresses.clear();
+    UniqueWindow target(MakePressTarget(host_->Root().Handle()));
+    auto* skin = new TSkinScrollbarH(nullptr);
+    skin->InitHandle(target.get(), skinData_.get(), &list_, nullptr);
+    ASSERT_NE(skin->VertBar, nullptr);
+    ASSERT_TRUE(skin->VertBar->Shown);
+    const HWND panel = skin->VertBar->Handle();
+    SCROLLBARINFO info{};
+    ASSERT_TRUE(GetScrollBarInfoSafe(target.get(), OBJID_VSCROLL, info));
+    EXPECT_TRUE(SameRect(WindowRectOf(panel), info.rcScrollBar))
+        << "panel " << Describe(WindowRectOf(panel)) << ", bar " << Describe(info.rcScrollBar);
+
+    // The down arrow: the window gets the press on its bar, in screen coordinates.
+    const int length = info.rcScrollBar.bottom - info.rcScrollBar.top;
+    SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, length - 4));
+    ASSERT_EQ(gPresses.size(), 1u);
+    EXPECT_EQ(gPresses[0].HitTest, static_cast<WPARAM>(HTVSCROLL));
+    EXPECT_EQ(gPresses[0].Point.x, info.rcScrollBar.left + 8);
+    EXPECT_EQ(gPresses[0].Point.y, info.rcScrollBar.bottom - 4);
+    EXPECT_FALSE(skin->VertBar->Pressed) << "the press is over once the window has handled it";
+    EXPECT_EQ(skin->VertBar->HotPart, kScrollPartSecondArrow);
+
+    // The window's handling frees the skin and its panels: the panel touches neither afterwards.
+    gFreeOnPress = skin;
+    SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 4));
+    EXPECT_EQ(gPresses.size(), 2u);
+    EXPECT_EQ(gFreeOnPress, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindow(panel) == FALSE; })) << "the panel outlived its skin";
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+TEST_F(SkinScrollbarScreen, TheArrowUnderThePointerShowsItsHotFrameUntilThePointerLeaves) {
+    UniqueWindow target(MakePressTarget(host_->Root().Handle()));
+    auto skin = std::make_unique<TSkinScrollbarH>(nullptr);
+    skin->InitHandle(target.get(), skinData_.get(), &list_, nullptr);
+    ASSERT_NE(skin->VertBar, nullptr);
+    TWScrollbar& panel = *skin->VertBar;
+    const HWND window = panel.Handle();
+    const auto frameAt = [&](int x, int y) {
+        auto image = ScreenImage(window);
+        const auto pixel = ProbeAt(*image, x, y);
+        return pixel && pixel->Element == kStrip ? pixel->Frame : 0;
+    };
+    EXPECT_EQ(frameAt(8, 4), 9);
+
+    POINT over{8, 4};
+    ClientToScreen(window, &over);
+    SetCursorPos(over.x, over.y);
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(8, 4));
+    EXPECT_EQ(panel.HotPart, kScrollPartFirstArrow);
+    UpdateWindow(window);
+    EXPECT_EQ(frameAt(8, 4), 12) << "the up arrow's hot frame";
+
+    SetCursorPos(over.x - 200, over.y + 200);
+    ASSERT_TRUE(PumpUntil([&] { return panel.HotPart == kScrollPartNone; })) << "HotPart stays " << panel.HotPart;
+    UpdateWindow(window);
+    EXPECT_EQ(frameAt(8, 4), 9);
+    skin.reset();
     EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
