@@ -38,7 +38,7 @@ bool IsEditWindow(HWND window) {
 
 }  // namespace
 
-TSkinComBox::TSkinComBox(TComponent* owner) : TSkinControl(owner) { Dropped = false; }
+TSkinComBox::TSkinComBox(TComponent* owner) : TSkinControl(owner) {}
 
 TSkinComBox::~TSkinComBox() = default;
 
