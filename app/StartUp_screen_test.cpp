@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "app/MainForm.h"
 #include "app/Splash.h"
@@ -51,12 +52,19 @@ BOOL CALLBACK AddThreadWindow(HWND window, LPARAM windows) {
     return TRUE;
 }
 
-// The top-level windows of this thread that answer the skin engine's query with 1: skinned.
+bool IsComboDropList(HWND window) {
+    wchar_t name[16]{};
+    return GetClassNameW(window, name, 16) > 0 && std::wstring(name) == L"ComboLBox";
+}
+
+// The top-level windows of this thread that answer the skin engine's query with 1: skinned. A
+// combo box's drop-down list is a top-level window too, skinned with its combo box (its scroll
+// bar's skin answers), not by activation.
 std::set<HWND> SkinnedWindows() {
     std::set<HWND> all, skinned;
     EnumThreadWindows(GetCurrentThreadId(), &AddThreadWindow, reinterpret_cast<LPARAM>(&all));
     for (HWND window : all)
-        if (SendMessageW(window, CM_SKINQUERY, 0, 0) == 1) skinned.insert(window);
+        if (!IsComboDropList(window) && SendMessageW(window, CM_SKINQUERY, 0, 0) == 1) skinned.insert(window);
     return skinned;
 }
 
@@ -159,6 +167,11 @@ TEST(StartUp, WithTheSkinComponentExactlyTheActivatedWindowsAreSkinned) {
         const TSkinnedWindow* main = SkinManager()->FindSkinForm(Form1->Handle());
         return main != nullptr && main->SkinState() == 1;
     }));
+    std::set<HWND> all;
+    EnumThreadWindows(GetCurrentThreadId(), &AddThreadWindow, reinterpret_cast<LPARAM>(&all));
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](HWND window) {
+        return IsComboDropList(window) && SendMessageW(window, CM_SKINQUERY, 0, 0) == 1;
+    })) << "the main window's combo boxes were not skinned";
     RedrawWindow(Form1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     SaveScreenshot(*WindowImage(Form1->Handle()), L"main");
     sobre->Show();

@@ -1,6 +1,6 @@
-// A form of skinned buttons, check boxes, radio buttons, containers, scroll bars, edits, date
-// pickers and progress bars in each of their states,
-// with our skin and with the probe skin, written as screenshots for a person to look at.
+// A form of skinned buttons, check boxes, radio buttons, containers, combo boxes, scroll bars,
+// edits, date pickers and progress bars in each of their states, with our skin and with the probe
+// skin, written as screenshots for a person to look at.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComCtrls.h"
+#include "framework/controls/ComboBox.h"
 #include "framework/controls/ControlsScope.h"
 #include "framework/controls/DateTimePicker.h"
 #include "framework/controls/Edit.h"
@@ -15,6 +16,7 @@
 #include "framework/rtl/Format.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinCheckBox.h"
+#include "skin/SkinComBox.h"
 #include "skin/SkinContainers.h"
 #include "skin/SkinData.h"
 #include "skin/SkinDateTime.h"
@@ -138,20 +140,33 @@ protected:
         for (int i = 1; i <= 30; ++i) text += L"Curso de aperfeiçoamento profissional número " + IntToStr(i) + L"\r\n";
         notes->SetText(text);
         Skin<TSkinScrollbar>(notes);
-        auto* edit = host_->Add<TEdit>(10, 290, 150, 23);
+        auto* edit = host_->Add<TEdit>(10, 260, 120, 23);
         edit->SetText(L"Maria da Silva");
         Skin<TSkinEdit>(edit);
-        auto* picker = host_->Add<TDateTimePicker>(180, 290, 150, 23);
+        auto* picker = host_->Add<TDateTimePicker>(140, 260, 120, 23);
         Skin<TSkinDateTime>(picker);
-        auto* upDownPicker = host_->Add<TDateTimePicker>(350, 290, 150, 23);
+        auto* upDownPicker = host_->Add<TDateTimePicker>(270, 260, 120, 23);
         upDownPicker->SetDateMode(dmUpDown);
         Skin<TSkinEdit>(upDownPicker);
         int left = 10;
         for (const int position : {0, 40, 100}) {
-            auto* progress = host_->Add<TProgressBar>(left, 330, 190, 18);
+            auto* progress = host_->Add<TProgressBar>(left, 350, 190, 18);
             progress->SetPosition(position);
             Skin<TSkinProgress>(progress);
             left += 200;
+        }
+
+        const std::pair<TComboBoxStyle, bool> combos[] = {{csDropDownList, true}, {csDropDown, true}, {csDropDownList, false}};
+        top = 250;
+        for (const auto& [style, enabled] : combos) {
+            auto* combo = host_->Add<TComboBox>(400, top, 150, 24);
+            combo->SetStyle(style);
+            combo->Items()->Add(L"Ensino médio");
+            combo->Items()->Add(L"Superior");
+            combo->SetItemIndex(0);
+            combo->SetEnabled(enabled);
+            Skin<TSkinComBox>(combo);
+            top += 32;
         }
 
         auto* bar = host_->Add<TStatusBar>(0, 0, 640, 19);

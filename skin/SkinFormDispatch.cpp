@@ -10,6 +10,7 @@
 #include "framework/rtl/StringUtils.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinCheckBox.h"
+#include "skin/SkinComBox.h"
 #include "skin/SkinContainers.h"
 #include "skin/SkinData.h"
 #include "skin/SkinDateTime.h"
@@ -245,6 +246,7 @@ TSkinControl* TSkinForm::MakeSkin(const TSkinDecision& decision, TControl& contr
         skin->PageKind = decision.PageKind;
         return skin;
     }
+    case TSkinKind::ComBox: return new TSkinComBox(owner);
     case TSkinKind::Scrollbar: return MakeScrollbarSkin(control, owner);
     case TSkinKind::Sizer: return new TSkinSizer(owner);
     case TSkinKind::UpDown: return new TSkinUpDown(owner);
@@ -252,9 +254,6 @@ TSkinControl* TSkinForm::MakeSkin(const TSkinDecision& decision, TControl& contr
     case TSkinKind::Edit: return new TSkinEdit(owner);
     case TSkinKind::DateTime: return new TSkinDateTime(owner);
     case TSkinKind::TrackBar: return new TSkinTrackBar(owner);
-    // The combo-box skin is not built yet: combo boxes are decided for and keep their own look
-    // until then.
-    case TSkinKind::ComBox:
     case TSkinKind::None: return nullptr;
     }
     return nullptr;

@@ -11,6 +11,7 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComCtrls.h"
 #include "framework/controls/DateTimePicker.h"
+#include "framework/controls/ComboBox.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/RichEdit.h"
@@ -82,6 +83,7 @@ protected:
         Add<TButton>(form, L"Disabled", 8, 130)->SetTag(99);
         Add<TLabel>(form, L"Label", 108, 130);
         Add<TEdit>(form, L"Edit", 208, 130);
+        Add<TComboBox>(form, L"ComboBox", 308, 130, 120, 24);
         Add<TListBox>(form, L"ListBox", 8, 160, 120, 60);
         Add<TProgressBar>(form, L"ProgressBar", 8, 230, 120, 16);
         Add<TDateTimePicker>(form, L"DatePicker", 140, 160, 120, 23);
@@ -106,6 +108,7 @@ TEST_F(SkinFormDispatch, EachControlGetsTheSkinItsClassCallsFor) {
         {"SpeedButton", "TSkinSpeedButton"}, {"GroupBox", "TSkinGroupBox"},
         {"CheckInGroup", "TSkinCheckBox"},   {"Panel", "TSkinBox"},
         {"ButtonInPanel", "TSkinButton"},    {"Disabled", ""},
+        {"ComboBox", "TSkinComBox"},
         {"Label", ""},                       {"StatusBar", "TSkinStatusBar"},
         {"ListBox", "TSkinScrollbar"},
         {"Edit", "TSkinEdit"},               {"ProgressBar", "TSkinProgress"},
