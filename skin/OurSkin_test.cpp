@@ -82,6 +82,8 @@ TEST_F(OurSkin, KeepsTheSettingsTheEngineCountsOn) {
         {"StatusBarEdges", "LeftWidth", 50}, {"StatusBarEdges", "Tile", 1}, {"Headerbar", "Frame", 4},
         {"HorzScrollThumb", "FrameCount", 4}, {"Button1", "Visibility1", 6}, {"Button4", "Action", 3},
         {"Button4", "XCoord", 8}, {"Button2", "XCoord", 83},
+        // the thumbs round their ends with magenta
+        {"HorzScrollThumb", "Trans", 1}, {"VertScrollThumb", "Trans", 1},
     };
     for (const Setting& s : settings) EXPECT_EQ(ini.ReadInteger(s.section, s.key, -99), s.value) << s.section << "/" << s.key;
     EXPECT_EQ(ini.ReadString("Button4", "ButtonImage", ""), "");

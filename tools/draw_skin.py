@@ -609,8 +609,8 @@ SETTINGS = {
     "Headerbar": [("Tile", 0), ("Trans", 1), ("Frame", 4)],
     "HorzScroll": [("Tile", 0)],
     "VertScroll": [("Tile", 0)],
-    "HorzScrollThumb": [("FrameCount", 4)],
-    "VertScrollThumb": [("FrameCount", 4)],
+    "HorzScrollThumb": [("FrameCount", 4), ("Trans", 1)],  # rounded ends in magenta
+    "VertScrollThumb": [("FrameCount", 4), ("Trans", 1)],
     "MenuItem": [("Frame", 5), ("Trans", 1)],
     "Button0": [("Align", 1), ("XCoord", 35), ("YCoord", 5), ("Action", 0), ("Visibility", 0)],
     "Button1": [("Align", 1), ("XCoord", 59), ("YCoord", 5), ("Action", 1), ("Visibility", 2), ("Visibility1", 6)],
