@@ -140,12 +140,12 @@ protected:
         for (int i = 1; i <= 30; ++i) text += L"Curso de aperfeiçoamento profissional número " + IntToStr(i) + L"\r\n";
         notes->SetText(text);
         Skin<TSkinScrollbar>(notes);
-        auto* edit = host_->Add<TEdit>(10, 260, 120, 23);
+        auto* edit = host_->Add<TEdit>(10, 290, 120, 23);
         edit->SetText(L"Maria da Silva");
         Skin<TSkinEdit>(edit);
-        auto* picker = host_->Add<TDateTimePicker>(140, 260, 120, 23);
+        auto* picker = host_->Add<TDateTimePicker>(140, 290, 120, 23);
         Skin<TSkinDateTime>(picker);
-        auto* upDownPicker = host_->Add<TDateTimePicker>(270, 260, 120, 23);
+        auto* upDownPicker = host_->Add<TDateTimePicker>(270, 290, 120, 23);
         upDownPicker->SetDateMode(dmUpDown);
         Skin<TSkinEdit>(upDownPicker);
         int left = 10;
