@@ -257,6 +257,12 @@ void TFilterGraph::AddProviderFilter(IFilterProvider* provider) {
 }
 
 void TFilterGraph::RemoveProviderFilter(IFilterProvider* provider) {
+    // A filter leaves a stopped graph only: a running source would go on delivering samples
+    // into a renderer whose pins are already disconnected (a crash under Wine).
+    if (TComPtr<IMediaControl> control = Query<IMediaControl>()) {
+        OAFilterState state = State_Stopped;
+        if (control->GetState(0, &state) != S_OK || state != State_Stopped) control->Stop();
+    }
     provider->GraphOperation(2, 0);
     if (IBaseFilter* filter = provider->ProvidedFilter()) graph_->RemoveFilter(filter);
     provider->GraphOperation(3, 0);

@@ -6,8 +6,8 @@
 //
 // A provider joins a graph through its FilterGraph property (AddProvider). While the graph is
 // active each provider is told, in list order, 0 "adding" (create your filter), its filter is
-// added under the provider's Name, then 1 "added" (configure it); deactivation tells 2
-// "removing" (stop, disconnect), removes the filter, then 3 "removed" (release it). Activation
+// added under the provider's Name, then 1 "added" (configure it); deactivation stops the graph,
+// then tells 2 "removing" (stop, disconnect), removes the filter, then 3 "removed" (release it). Activation
 // creates the graph objects and raises EDirectShowException, leaving the graph inactive, when
 // the system cannot create them. The graph posts its events to a hidden window of the UI thread;
 // each goes to the sinks, then OnDSEvent, then its typed event. Everything runs on the UI thread.

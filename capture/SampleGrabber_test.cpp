@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 #include "capture/DSErrors.h"
 #include "capture/DeviceFilter.h"
@@ -143,6 +144,40 @@ TEST_F(CaptureGraph, OnBufferRunsOnTheStreamingThread) {
     const int after = calls.load();
     PumpMessages();
     EXPECT_EQ(calls.load(), after) << "no call once the graph is gone";
+}
+
+// A provider without a filter that notes the graph's state when it is told of its removal.
+class TRemovalProbe : public IFilterProvider {
+public:
+    explicit TRemovalProbe(TFilterGraph& graph) : graph_(graph) {}
+    IBaseFilter* ProvidedFilter() override { return nullptr; }
+    String ProviderName() override { return L"Probe"; }
+    void GraphOperation(int operation, int) override {
+        if (operation != 2) return;
+        OAFilterState state = -1;
+        if (TComPtr<IMediaControl> control = graph_.Query<IMediaControl>()) control->GetState(0, &state);
+        StatesAtRemoval.push_back(state);
+    }
+    std::vector<OAFilterState> StatesAtRemoval;
+
+private:
+    TFilterGraph& graph_;
+};
+
+TEST_F(CaptureGraph, AProvidersFilterLeavesARunningGraphOnlyAfterTheGraphStopped) {
+    // Removed from a running graph, a renderer's pins were disconnected while the camera still
+    // delivered into them.
+    TRemovalProbe removed(graph), deactivated(graph);
+    Connect();
+    graph.AddProvider(&removed);
+    graph.AddProvider(&deactivated);
+    ASSERT_TRUE(graph.RunGraph());
+    graph.RemoveProvider(&removed);
+    EXPECT_EQ(removed.StatesAtRemoval, std::vector<OAFilterState>{State_Stopped});
+    ASSERT_TRUE(graph.RunGraph());
+    graph.SetActive(false);
+    EXPECT_EQ(deactivated.StatesAtRemoval, std::vector<OAFilterState>{State_Stopped});
+    graph.RemoveProvider(&deactivated);
 }
 
 TEST_F(CaptureGraph, ResetLeavesExactlyTheProvidersFiltersDisconnected) {
