@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "framework/controls/ExtCtrls.h"
@@ -96,6 +97,10 @@ protected:
         about->SetCaption(L"&Sobre");
         add(L"A&juda")->Add(about);
         form.SetMenu(menu);
+        // The mouse goes out of the way before the form shows: were the form shown under the
+        // pointer (a test before left it on the bar), the system would learn of the pointer there
+        // only later, and a popup then open would follow it to the item below it.
+        SetCursorPos(0, 0);
         form.Show();
         SetForegroundWindow(form.Handle());
         PumpMessages();
@@ -362,30 +367,92 @@ private:
 };
 
 // A person at the keyboard: after each number of highlights, one key to the popup on the screen
-// (a new "#32768" for each popup, found again each time).
+// (a new "#32768" of this process for each popup, found again each time). A popup that does not
+// come, or a menu still open once the keys went, is reported, and the menu is ended through the
+// window instead: its loop ends on WM_CANCELMODE whichever popup is open, so a failure never
+// hangs the test.
 struct TKeyStep {
     int AfterHighlights;
     WPARAM Key;
 };
-std::thread PressKeys(const TMenuRecorder& recorder, std::vector<TKeyStep> steps, std::atomic<bool>& done) {
-    return std::thread([&recorder, steps, &done] {
+class TPerson {
+public:
+    TPerson(const TMenuRecorder& recorder, HWND window, std::vector<TKeyStep> steps)
+        : thread_([this, &recorder, window, steps] { Press(recorder, window, steps); }) {}
+    ~TPerson() { Join(); }
+    TPerson(const TPerson&) = delete;
+    TPerson& operator=(const TPerson&) = delete;
+
+    // The test's thread saw the menu ended.
+    void MenuGone() { menuGone_ = true; }
+    bool Done() const { return done_; }
+    // What the person saw when the menu did not go as the keys said; empty when it did.
+    const std::string& Failure() {
+        Join();
+        return failure_;
+    }
+
+private:
+    static constexpr int kBoundMs = 20000;
+
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+    // The topmost visible popup menu of this process.
+    static HWND OpenPopup() {
+        for (HWND w = FindWindowW(L"#32768", nullptr); w != nullptr; w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(w, &process);
+            if (process == GetCurrentProcessId() && IsWindowVisible(w)) return w;
+        }
+        return nullptr;
+    }
+    void Press(const TMenuRecorder& recorder, HWND window, const std::vector<TKeyStep>& steps) {
+        const auto end = GetTickCount64() + kBoundMs;
         for (const TKeyStep& step : steps) {
             HWND popup = nullptr;
-            const auto settled = [&] {
-                if (recorder.HighlightCount < step.AfterHighlights) return false;
-                popup = nullptr;
-                for (HWND w = FindWindowW(L"#32768", nullptr); w != nullptr; w = FindWindowExW(nullptr, w, L"#32768", nullptr))
-                    if (IsWindowVisible(w)) popup = w;
-                return popup != nullptr;
-            };
-            const auto end = GetTickCount64() + 20000;
-            while (!settled() && GetTickCount64() < end) Sleep(10);
-            // Should the popup never come, Escape still ends any menu so that the test fails, not hangs.
-            PostMessageW(popup != nullptr ? popup : FindWindowW(L"#32768", nullptr), WM_KEYDOWN,
-                         popup != nullptr ? step.Key : VK_ESCAPE, 1);
+            while (popup == nullptr && GetTickCount64() < end) {
+                if (recorder.HighlightCount >= step.AfterHighlights) popup = OpenPopup();
+                if (popup == nullptr) Sleep(10);
+            }
+            if (popup == nullptr) {
+                failure_ = std::to_string(recorder.HighlightCount.load()) + " highlight(s) of the " +
+                           std::to_string(step.AfterHighlights) + " awaited, " +
+                           (OpenPopup() != nullptr ? "a popup open" : "no popup open");
+                break;
+            }
+            PostMessageW(popup, WM_KEYDOWN, step.Key, 1);
         }
-        done = true;
-    });
+        while (!menuGone_ && GetTickCount64() < end) Sleep(10);
+        if (!menuGone_) {
+            if (failure_.empty())
+                failure_ = "the menu was still open after the last key (" +
+                           std::to_string(recorder.HighlightCount.load()) + " highlight(s))";
+            // Until the test's thread is back: a switch may open one more popup meanwhile.
+            const auto last = GetTickCount64() + kBoundMs;
+            while (!menuGone_ && GetTickCount64() < last) {
+                PostMessageW(window, WM_CANCELMODE, 0, 0);
+                Sleep(200);
+            }
+        }
+        done_ = true;
+    }
+
+    std::string failure_;
+    std::atomic<bool> menuGone_{false}, done_{false};
+    std::thread thread_;
+};
+
+// Pumps until the popup and its filter have ended and the person is through; the bound exceeds
+// the person's own.
+bool MenuEnded(TPerson& person, TSkinForm& skinned) {
+    return PumpUntil(
+        [&] {
+            if (skinned.MenuTracking() || THookSubscription::HookInstalled(hkMsgFilter)) return false;
+            person.MenuGone();
+            return person.Done();
+        },
+        60000);
 }
 
 TEST_F(SkinMenuBarTest, AnItemOpensItsPopupWithTheFirstItemHighlightedAndEscapeEndsIt) {
@@ -401,14 +468,12 @@ TEST_F(SkinMenuBarTest, AnItemOpensItsPopupWithTheFirstItemHighlightedAndEscapeE
         trackingWhileOpen = skinned->MenuTracking() && THookSubscription::HookInstalled(hkMsgFilter);
         reentry = skinned->TrackMenuBarItem(&bar.Items(3)) ? 1 : 0;
     });
-    SetCursorPos(0, 0);  // away from the popup
     const TRect outer = OuterRect(window);
     const TRect b = bar.Items(0).Bounds;
-    std::atomic<bool> done{false};
-    std::thread person = PressKeys(recorder, {{1, VK_ESCAPE}}, done);
+    TPerson person(recorder, window, {{1, VK_ESCAPE}});
     PostMessageW(window, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(outer.Left + b.Left + 3, outer.Top + b.Top + 3));
-    const bool ended = PumpUntil([&] { return done && !skinned->MenuTracking() && !THookSubscription::HookInstalled(hkMsgFilter); });
-    person.join();
+    const bool ended = MenuEnded(person, *skinned);
+    EXPECT_EQ(person.Failure(), "");
     EXPECT_TRUE(ended) << "the popup or its filter stayed";
     EXPECT_EQ(recorder.Highlights, std::vector<UINT>{file->Items(0)->Command()});
     EXPECT_TRUE(trackingWhileOpen);
@@ -427,14 +492,12 @@ TEST_F(SkinMenuBarTest, LeftInTheFirstPopupOpensTheLastItemAndRightInTheLastTheF
     TSkinMenuBar& bar = *skinned->MenuBar();
     TMenuItem* root = form.Menu()->Items();
     TMenuRecorder recorder(window, nullptr);
-    SetCursorPos(0, 0);
     const TRect outer = OuterRect(window);
     const TRect b = bar.Items(0).Bounds;
-    std::atomic<bool> done{false};
-    std::thread person = PressKeys(recorder, {{1, VK_LEFT}, {2, VK_RIGHT}, {3, VK_ESCAPE}}, done);
+    TPerson person(recorder, window, {{1, VK_LEFT}, {2, VK_RIGHT}, {3, VK_ESCAPE}});
     PostMessageW(window, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(outer.Left + b.Left + 3, outer.Top + b.Top + 3));
-    const bool ended = PumpUntil([&] { return done && !skinned->MenuTracking() && !THookSubscription::HookInstalled(hkMsgFilter); });
-    person.join();
+    const bool ended = MenuEnded(person, *skinned);
+    EXPECT_EQ(person.Failure(), "");
     EXPECT_TRUE(ended) << "the popup or its filter stayed";
     const UINT open = root->Items(0)->Items(0)->Command(), about = root->Items(3)->Items(0)->Command();
     EXPECT_EQ(recorder.Highlights, (std::vector<UINT>{open, about, open}));
@@ -510,9 +573,7 @@ TEST_F(SkinMenuBarTest, TheKeyboardAndTheOpenRequestOpenTheirItem) {
         TSkinForm* skinned = SkinForm(form);
         const HWND window = form.Handle();
         TMenuRecorder recorder(window, nullptr);
-        SetCursorPos(0, 0);
-        std::atomic<bool> done{false};
-        std::thread person = PressKeys(recorder, {{1, VK_ESCAPE}}, done);
+        TPerson person(recorder, window, {{1, VK_ESCAPE}});
         if (c.Key >= 0) {
             PostMessageW(window, c.Message, SC_KEYMENU, c.Key);
         } else {
@@ -520,8 +581,8 @@ TEST_F(SkinMenuBarTest, TheKeyboardAndTheOpenRequestOpenTheirItem) {
             const TRect b = skinned->MenuBar()->Items(c.Item).Bounds;
             PostMessageW(window, c.Message, 0, MAKELPARAM(outer.Left + b.Left + 3, outer.Top + b.Top + 3));
         }
-        const bool ended = PumpUntil([&] { return done && !skinned->MenuTracking() && !THookSubscription::HookInstalled(hkMsgFilter); });
-        person.join();
+        const bool ended = MenuEnded(person, *skinned);
+        EXPECT_EQ(person.Failure(), "");
         EXPECT_TRUE(ended) << "the popup or its filter stayed";
         EXPECT_EQ(recorder.Highlights, std::vector<UINT>{form.Menu()->Items()->Items(c.Item)->Items(0)->Command()});
     }
@@ -597,7 +658,6 @@ TEST_F(SkinMenuBarTest, ALetterTypedWithAltOpensItsItemAfterTheFormsControls) {
         }
         TForm& target = c.OnDialog ? static_cast<TForm&>(dialog) : *mainForm;
         TMenuRecorder recorder(mainForm->Handle(), nullptr);
-        SetCursorPos(0, 0);
         LRESULT answer = -1;
         bool popupOpened = false;
         {
