@@ -150,6 +150,11 @@ TEST(StartUp, ExactlyTheWindowsActivatedAfterTheMainWindowIsReadAreSkinned) {
     })) << "the main window's combo boxes were not skinned";
     RedrawWindow(Form1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     SaveScreenshot(*WindowImage(Form1->Handle()), L"main");
+    for (int tab : {1, 4}) {  // Experiências Profissionais (a page control inside), Foto
+        Form1->PageControl1->SetActivePageIndex(tab);
+        RedrawWindow(Form1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        SaveScreenshot(*WindowImage(Form1->Handle()), L"tab" + std::to_wstring(tab));
+    }
     sobre->Show();
     EXPECT_TRUE(PumpUntil([] { return SkinnedWindows().count(sobre->Handle()) == 1; })) << "the about box was not skinned";
     const std::set<HWND> activatedSet(activated.begin(), activated.end());
