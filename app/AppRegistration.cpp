@@ -13,6 +13,7 @@
 #include "hints/HintsRegistration.h"
 #include "report/previewwindow/PreviewWindowRegistration.h"
 #include "report/text/TextRegistration.h"
+#include "skin/SkinRegistration.h"
 
 void RegisterAppClasses() {
     RegisterFormsClasses();
@@ -25,6 +26,8 @@ void RegisterAppClasses() {
     RegisterCaptureClasses();
     // The main window holds the hint component.
     RegisterHintsClasses();
+    // It holds the skin component too.
+    RegisterSkinClasses();
     RegisterClasses<TForm1>();
     RegisterClasses<Tsplash, Tsobre>();
     RegisterClasses<Timpressao, Tfrm_salvar>();

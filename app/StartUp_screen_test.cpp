@@ -9,7 +9,6 @@
 #include "app/MainForm.h"
 #include "app/Splash.h"
 #include "framework/classes/ComponentResource.h"
-#include "framework/classes/Reader.h"
 #include "framework/controls/ComCtrls.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Hooks.h"
@@ -18,8 +17,6 @@
 #include "framework/rtl/WinApi.h"
 #include "skin/SkinData.h"
 #include "skin/SkinManage.h"
-#include "skin/SkinRegistration.h"
-#include "skin/testing/SkinFixtures.h"
 #include "testing/ControlTestSupport.h"
 
 namespace {
@@ -29,22 +26,6 @@ Tsplash* SplashOnScreen() {
     HWND window = FindWindowW(L"Tsplash", nullptr);
     return window != nullptr && IsWindowVisible(window) ? dynamic_cast<Tsplash*>(FindControl(window))
                                                         : nullptr;
-}
-
-// The main window's skin component as its description will store it: skinning on, our packed skin
-// in "SkinStream" (its length as an Int32, then its bytes).
-String SkinComponentDescription() {
-    const std::vector<Byte> skin = OurPackedSkin();
-    std::vector<Byte> value(4);
-    for (int i = 0; i < 4; ++i) value[static_cast<std::size_t>(i)] = static_cast<Byte>(skin.size() >> (8 * i));
-    value.insert(value.end(), skin.begin(), skin.end());
-    static const wchar_t digits[] = L"0123456789ABCDEF";
-    String hex;
-    for (Byte b : value) {
-        hex += digits[b >> 4];
-        hex += digits[b & 15];
-    }
-    return L"object SkinData1: TSkinData\r\n  Active = True\r\n  SkinStream = {" + hex + L"}\r\nend\r\n";
 }
 
 BOOL CALLBACK AddThreadWindow(HWND window, LPARAM windows) {
@@ -127,20 +108,15 @@ TEST(StartUp, SplashPictureAndBar) {
     EXPECT_EQ(splash.Progresso->Max(), 100);
 }
 
-// A test build of Folhavida with the skin component, which the main window's description will
-// hold: the component is read into the main window as start-up creates it, so it loads after the
+// The skin component is read with the main window as start-up creates it, so it loads after the
 // splash is up. From then on exactly the windows that get activated are skinned; the splash,
 // activated before, is not.
-TEST(StartUp, WithTheSkinComponentExactlyTheActivatedWindowsAreSkinned) {
-    RegisterSkinClasses();
-    const String description = SkinComponentDescription();
+TEST(StartUp, ExactlyTheWindowsActivatedAfterTheMainWindowIsReadAreSkinned) {
     std::vector<HWND> activated;  // since the component loaded
     std::unique_ptr<THookSubscription> watch;
     auto stages = FolhavidaStartUpStages();
     stages.front().Forms.front() = [&, createMain = stages.front().Forms.front()] {
         createMain();
-        std::unique_ptr<TComponent> skin = CreateComponentFromText(description, L"SkinData1");
-        Form1->InsertComponent(skin.release());
         watch = std::make_unique<THookSubscription>(hkCbt, Form1, [&activated](THookCall& call) {
             // (A null window: no window takes the activation.)
             if (call.Code == HCBT_ACTIVATE && call.WParam != 0) activated.push_back(reinterpret_cast<HWND>(call.WParam));
@@ -174,6 +150,11 @@ TEST(StartUp, WithTheSkinComponentExactlyTheActivatedWindowsAreSkinned) {
     })) << "the main window's combo boxes were not skinned";
     RedrawWindow(Form1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     SaveScreenshot(*WindowImage(Form1->Handle()), L"main");
+    for (int tab : {1, 4}) {  // Experiências Profissionais (a page control inside), Foto
+        Form1->PageControl1->SetActivePageIndex(tab);
+        RedrawWindow(Form1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        SaveScreenshot(*WindowImage(Form1->Handle()), L"tab" + std::to_wstring(tab));
+    }
     sobre->Show();
     EXPECT_TRUE(PumpUntil([] { return SkinnedWindows().count(sobre->Handle()) == 1; })) << "the about box was not skinned";
     const std::set<HWND> activatedSet(activated.begin(), activated.end());

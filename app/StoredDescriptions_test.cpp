@@ -14,6 +14,7 @@
 #include "framework/classes/Description.h"
 #include "framework/rtl/ProgramResources.h"
 #include "framework/rtl/StringUtils.h"
+#include "skin/testing/SkinFixtures.h"
 
 namespace {
 
@@ -51,4 +52,11 @@ TEST(StoredDescriptions, EveryDescriptionTheProgramCarriesNamesOnlyRegisteredCla
                                 [&](const String& name) { return SameText(name, form); }))
             << "not found among the resources: " << StringToUtf8(form);
     EXPECT_EQ(uncreatable, (std::map<String, String>{})) << "classes missing from a registration list";
+}
+
+// tools/store_skin.py writes the skin into the description; a skin repacked without it fails here.
+TEST(StoredDescriptions, TheMainWindowStoresOurSkin) {
+    const std::vector<Byte> stored = StoredSkinOf(ProgramRcData(L"TForm1"));
+    EXPECT_EQ(stored.size(), OurStoredSkin().size());
+    EXPECT_TRUE(stored == OurStoredSkin()) << "run tools/store_skin.py";
 }

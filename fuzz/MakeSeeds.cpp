@@ -140,6 +140,17 @@ void ExpressionSeeds() {
     for (const char* text : texts) WriteText("Expression", "expr" + std::to_string(++n), text);
 }
 
+// A description without the skin component's stored skin: the seed stays small, and the skin's
+// bytes are the archive targets' seeds.
+std::string WithoutSkinStream(const std::string& description) {
+    const std::size_t start = description.find("SkinStream = {");
+    if (start == std::string::npos) return description;
+    const std::size_t lineStart = description.rfind('\n', start) + 1;
+    const std::size_t close = description.find('}', start);
+    const std::size_t lineEnd = description.find('\n', close);
+    return description.substr(0, lineStart) + description.substr(lineEnd + 1);
+}
+
 void DescriptionSeeds(const std::string& source) {
     RegisterClassesClasses();
     RegisterStreamingTestClasses();
@@ -157,7 +168,7 @@ void DescriptionSeeds(const std::string& source) {
         std::ifstream in(source + "/" + file, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::string name = file;
-        WriteText("Description", name.substr(name.rfind('/') + 1), bytes);
+        WriteText("Description", name.substr(name.rfind('/') + 1), WithoutSkinStream(bytes));
     }
 }
 

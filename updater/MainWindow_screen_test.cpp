@@ -1,9 +1,11 @@
-// The updater's window from the keyboard: Tab and Shift+Tab go round its two buttons, and Enter or
-// Space presses the one with the focus ("Desconectar" closes the window).
+// The updater's window on the screen: skinned once activated, and from the keyboard: Tab and
+// Shift+Tab go round its two buttons, and Enter or Space presses the one with the focus
+// ("Desconectar" closes the window).
 #include <gtest/gtest.h>
 
 #include "framework/controls/Buttons.h"
 #include "framework/forms/Forms.h"
+#include "skin/SkinManage.h"
 #include "testing/ControlTestSupport.h"
 #include "testing/KeyInput.h"
 #include "updater/MainWindow.h"
@@ -13,6 +15,24 @@ namespace {
 void ProcessApplicationMessages() { Application().ProcessMessages(); }
 
 bool PumpAppUntil(const std::function<bool()>& done) { return PumpUntil(done, 10000, ProcessApplicationMessages); }
+
+// The skin component the window carries starts the skin manager as the window is read; the
+// window is skinned as it is activated, its client area kept.
+TEST(UpdaterWindowSkin, TheWindowIsSkinnedOnceActivated) {
+    TLocal<Tform_MainWindow> window(nullptr);
+    ASSERT_NE(SkinManager(), nullptr) << "the skin component started no manager";
+    EXPECT_EQ(SkinManager()->FindSkinForm(window.Handle()), nullptr) << "skinned before it was shown";
+    window.Show();
+    SetForegroundWindow(window.Handle());
+    EXPECT_TRUE(PumpAppUntil([&] {
+        const TSkinnedWindow* skinned = SkinManager()->FindSkinForm(window.Handle());
+        return skinned != nullptr && skinned->SkinState() == 1;
+    })) << "the window was not skinned";
+    EXPECT_EQ(window.ClientWidth(), 352);
+    EXPECT_EQ(window.ClientHeight(), 192);
+    RedrawWindow(window.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    SaveScreenshot(*WindowImage(window.Handle()));
+}
 
 TEST(UpdaterWindowKeys, TabGoesRoundTheButtonsAndEnterOrSpacePressesTheFocusedOne) {
     struct TRow {

@@ -9,6 +9,8 @@
 #include "framework/graphics/Picture.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/rtl/FileUtils.h"
+#include "framework/rtl/ProgramResources.h"
+#include "skin/testing/SkinFixtures.h"
 #include "updater/MainWindow.h"
 #include "updater/MessageWindow.h"
 #include "updater/UpdateServer.h"
@@ -48,6 +50,13 @@ TEST(UpdaterWindow, TheStoredComponentAndItsHandlers) {
     // The page's values show as they are, an "&" included.
     for (const TLabel* value : {window.lbl_ProductName, window.lbl_Author, window.lbl_Email})
         EXPECT_FALSE(value->ShowAccelChar());
+}
+
+// tools/store_skin.py writes the skin into the description; a skin repacked without it fails here.
+TEST(UpdaterWindow, TheWindowStoresOurSkin) {
+    const std::vector<Byte> stored = StoredSkinOf(ProgramRcData(L"Tform_MainWindow"));
+    EXPECT_EQ(stored.size(), OurStoredSkin().size());
+    EXPECT_TRUE(stored == OurStoredSkin()) << "run tools/store_skin.py";
 }
 
 TEST(UpdaterWindow, TheWaitWindow) {

@@ -1,10 +1,13 @@
 #include "updater/UpdaterRegistration.h"
 
 #include "updater/MainWindow.h"
+#include "skin/SkinRegistration.h"
 #include "updater/MessageWindow.h"
 #include "webupdate/WebUpdateRegistration.h"
 
 void RegisterUpdaterClasses() {
     RegisterWebUpdateClasses();
+    // The main window holds the skin component.
+    RegisterSkinClasses();
     RegisterClasses<Tform_MainWindow, TForm_Message>();
 }

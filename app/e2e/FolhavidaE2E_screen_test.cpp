@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,10 +203,13 @@ protected:
         return focus == control || (focus != nullptr && IsChild(control, focus));
     }
 
-    // Opens the menu bar with F10 and walks it with the arrow keys, as a keyboard user does: right
-    // to the entry at barIndex, then down to itemIndex of its menu (-1: the entry itself), Enter.
-    // Menu handles are not shared between processes under Wine, so the driver cannot look them
-    // up; it waits for what it can see instead: the program in menu mode, then its open menu.
+    // Works the skin-drawn menu bar with the keyboard, as a keyboard user does: F10 opens the first
+    // entry's menu, Right moves to the next entry (the popup closes and the entry's own opens; an
+    // entry without a menu acts at once), and in the entry's menu Home, Down to itemIndex, Enter
+    // (-1: the entry itself). Menu handles are not shared between processes under Wine, so the
+    // driver cannot look them up; it waits for what it can see: each entry's popup opens below it,
+    // so a popup in another place is the next entry's. A key sent before its popup is open would
+    // land in the closing one, or on the window.
     void ChooseMenu(int barIndex, int itemIndex) { ChooseMenuOf(window_, barIndex, itemIndex); }
 
     void ChooseMenuOf(HWND window, int barIndex, int itemIndex) {
@@ -213,14 +217,32 @@ protected:
             PostMessageW(window, down, vk, 1);
             PostMessageW(window, up, vk, 0xC0000001);
         };
+        auto popupLeft = [&]() -> std::optional<LONG> {
+            HWND menu = OpenMenu();
+            RECT r{};
+            if (menu == nullptr || !GetWindowRect(menu, &r)) return std::nullopt;
+            return r.left;
+        };
         key(WM_SYSKEYDOWN, WM_SYSKEYUP, VK_F10);
-        ASSERT_TRUE(WaitFor([&] { return InMenuMode(); }, 10s)) << "F10 did not open the menu bar";
-        for (int i = 0; i < barIndex; ++i) key(WM_KEYDOWN, WM_KEYUP, VK_RIGHT);
-        if (itemIndex >= 0) {
-            key(WM_KEYDOWN, WM_KEYUP, VK_DOWN);  // opens the menu on its first item
-            ASSERT_TRUE(WaitFor([&] { return OpenMenu() != nullptr; }, 10s)) << "the menu did not open";
-            for (int i = 0; i < itemIndex; ++i) key(WM_KEYDOWN, WM_KEYUP, VK_DOWN);
+        std::optional<LONG> left;
+        ASSERT_TRUE(WaitFor([&] { return InMenuMode() && (left = popupLeft()).has_value(); }, 10s))
+            << "F10 did not open the first menu";
+        for (int i = 0; i < barIndex; ++i) {
+            const LONG before = *left;
+            key(WM_KEYDOWN, WM_KEYUP, VK_RIGHT);
+            if (i + 1 == barIndex && itemIndex < 0) {
+                // An entry without a menu: its command runs as it is reached.
+                ASSERT_TRUE(WaitFor([&] { return !popupLeft().has_value(); }, 10s)) << "the menu stayed open";
+                return;
+            }
+            ASSERT_TRUE(WaitFor([&] {
+                left = popupLeft();
+                return left.has_value() && *left != before;
+            }, 10s)) << "Right did not open the next entry's menu (popup at x " << before << ")";
         }
+        // The popup highlights its first item by itself; Home makes that so whenever it happens.
+        key(WM_KEYDOWN, WM_KEYUP, VK_HOME);
+        for (int i = 0; i < itemIndex; ++i) key(WM_KEYDOWN, WM_KEYUP, VK_DOWN);
         key(WM_KEYDOWN, WM_KEYUP, VK_RETURN);
     }
 
@@ -284,6 +306,14 @@ bool ShowsCameraPattern(HWND window, const RECT& r) {
 }
 
 TEST_F(Folhavida, MainWindowCaptionSizeAndTabs) {
+    // The skin fits the window to its frame and the menu bar it draws, keeping the client area.
+    const int outerWidth = 506 + 8, outerHeight = 431 + 36 + GetSystemMetrics(SM_CYMENU);
+    RECT outer{};
+    EXPECT_TRUE(WaitFor([&] {
+        GetWindowRect(window_, &outer);
+        return outer.right - outer.left == outerWidth && outer.bottom - outer.top == outerHeight;
+    }, 10s)) << "the window is " << outer.right - outer.left << " x " << outer.bottom - outer.top << ", not the skinned "
+             << outerWidth << " x " << outerHeight;
     RECT client{};
     GetClientRect(window_, &client);
     EXPECT_EQ(client.right - client.left, 506);

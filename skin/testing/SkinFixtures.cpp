@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "framework/classes/Description.h"
+
 namespace {
 
 int Int32At(std::string_view bytes, std::size_t at) {
@@ -21,6 +23,24 @@ std::string_view SkinFixtureFile(std::string_view name) {
 std::vector<Byte> OurPackedSkin() {
     const std::string_view bytes = SkinFixtureFile("Folhavida.skn");
     return std::vector<Byte>(bytes.begin(), bytes.end());
+}
+
+std::vector<Byte> OurStoredSkin() {
+    const std::vector<Byte> skin = OurPackedSkin();
+    std::vector<Byte> value;
+    value.reserve(skin.size() + 4);
+    for (int i = 0; i < 4; ++i) value.push_back(static_cast<Byte>(skin.size() >> (8 * i)));
+    value.insert(value.end(), skin.begin(), skin.end());
+    return value;
+}
+
+std::vector<Byte> StoredSkinOf(std::string_view description) {
+    const TObjectNode root = ParseDescriptionUtf8(std::string(description), L"description");
+    for (const TObjectNode& child : root.Children)
+        if (child.Name == L"SkinData1" && child.ClassName == L"TSkinData")
+            for (const TPropertyNode& property : child.Properties)
+                if (property.Name == L"SkinStream") return property.Value.Bytes;
+    return {};
 }
 
 std::vector<TSkinLayoutRow> SkinLayout() {

@@ -19,6 +19,12 @@ const std::vector<TSkinFixtureFile>& SkinFixtureFiles();
 // The bytes of one of them; raises EInvalidArgument for a name that is not embedded.
 std::string_view SkinFixtureFile(std::string_view name);
 std::vector<Byte> OurPackedSkin();
+// Our packed skin as the skin component stores it ("SkinStream"): its length as an Int32, then its
+// bytes.
+std::vector<Byte> OurStoredSkin();
+// The "SkinStream" value of the skin component SkinData1 on the root of a stored description
+// (UTF-8); empty when the root has no such component or the component stores no skin.
+std::vector<Byte> StoredSkinOf(std::string_view description);
 
 // One row of the layout table.
 struct TSkinLayoutRow {
