@@ -541,13 +541,11 @@ TEST_F(SkinMenuBarTest, ARightToLeftMenuRunsFromTheRightAndItsArrowKeysSwap) {
             if (IsWindowVisible(w) && GetWindowRect(w, &r)) popupRight = r.right;
         }
     });
-    SetCursorPos(0, 0);
-    std::atomic<bool> done{false};
-    std::thread keys = PressKeys(recorder, {{1, VK_RIGHT}, {2, VK_LEFT}, {3, VK_ESCAPE}}, done);
+    TPerson person(recorder, window, {{1, VK_RIGHT}, {2, VK_LEFT}, {3, VK_ESCAPE}});
     const TRect b = bar.Items(0).Bounds;
     PostMessageW(window, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(outer.Left + b.Left + 3, outer.Top + b.Top + 3));
-    const bool ended = PumpUntil([&] { return done && !skinned->MenuTracking() && !THookSubscription::HookInstalled(hkMsgFilter); });
-    keys.join();
+    const bool ended = MenuEnded(person, *skinned);
+    EXPECT_EQ(person.Failure(), "");
     EXPECT_TRUE(ended) << "the popup or its filter stayed";
     EXPECT_EQ(popupRight, outer.Left + b.Right);
     const UINT open = root->Items(0)->Items(0)->Command(), about = root->Items(3)->Items(0)->Command();
