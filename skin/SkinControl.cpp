@@ -373,10 +373,17 @@ void TSkinControl::DrawCaption(TCanvas& canvas, const TRect& rect, UINT flags, b
 
 void TSkinControl::DrawGlyphText(TCanvas& canvas, const TRect& rect, int alignment, const String& text,
                                  int imageIndex, TImageList* imageList) const {
+    DrawGlyphText(canvas, rect, alignment, text, imageIndex, imageList != nullptr ? imageList->Handle() : nullptr);
+}
+
+void TSkinControl::DrawGlyphText(TCanvas& canvas, const TRect& rect, int alignment, const String& text,
+                                 int imageIndex, HIMAGELIST imageList) const {
     if (Inverted(rect)) return;
-    const bool withImage = imageList != nullptr && imageIndex != -1 && imageList->Width() < rect.Width();
-    const int imageWidth = withImage ? imageList->Width() : 0;
-    const int imageHeight = withImage ? imageList->Height() : 0;
+    int listWidth = 0, listHeight = 0;
+    if (imageList != nullptr && !ImageList_GetIconSize(imageList, &listWidth, &listHeight)) imageList = nullptr;
+    const bool withImage = imageList != nullptr && imageIndex != -1 && listWidth < rect.Width();
+    const int imageWidth = withImage ? listWidth : 0;
+    const int imageHeight = withImage ? listHeight : 0;
     constexpr UINT kTextFlags = DT_SINGLELINE | DT_EXPANDTABS | DT_END_ELLIPSIS;
     canvas.Brush().SetStyle(bsClear);
     canvas.Font().SetStyle({});
@@ -392,7 +399,7 @@ void TSkinControl::DrawGlyphText(TCanvas& canvas, const TRect& rect, int alignme
     else if (alignment == 2) x = rect.Width() - imageWidth - textWidth - 2;
     if (x < 2) x = 1;
     if (withImage)
-        ImageList_Draw(imageList->Handle(), imageIndex, dc, rect.Left + x, rect.Top + (rect.Height() - imageHeight) / 2,
+        ImageList_Draw(imageList, imageIndex, dc, rect.Left + x, rect.Top + (rect.Height() - imageHeight) / 2,
                        ILD_TRANSPARENT);
     if (text.empty()) return;
     SetBkMode(dc, TRANSPARENT);

@@ -32,7 +32,10 @@
 #include "framework/controls/WindowProcLink.h"
 #include "framework/controls/WindowSubclass.h"
 #include "framework/graphics/Bitmap.h"
+#include "framework/rtl/WinApi.h"
 #include "skin/SkinDescription.h"
+
+#include <commctrl.h>
 
 class TSkinControl;
 class TSkinData;
@@ -111,6 +114,9 @@ public:
     void DrawCaption(TCanvas& canvas, const TRect& rect, UINT flags, bool enabled, const String& text) const;
     void DrawGlyphText(TCanvas& canvas, const TRect& rect, int alignment, const String& text, int imageIndex,
                        TImageList* imageList) const;
+    // The same for a system image list (a tab control's TCM_GETIMAGELIST); null draws no image.
+    void DrawGlyphText(TCanvas& canvas, const TRect& rect, int alignment, const String& text, int imageIndex,
+                       HIMAGELIST imageList) const;
 
     // ---- fields ----
     Byte MouseFlags = 0;

@@ -641,7 +641,7 @@ TEST_F(SkinControlScreen, TextIsDrawnInTheCanvassFontAndColour) {
     const std::pair<const char*, std::function<void(TCanvas&)>> draws[] = {
         {"DrawCaption", [&](TCanvas& c) { skin->DrawCaption(c, rect, DT_LEFT, true, L"H"); }},
         {"DrawCenteredText", [&](TCanvas& c) { DrawCenteredText(c, rect, L"H", 0, true); }},
-        {"DrawGlyphText", [&](TCanvas& c) { skin->DrawGlyphText(c, rect, 0, L"H", -1, nullptr); }},
+        {"DrawGlyphText", [&](TCanvas& c) { skin->DrawGlyphText(c, rect, 0, L"H", -1, HIMAGELIST{}); }},
     };
     for (const auto& [name, draw] : draws) {
         auto target = WhiteBitmap(200, 80);

@@ -128,7 +128,7 @@ void TSkinHeader::PaintSection(TCanvas& canvas, int index, const TRect& rect, HI
             textRect.Left += w + 3;
         }
     }
-    if (text[0] != 0) DrawGlyphText(target, textRect, alignment, String(text), -1, nullptr);
+    if (text[0] != 0) DrawGlyphText(target, textRect, alignment, String(text), -1, HIMAGELIST{});
     BitBlt(canvas.Handle(), rect.Left, rect.Top, rect.Width(), rect.Height(), target.Handle(), 0, 0, SRCCOPY);
 }
 

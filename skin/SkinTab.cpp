@@ -291,6 +291,7 @@ void TSkinTab::DrawTabRow(const TRect& rect, const TRect& strip) {
     const TRect pane = PaneRect(rect);
     const int count = static_cast<int>(CloseRects.size());
     const int focus = static_cast<int>(SendMessageW(Handle, TCM_GETCURFOCUS, 0, 0));
+    const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(Handle, TCM_GETIMAGELIST, 0, 0));
     for (int i = 0; i < count; ++i) {
         String text;
         int image = -1;
@@ -306,7 +307,7 @@ void TSkinTab::DrawTabRow(const TRect& rect, const TRect& strip) {
             CloseRects[static_cast<std::size_t>(i)] = Rect(tab.Right - 8, tab.Top + 2, tab.Right - 2, tab.Top + 8);
         }
         canvas.Font().SetColor(i == focus ? TColor(tabs.MouseOverColour2) : TColor(tabs.NormalColour2));
-        DrawGlyphText(canvas, tab, 1, text, image, nullptr);
+        DrawGlyphText(canvas, tab, 1, text, image, images);
     }
     if (Orientation == kSkinTabsRight) RotateBitmapRight(*StripBitmap);
     if (Orientation == kSkinTabsLeft) RotateBitmapLeft(*StripBitmap);
@@ -371,6 +372,7 @@ void TSkinTabBtn::PaintControl(HDC dc, const TRect& rect) {
     SelectStripFont();
     const int count = static_cast<int>(SendMessageW(Handle, TCM_GETITEMCOUNT, 0, 0));
     const int focus = static_cast<int>(SendMessageW(Handle, TCM_GETCURFOCUS, 0, 0));
+    const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(Handle, TCM_GETIMAGELIST, 0, 0));
     for (int i = 0; i < count; ++i) {
         String text;
         int image = -1;
@@ -385,7 +387,7 @@ void TSkinTabBtn::PaintControl(HDC dc, const TRect& rect) {
         if (frame == 1 && buttons.HasNormalColour2) colour = buttons.NormalColour2;
         if (frame == 2 && buttons.HasPressedColour2) colour = buttons.PressedColour2;
         canvas.Font().SetColor(colour);
-        DrawGlyphText(canvas, tab, 1, text, image, nullptr);
+        DrawGlyphText(canvas, tab, 1, text, image, images);
     }
     BitBlt(dc, strip.Left, strip.Top, strip.Width(), strip.Height(), target, 0, 0, SRCCOPY);
 }

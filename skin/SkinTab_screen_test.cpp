@@ -13,6 +13,7 @@
 #include "framework/controls/StdCtrls.h"
 #include "framework/forms/Form.h"
 #include "framework/graphics/GdiHandles.h"
+#include "framework/graphics/ImageList.h"
 #include "framework/rtl/StringUtils.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
@@ -367,6 +368,58 @@ TEST_F(SkinTabScreen, APageControlDrawnAsButtonsTakesItsFacesFromTheButtonStrip)
         ASSERT_TRUE(pixel) << "tab " << tab;
         EXPECT_EQ(pixel->Element, kButtonsElement) << "tab " << tab;
         EXPECT_EQ(pixel->Frame, tab == 2 ? 2 : 1) << "tab " << tab;
+    }
+    auto shot = WindowImage(host_->Window());
+    SaveScreenshot(*shot);
+}
+
+// A 16 x 16 image list of one image in a colour no skin element has.
+constexpr COLORREF kGlyphColour = RGB(0x12, 0xEF, 0x34);
+UniqueImageList OneGlyphList() {
+    UniqueImageList list(ImageList_Create(16, 16, ILC_COLOR24, 1, 0));
+    const UniqueWindowDC screen = ScreenDC();
+    const UniqueBitmap glyph(CreateCompatibleBitmap(screen.get(), 16, 16));
+    {
+        const UniqueDC dc(CreateCompatibleDC(screen.get()));
+        const SelectionGuard selected(dc.get(), glyph.get());
+        const RECT all{0, 0, 16, 16};
+        const UniqueBrush brush(CreateSolidBrush(kGlyphColour));
+        FillRect(dc.get(), &all, brush.get());
+    }
+    ImageList_Add(list.get(), glyph.get(), nullptr);
+    return list;
+}
+
+int GlyphPixels(TBitmap& image, const RECT& tab) {
+    int count = 0;
+    for (int y = std::max<int>(tab.top, 0); y < std::min<int>(tab.bottom, image.Height()); ++y)
+        for (int x = std::max<int>(tab.left, 0); x < std::min<int>(tab.right, image.Width()); ++x)
+            count += static_cast<COLORREF>(ColorToRGB(DibPixel(image, x, y))) == kGlyphColour ? 1 : 0;
+    return count;
+}
+
+// The tab control's own image list gives the tabs their glyphs, beside the text: only the tab
+// with an image index shows one, on the tab faces and on the button faces alike.
+TEST_F(SkinTabScreen, ATabWithAnImageFromTheControlsImageListShowsItsGlyph) {
+    const UniqueImageList images = OneGlyphList();
+    const auto giveGlyphToSecondTab = [&](HWND tabs) {
+        SendMessageW(tabs, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.get()));
+        TCITEMW item{};
+        item.mask = TCIF_IMAGE;
+        item.iImage = 0;
+        SendMessageW(tabs, TCM_SETITEMW, 1, reinterpret_cast<LPARAM>(&item));
+        RedrawWindow(tabs, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    };
+    UniqueWindow raw = SkinnedTabWindow(0, Bounds(10, 10, 300, 120));
+    TPageControl* buttons = SkinnedPages<TSkinTabBtn>(10, 150, 300, 120, {L"Um", L"Dois", L"Três"}, 0, tsButtons);
+    for (const HWND tabs : {raw.get(), buttons->Handle()}) {
+        SCOPED_TRACE(tabs == raw.get() ? "tabs" : "buttons");
+        giveGlyphToSecondTab(tabs);
+        PumpMessages();
+        auto image = ScreenImage(tabs);
+        EXPECT_EQ(GlyphPixels(*image, TabRect(tabs, 0)), 0);
+        EXPECT_GE(GlyphPixels(*image, TabRect(tabs, 1)), 12 * 12) << "the glyph is not on its tab";
+        EXPECT_EQ(GlyphPixels(*image, TabRect(tabs, 2)), 0);
     }
     auto shot = WindowImage(host_->Window());
     SaveScreenshot(*shot);
