@@ -151,6 +151,8 @@ private:
             if (select(0, &set, nullptr, nullptr, &wait) <= 0) continue;
             SOCKET client = accept(listener_, nullptr, nullptr);
             if (client == INVALID_SOCKET) continue;
+            u_long nonBlocking = 1;
+            ioctlsocket(client, FIONBIO, &nonBlocking);
             Serve(client);
             shutdown(client, SD_SEND);
             closesocket(client);
@@ -169,10 +171,30 @@ private:
         }
     }
 
-    static bool SendAll(SOCKET s, const std::string& data) {
+    // Waits until the client's socket takes more (or has more to read). False when the server
+    // stops, or when the client takes nothing for StallLimit: a client that stopped reading
+    // without closing the connection must not hold the server, and the test that ends it,
+    // forever.
+    bool WaitReady(SOCKET s, bool forWriting) {
+        const auto deadline = std::chrono::steady_clock::now() + StallLimit;
+        while (!stop_) {
+            fd_set set;
+            FD_ZERO(&set);
+            FD_SET(s, &set);
+            timeval wait{0, 50000};
+            const int n = forWriting ? select(0, nullptr, &set, nullptr, &wait) : select(0, &set, nullptr, nullptr, &wait);
+            if (n > 0) return true;
+            if (n < 0 || std::chrono::steady_clock::now() > deadline) return false;
+        }
+        return false;
+    }
+
+    bool SendAll(SOCKET s, const std::string& data) {
         size_t sent = 0;
         while (sent < data.size()) {
+            if (!WaitReady(s, true)) return false;
             const int n = send(s, data.data() + sent, static_cast<int>(data.size() - sent), 0);
+            if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) continue;
             if (n <= 0) return false;
             sent += static_cast<size_t>(n);
         }
@@ -183,7 +205,9 @@ private:
         std::string request;
         char buffer[2048];
         while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+            if (!WaitReady(client, false)) return;
             const int n = recv(client, buffer, sizeof(buffer), 0);
+            if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) continue;
             if (n <= 0) return;
             request.append(buffer, static_cast<size_t>(n));
         }
@@ -253,6 +277,8 @@ private:
         for (size_t sent = 0; sent < size && !stop_; sent += chunk.size())
             if (!SendAll(client, chunk.substr(0, std::min(chunk.size(), size - sent)))) return;
     }
+
+    static constexpr std::chrono::seconds StallLimit{20};
 
     SOCKET listener_ = INVALID_SOCKET;
     unsigned short port_ = 0;
