@@ -319,4 +319,58 @@ TEST_F(SkinScrollbarScreen, TheArrowUnderThePointerShowsItsHotFrameUntilThePoint
     EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
+// A stand-alone scroll-bar control: one panel exactly over it and directly above it, drawn
+// from the skin, that follows the control when it moves, hides and shows with it, passes a press
+// on its arrow to the control and is gone after unskin.
+TEST_F(SkinScrollbarScreen, AScrollBarControlIsCoveredByAPanelThatFollowsItAndPassesItsPressesOn) {
+    const int width = GetSystemMetrics(SM_CXVSCROLL);
+    auto* bar = host_->Add<TTestScrollBar>(20, 20, width, 160);
+    bar->SetKind(sbVertical);
+    const HWND window = bar->Handle();
+    SCROLLINFO scroll{static_cast<UINT>(sizeof(scroll)), SIF_ALL, 0, 99, 10, 0, 0};
+    SetScrollInfo(window, SB_CTL, &scroll, TRUE);
+    auto* skin = new TSkinScControl(bar);
+    skin->InitControl(&list_, skinData_.get(), false, nullptr);
+    ASSERT_NE(skin->Bar, nullptr);
+    TWScrollbar& panel = *skin->Bar;
+    ASSERT_TRUE(panel.Shown && panel.HandleAllocated());
+    EXPECT_TRUE(panel.Vertical) << "the control's Kind";
+    const HWND panelWindow = panel.HandleIfAllocated();
+    EXPECT_TRUE(SameRect(WindowRectOf(panelWindow), WindowRectOf(window)))
+        << "panel " << Describe(WindowRectOf(panelWindow)) << ", control " << Describe(WindowRectOf(window));
+    EXPECT_EQ(GetWindow(window, GW_HWNDPREV), panelWindow);
+
+    UpdateWindow(panelWindow);
+    auto image = ScreenImage(panelWindow);
+    const auto first = ProbeAt(*image, width / 2, 5);
+    const auto second = ProbeAt(*image, width / 2, 160 - 5);
+    ASSERT_TRUE(first && second) << "the panel is not drawn from the skin";
+    EXPECT_EQ((TProbePixel{first->Element, first->Frame, 0}), (TProbePixel{kStrip, 9, 0}));
+    EXPECT_EQ((TProbePixel{second->Element, second->Frame, 0}), (TProbePixel{kStrip, 13, 0}));
+
+    bar->SetBounds(80, 30, width, 120);
+    EXPECT_TRUE(SameRect(WindowRectOf(panelWindow), WindowRectOf(window)))
+        << "moved: panel " << Describe(WindowRectOf(panelWindow)) << ", control " << Describe(WindowRectOf(window));
+    bar->SetVisible(false);
+    EXPECT_FALSE(IsWindowVisible(panelWindow)) << "the panel hides with the control";
+    bar->SetVisible(true);
+    EXPECT_TRUE(IsWindowVisible(panelWindow)) << "and shows with it";
+
+    // The system's tracking runs inside the press; the release queued before ends it.
+    PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(width / 2, 120 - 4));
+    SendMessageW(panelWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(width / 2, 120 - 4));
+    PumpMessages();
+    EXPECT_EQ(GetScrollPos(window, SB_CTL), 1);
+    EXPECT_EQ(bar->ScrollCodes, (std::vector<int>{SB_LINEDOWN, SB_ENDSCROLL}));
+    EXPECT_FALSE(panel.Pressed);
+    auto shot = WindowImage(host_->Window());
+    SaveScreenshot(*shot);
+
+    skin->RestoreControl();
+    delete skin;
+    EXPECT_TRUE(PumpUntil([&] { return FindWindowExW(GetParent(window), nullptr, L"TWScrollbar", nullptr) == nullptr; }))
+        << "a panel is left";
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
 }  // namespace

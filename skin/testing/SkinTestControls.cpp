@@ -99,3 +99,31 @@ void TTestAdvPageControl::Publish(TPublisher<TTestAdvPageControl>& p) {
     p.Property(L"TabBackGround", &TTestAdvPageControl::TabBackGround);
     p.Property(L"TabBackGroundActive", &TTestAdvPageControl::TabBackGroundActive);
 }
+
+void TTestScrollBar::Publish(TPublisher<TTestScrollBar>& p) {
+    p.Property(L"Kind", &TTestScrollBar::Kind, &TTestScrollBar::SetKind).Default(sbHorizontal);
+}
+
+void TTestScrollBar::SetKind(TTestScrollBarKind value) {
+    if (value == kind_) return;
+    kind_ = value;
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TTestScrollBar::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    CreateSubClass(params, L"SCROLLBAR");
+    params.Style |= kind_ == sbVertical ? SBS_VERT : SBS_HORZ;
+}
+
+void TTestScrollBar::WndProc(TMessage& message) {
+    if (message.Msg == CN_VSCROLL || message.Msg == CN_HSCROLL) {
+        const int code = LOWORD(message.WParam);
+        ScrollCodes.push_back(code);
+        const int step = code == SB_LINEDOWN ? 1 : code == SB_LINEUP ? -1 : 0;
+        if (step != 0) SetScrollPos(Handle(), SB_CTL, GetScrollPos(Handle(), SB_CTL) + step, TRUE);
+        message.Result = 0;
+        return;
+    }
+    TWinControl::WndProc(message);
+}

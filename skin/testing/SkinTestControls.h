@@ -2,7 +2,7 @@
 // skin (the probe skin or ours), and small test-only controls that publish, under the names the
 // skins read, the properties of control kinds neither program has (a media player, check boxes
 // that carry glyph properties of their own) or that the framework's controls lack (a speed
-// button's Down).
+// button's Down, a stand-alone scroll-bar control).
 #pragma once
 
 #include <memory>
@@ -158,4 +158,25 @@ public:
 private:
     std::unique_ptr<TBitmap> background_ = std::make_unique<TBitmap>();
     std::unique_ptr<TBitmap> activeBackground_ = std::make_unique<TBitmap>();
+};
+
+FV_ENUM(TTestScrollBarKind, sbHorizontal, sbVertical)
+
+// A stand-alone scroll-bar control (the system's "SCROLLBAR" class) with its Kind published. It
+// moves its thumb by a line for an arrow, as its owner would, and records the scroll codes.
+class TTestScrollBar : public TWinControl {
+    FV_CLASS(TTestScrollBar, TWinControl)
+public:
+    explicit TTestScrollBar(TComponent* owner) : TWinControl(owner) {}
+    static void Publish(TPublisher<TTestScrollBar>& p);
+    TTestScrollBarKind Kind() const { return kind_; }
+    void SetKind(TTestScrollBarKind value);
+    std::vector<int> ScrollCodes;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void WndProc(TMessage& message) override;
+
+private:
+    TTestScrollBarKind kind_ = sbHorizontal;
 };
