@@ -26,25 +26,11 @@
 
 namespace {
 
-void ProcessApplicationMessages() { Application().ProcessMessages(); }
-
-bool PumpAppUntil(const std::function<bool()>& done) { return PumpUntil(done, 10000, ProcessApplicationMessages); }
-
-// The window shown and activated as the program shows it; once the skin manager took it, skinned
-// and painted once. A window the manager passes over is dumped without skins.
 std::vector<std::string> DumpOf(TCustomForm& form) {
-    if (!form.Visible()) form.Show();
-    SetForegroundWindow(form.Handle());
-    EXPECT_TRUE(PumpAppUntil([&] { return GetActiveWindow() == form.Handle(); }))
-        << StringToUtf8(form.ClassName()) << " did not become active";
-    // The manager decides as the window is activated; the start it posts runs later.
-    TSkinnedWindow* skinned = SkinManager()->FindSkinForm(form.Handle());
-    if (skinned == nullptr) return UnskinnedDump(form);
-    EXPECT_TRUE(PumpAppUntil([&] { return skinned->SkinState() == ssRunning; }))
-        << StringToUtf8(form.ClassName()) << " was not skinned";
-    PaintAllOnce(form.Handle());
-    Application().ProcessMessages();
-    return SkinDump(dynamic_cast<TSkinForm&>(skinned->Object()));
+    std::string failure;
+    std::vector<std::string> lines = DumpOfShownForm(form, failure);
+    EXPECT_EQ(failure, "");
+    return lines;
 }
 
 template <class TWindow>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -11,8 +12,10 @@
 #include "framework/rtl/FileUtils.h"
 #include "framework/rtl/Streams.h"
 #include "framework/rtl/StringUtils.h"
+#include "framework/forms/Forms.h"
 #include "skin/SkinControl.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinManage.h"
 
 namespace {
 
@@ -307,6 +310,41 @@ std::vector<std::string> SkinDump(TSkinForm& skinned) {
 }
 
 std::vector<std::string> UnskinnedDump(TWinControl& form) { return TFormDump(nullptr, form).Lines(); }
+
+namespace {
+
+// Runs the application's messages until done, 10 s at most; false when it never was.
+bool ProcessUntil(const std::function<bool()>& done) {
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    for (;;) {
+        Application().ProcessMessages();
+        if (done()) return true;
+        if (GetTickCount64() > deadline) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> DumpOfShownForm(TCustomForm& form, std::string& failure) {
+    const std::string name = Utf8(form.ClassName());
+    if (!form.Visible()) form.Show();
+    SetForegroundWindow(form.Handle());
+    if (!ProcessUntil([&] { return GetActiveWindow() == form.Handle(); })) {
+        failure = name + " did not become active";
+        return {};
+    }
+    // The manager decides as the window is activated; the start it posts runs later.
+    TSkinnedWindow* skinned = SkinManager() != nullptr ? SkinManager()->FindSkinForm(form.Handle()) : nullptr;
+    if (skinned == nullptr) return UnskinnedDump(form);
+    if (!ProcessUntil([&] { return skinned->SkinState() == ssRunning; })) {
+        failure = name + " was not skinned: its start never ran";
+        return {};
+    }
+    PaintAllOnce(form.Handle());
+    Application().ProcessMessages();
+    return SkinDump(dynamic_cast<TSkinForm&>(skinned->Object()));
+}
 
 void PaintAllOnce(HWND window) {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
