@@ -394,12 +394,13 @@ std::string UnifiedLineDiff(const std::vector<std::string>& expected, const std:
         if (i < n && j < m && expected[i] == actual[j]) {
             script.push_back({' ', i, j, &expected[i]});
             ++i, ++j;
-        } else if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j])) {
-            script.push_back({'+', i, j, &actual[j]});
-            ++j;
-        } else {
+        } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
+            // A replaced line shows its old text first.
             script.push_back({'-', i, j, &expected[i]});
             ++i;
+        } else {
+            script.push_back({'+', i, j, &actual[j]});
+            ++j;
         }
     }
     constexpr std::size_t kContext = 2;
