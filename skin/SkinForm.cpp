@@ -206,6 +206,7 @@ void TSkinForm::Start() {
     systemMenu_ = GetSystemMenu(window_, FALSE);
     LoadWindowIcon();
     if (form_ != nullptr) SkinAllControls(*form_);
+    else SkinChildWindows(window_);
     RecordFrameSize();
     if (skinState_ == ssAttached && frameSkinned_ && !isChild_ && frameKind_ != 2 && windowState_ != 2) {
         skinState_ = ssSizing;
@@ -728,8 +729,7 @@ public:
     void ClearSysButtons() override { form_.ClearSysButtons(); }
     void UpdateBorderMetrics() override { form_.UpdateBorderMetrics(); }
     void ReskinColors() override { form_.ReskinColors(); }
-    // No size grip is skinned yet.
-    void SkinChildWindow(HWND) override {}
+    void SkinChildWindow(HWND child) override { form_.SkinChildWindow(child); }
 
 private:
     TSkinForm& form_;

@@ -147,6 +147,13 @@ public:
     bool IsHandleSkinned(TWinControl& control) const;
     // Each child control's Tag becomes DisableTag.
     void DisableGroupChildren(TWinControl& control);
+    // A window without a form: each child window with WS_CHILD goes to SkinChildWindow.
+    void SkinChildWindows(HWND window);
+    // A child window without a framework control gets its skin by class name and style (no
+    // switch applies); nothing when it has one already. Also the size grips made later.
+    void SkinChildWindow(HWND window);
+    // The skin of this window's list that is attached to window, or null.
+    TSkinControl* FindSkinByHandle(HWND window) const;
     // CM_SKINSCROLLBARRESET: the scroll-bar skin of the control whose window is window (made
     // anew) is replaced by a new one of the same kind.
     void ResetScrollbarSkin(HWND window);
@@ -338,6 +345,8 @@ private:
     // Dispatching (SkinFormDispatch.cpp).
     void ApplyDecision(TControl& control, const TSkinDecision& decision);
     TSkinControl* MakeSkin(const TSkinDecision& decision, TControl& control);
+    // control: null for a window without a framework control.
+    TSkinControl* MakeSkinOf(const TSkinDecision& decision, TComponent* owner, TControl* control);
     TSkinControl* MakeScrollbarSkin(TControl& control, TComponent* owner);
     void AttachSkin(TSkinControl& skin, const TSkinDecision& decision, TControl& control);
     void SkinGroupItems(TWinControl& group, bool radio);

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "framework/controls/Control.h"
+#include "framework/controls/WinControl.h"
 #include "framework/forms/Form.h"
 #include "framework/rtl/StringUtils.h"
 #include "skin/SkinButton.h"
@@ -182,6 +183,37 @@ void TSkinForm::DisableGroupChildren(TWinControl& control) {
     for (int i = 0; i < control.ControlCount(); ++i) control.Controls(i)->SetTag(skinData_->DisableTag());
 }
 
+// ---- windows without a framework control ----
+
+void TSkinForm::SkinChildWindows(HWND window) {
+    // A snapshot: skinning a child may make windows (an up-down, a list).
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    for (HWND child : children)
+        if (IsWindow(child) && (GetWindowLongPtrW(child, GWL_STYLE) & WS_CHILD) != 0) SkinChildWindow(child);
+}
+
+void TSkinForm::SkinChildWindow(HWND window) {
+    if (window == nullptr || FindSkinByHandle(window) != nullptr) return;
+    wchar_t name[101]{};
+    GetClassNameW(window, name, 100);
+    const auto style = static_cast<std::uint32_t>(GetWindowLongPtrW(window, GWL_STYLE));
+    const TSkinDecision decision = SkinRawWindowDecision(name, style);
+    if (decision.Children == TSkinChildren::Before) SkinChildWindows(window);
+    if (decision.Action == TSkinDispatchAction::Recolour)
+        if (TWinControl* control = FindControl(window)) control->SetColor(static_cast<TColor>(ButtonFaceColour()));
+    const HWND target = decision.OnFirstChild ? GetWindow(window, GW_CHILD) : window;
+    if (target == nullptr || (target != window && FindSkinByHandle(target) != nullptr)) return;
+    if (TSkinControl* skin = MakeSkinOf(decision, this, nullptr)) skin->InitHandle(target, skinData_, this, &ControlCanvas());
+}
+
+TSkinControl* TSkinForm::FindSkinByHandle(HWND window) const {
+    for (TSkinControl* skin : controlSkins_)
+        if (skin->Handle == window) return skin;
+    return nullptr;
+}
+
 // ---- carrying a decision out ----
 
 void TSkinForm::ApplyDecision(TControl& control, const TSkinDecision& decision) {
@@ -216,6 +248,10 @@ void TSkinForm::ApplyDecision(TControl& control, const TSkinDecision& decision) 
 
 TSkinControl* TSkinForm::MakeSkin(const TSkinDecision& decision, TControl& control) {
     TComponent* owner = decision.ByHandle ? static_cast<TComponent*>(this) : &control;
+    return MakeSkinOf(decision, owner, &control);
+}
+
+TSkinControl* TSkinForm::MakeSkinOf(const TSkinDecision& decision, TComponent* owner, TControl* control) {
     switch (decision.Kind) {
     case TSkinKind::CheckBox: return new TSkinCheckBox(owner);
     case TSkinKind::RadioButton: return new TSkinRadioButton(owner);
@@ -247,7 +283,7 @@ TSkinControl* TSkinForm::MakeSkin(const TSkinDecision& decision, TControl& contr
         return skin;
     }
     case TSkinKind::ComBox: return new TSkinComBox(owner);
-    case TSkinKind::Scrollbar: return MakeScrollbarSkin(control, owner);
+    case TSkinKind::Scrollbar: return control != nullptr ? MakeScrollbarSkin(*control, owner) : new TSkinScrollbar(owner);
     case TSkinKind::Sizer: return new TSkinSizer(owner);
     case TSkinKind::UpDown: return new TSkinUpDown(owner);
     case TSkinKind::Progress: return new TSkinProgress(owner);

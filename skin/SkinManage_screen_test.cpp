@@ -14,6 +14,8 @@
 #include "framework/controls/Hooks.h"
 #include "framework/controls/WindowSubclass.h"
 #include "framework/forms/Forms.h"
+#include "framework/rtl/StringUtils.h"
+#include "skin/SkinControl.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinPopMenu.h"
@@ -328,6 +330,42 @@ TEST_F(SkinManage, SystemDialogsAreSkinnedWhenActivated) {
     EXPECT_TRUE(PumpUntil([&] { return manager_->FindSkinForm(window.get()) != nullptr; }))
         << DescribeWindow(window.get()) << " was not skinned";
     EXPECT_EQ(Query(window.get()), 1);
+}
+
+// A dialog's children get their skins at the start; a size grip made inside it later is skinned
+// as it is created, and a plain scroll bar made later is left to the dialog's own drawing.
+TEST_F(SkinManage, ADialogsChildrenAreSkinnedAtTheStartAndASizeGripMadeLaterAsItIsCreated) {
+    manager_->SetWindowFactory(&MakeSkinForm);
+    manager_->SetActive(true);
+    alignas(4) WORD buffer[32] = {};
+    auto* dialog = reinterpret_cast<DLGTEMPLATE*>(buffer);
+    dialog->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME;
+    dialog->cx = 160;
+    dialog->cy = 80;
+    const UniqueWindow window(CreateDialogIndirectW(GetModuleHandleW(nullptr), dialog, nullptr, &EmptyDialogProc));
+    ASSERT_NE(window.get(), nullptr);
+    const auto child = [&](const wchar_t* windowClass, DWORD style, int id) {
+        return CreateWindowExW(0, windowClass, L"Sim", WS_CHILD | WS_VISIBLE | style, 10, 10 + 30 * (id - 1), 80, 24,
+                               window.get(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                               nullptr);
+    };
+    const HWND check = child(L"BUTTON", BS_AUTOCHECKBOX, 1);
+    SetForegroundWindow(window.get());
+    ASSERT_TRUE(PumpUntil([&] { return Running(window.get()); })) << DescribeWindow(window.get()) << " was not skinned";
+    auto& skinned = dynamic_cast<TSkinForm&>(manager_->FindSkinForm(window.get())->Object());
+    const auto skinClassOf = [&](HWND control) {
+        const TSkinControl* skin = skinned.FindSkinByHandle(control);
+        return skin != nullptr ? StringToUtf8(skin->ClassName()) : std::string("none");
+    };
+    EXPECT_EQ(skinClassOf(check), "TSkinCheckBox") << "a child present at the start";
+    EXPECT_EQ(Query(check), 1);
+
+    const HWND grip = child(L"SCROLLBAR", SBS_SIZEGRIP, 2);
+    const HWND bar = child(L"SCROLLBAR", SBS_HORZ, 3);
+    EXPECT_EQ(skinClassOf(grip), "TSkinSizer") << "a size grip made after the start";
+    EXPECT_EQ(Query(grip), 1);
+    EXPECT_EQ(skinClassOf(bar), "none") << "only size grips are skinned as they are made";
+    EXPECT_EQ(Query(bar), 0);
 }
 
 TEST_F(SkinManage, SkinAllBeforeTheFirstActivationOnlySwitchesOnAndTheFormIsSkinnedWhenActivated) {
