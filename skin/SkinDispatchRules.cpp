@@ -337,8 +337,12 @@ TSkinDecision SkinGroupItemDecision(const String& itemClassName, bool radioGroup
 namespace {
 
 constexpr std::uint32_t kTabStop = 0x10000;
+constexpr std::uint32_t kSizeBoxOrGrip = 0x18;  // SBS_SIZEBOX, SBS_SIZEGRIP
 
 TSkinKind RawButtonKind(std::uint32_t style) {
+    // Split buttons and command links (types 0xC to 0xF) would pass the bit tests below as check
+    // boxes and radio buttons and lose their text: they keep their own drawing.
+    if ((style & 0xF) >= 0xC) return TSkinKind::None;
     if ((style & 0xB) == 0xB) return TSkinKind::None;  // owner-drawn
     if ((style & 7) == 7 || (style & 0x80) != 0) return TSkinKind::None;  // group box, bitmap button
     if ((style & 3) == 3 || (style & 2) != 0) return TSkinKind::CheckBox;
@@ -351,7 +355,10 @@ TSkinKind RawKind(const String& name, std::uint32_t style) {
     if (name == L"button") return RawButtonKind(style);
     if (name == L"combobox") return (style & 3) != 1 ? TSkinKind::ComBox : TSkinKind::None;
     if (name == L"comboboxex32") return TSkinKind::ComBox;
-    if (name == L"scrollbar") return (style & kTabStop) == 0 ? TSkinKind::Sizer : TSkinKind::None;
+    // A size grip or size box is a scroll bar without a tab stop; a plain scroll bar without one
+    // is no grip, and painting it as one would blank it out.
+    if (name == L"scrollbar")
+        return (style & kTabStop) == 0 && (style & kSizeBoxOrGrip) != 0 ? TSkinKind::Sizer : TSkinKind::None;
     if (name == L"#32770") return (style & kTabStop) == 0 ? TSkinKind::BoxH : TSkinKind::None;
     if (name == L"tcheckbox") return TSkinKind::CheckBox;
     if (name == L"tcombobox") return TSkinKind::ComBox;

@@ -334,7 +334,14 @@ TEST(SkinDispatchRules, WindowsWithoutAControlAreDecidedByClassAndStyle) {
         {L"ComboBox", 0x2, K::ComBox},       // CBS_DROPDOWN
         {L"ComboBox", 0x3, K::ComBox},       // CBS_DROPDOWNLIST
         {L"ComboBoxEx32", 0x2, K::ComBox},
-        {L"ScrollBar", 0x0, K::Sizer},
+        {L"Button", 0xC, K::None},           // BS_SPLITBUTTON
+        {L"Button", 0xD, K::None},           // BS_DEFSPLITBUTTON
+        {L"Button", 0xE, K::None},           // BS_COMMANDLINK
+        {L"Button", 0xF, K::None},           // BS_DEFCOMMANDLINK
+        {L"ScrollBar", 0x10, K::Sizer},      // SBS_SIZEGRIP
+        {L"ScrollBar", 0x8, K::Sizer},       // SBS_SIZEBOX
+        {L"ScrollBar", 0x0, K::None},        // a plain horizontal bar without a tab stop
+        {L"ScrollBar", 0x1, K::None},        // a plain vertical bar
         {L"ScrollBar", 0x10000, K::None},
         {L"SysTreeView32", 0x0, K::None},
         {L"#32770", 0x0, K::BoxH},
