@@ -24,6 +24,7 @@
 #include "skin/SkinForm.h"
 #include "skin/SkinScrollbar.h"
 #include "skin/SkinUpDown.h"
+#include "skin/testing/StartSkinForm.h"
 #include "skin/testing/SkinTestControls.h"
 #include "testing/ControlTestSupport.h"
 
@@ -43,16 +44,7 @@ protected:
         return control;
     }
 
-    // What the skin manager does: attach, post the start, and the start runs.
-    TSkinForm* Skin(TForm& form) {
-        auto* skinned = new TSkinForm(&form);
-        skinned->SetWindowHandle(form.Handle());
-        skinned->AttachForm(skin_.get(), &form);
-        PostMessageW(form.Handle(), CM_SKINSTART, 0, 1000);
-        EXPECT_TRUE(PumpUntil([&] { return skinned->SkinState() == ssRunning; })) << "the start never ran";
-        PumpMessages();
-        return skinned;
-    }
+    TSkinForm* Skin(TForm& form) { return StartSkinForm(form, skin_.get()); }
 
     // Control name -> the class of its skin ("" when it has none).
     static std::map<std::string, std::string> SkinClasses(TSkinForm& skinned, TForm& form) {

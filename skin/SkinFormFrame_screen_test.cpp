@@ -17,6 +17,7 @@
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinGeometry.h"
+#include "skin/testing/StartSkinForm.h"
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinFixtures.h"
 #include "testing/ControlTestSupport.h"
@@ -91,16 +92,7 @@ protected:
         PumpMessages();
     }
 
-    // What the skin manager does: attach, post the start, and the start runs.
-    TSkinForm* SkinForm(TCustomForm& form) {
-        auto* skinned = new TSkinForm(&form);
-        skinned->SetWindowHandle(form.Handle());
-        skinned->AttachForm(skin_.get(), &form);
-        PostMessageW(form.Handle(), CM_SKINSTART, 0, 1000);
-        EXPECT_TRUE(PumpUntil([&] { return skinned->SkinState() == ssRunning; })) << "the start never ran";
-        PumpMessages();
-        return skinned;
-    }
+    TSkinForm* SkinForm(TCustomForm& form) { return StartSkinForm(form, skin_.get()); }
 
     // A window elsewhere on the screen that takes the activation.
     static UniqueWindow OtherWindow() {

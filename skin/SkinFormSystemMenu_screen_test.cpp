@@ -16,6 +16,7 @@
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinSupport.h"
+#include "skin/testing/StartSkinForm.h"
 #include "skin/testing/ProbeSkin.h"
 #include "testing/ControlTestSupport.h"
 
@@ -52,15 +53,7 @@ protected:
         PumpMessages();
     }
 
-    TSkinForm* SkinForm(TCustomForm& form) {
-        auto* skinned = new TSkinForm(&form);
-        skinned->SetWindowHandle(form.Handle());
-        skinned->AttachForm(skin_.get(), &form);
-        PostMessageW(form.Handle(), CM_SKINSTART, 0, 1000);
-        EXPECT_TRUE(PumpUntil([&] { return skinned->SkinState() == ssRunning; })) << "the start never ran";
-        PumpMessages();
-        return skinned;
-    }
+    TSkinForm* SkinForm(TCustomForm& form) { return StartSkinForm(form, skin_.get()); }
 
     std::unique_ptr<TSkinData> skin_;
 };

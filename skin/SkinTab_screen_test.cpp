@@ -21,6 +21,7 @@
 #include "skin/SkinUpDown.h"
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinTestControls.h"
+#include "skin/testing/StartSkinForm.h"
 #include "testing/ControlTestSupport.h"
 
 namespace {
@@ -505,12 +506,8 @@ TEST_F(SkinTabScreen, ASkinnedWindowGivesItsPageControlsAndTheirPagesTheTabSkins
     form.Show();
     PumpMessages();
 
-    auto* skinned = new TSkinForm(&form);
-    skinned->SetWindowHandle(form.Handle());
-    skinned->AttachForm(skinData_.get(), &form);
-    PostMessageW(form.Handle(), CM_SKINSTART, 0, 1000);
-    ASSERT_TRUE(PumpUntil([&] { return skinned->SkinState() == ssRunning; })) << "the start never ran";
-    PumpMessages();
+    TSkinForm* skinned = StartSkinForm(form, skinData_.get());
+    ASSERT_EQ(skinned->SkinState(), ssRunning);
 
     const auto skinClassOf = [&](TControl* control) {
         for (TSkinControl* skin : skinned->ControlSkins())
