@@ -198,6 +198,7 @@ struct TStartFigures {
     double ToIdle = -1;      // to the window painted and idle
     double FloorShown = -1;  // the unskinned window from Show to painted and idle
     int WindowsMade = 0;     // windows created while the start message was handled
+    int ControlSkins = 0;    // control skins the start made
     double FloorHandles = -1;  // the unskinned window's controls all given their windows
     int FloorWindowsMade = 0;
 };
@@ -212,7 +213,7 @@ void MakeAllHandles(TComponent& owner) {
 // queue here, CM_SKINDONE is seen by a hook on the messages sent.
 TStartFigures MeasureStart(int rounds) {
     std::vector<double> toDone, handled, toIdle, floor, floorHandles;
-    int made = 0, floorMade = 0;
+    int made = 0, floorMade = 0, skins = 0;
     for (int r = 0; r < rounds; ++r) {
         {
             TApplicationScope scope;
@@ -265,13 +266,14 @@ TStartFigures MeasureStart(int rounds) {
         }
         Pump();
         const Clock::time_point idle = Clock::now();
+        if (const TSkinForm* skin = SkinOf(window)) skins = static_cast<int>(skin->ControlSkins().size());
         toDone.push_back(Ms(started, done));
         handled.push_back(Ms(started, returned));
         toIdle.push_back(Ms(started, idle));
         watch.Remove();
         creations.Remove();
     }
-    return {Median(toDone), Median(handled), Median(toIdle), Median(floor), made, Median(floorHandles), floorMade};
+    return {Median(toDone), Median(handled), Median(toIdle), Median(floor), made, skins, Median(floorHandles), floorMade};
 }
 
 void Verdict(double ms, double target) { std::printf("  [%s]\n", ms >= 0 && ms < target ? "met" : "NOT met"); }
@@ -315,9 +317,9 @@ int main(int argc, char** argv) {
                 "target < 50 ms",
                 start.ToDone, start.Handled, start.ToIdle, start.FloorShown);
     Verdict(start.ToDone, 50);
-    std::printf("  of it: %d windows created while the start message was handled; floor: the unskinned window's "
-                "controls all given their windows (%d created) %.2f ms\n",
-                start.WindowsMade, start.FloorWindowsMade, start.FloorHandles);
+    std::printf("  of it: %d windows created and %d control skins made while the start message was handled; "
+                "floor: the unskinned window's controls all given their windows (%d created) %.2f ms\n",
+                start.WindowsMade, start.ControlSkins, start.FloorWindowsMade, start.FloorHandles);
     std::printf("State box's 26-item drop list: CB_SHOWDROPDOWN to the list painted%s: %.2f ms; floor %.2f ms; "
                 "target < 20 ms",
                 skinned.ListSkinned ? " with its skinned bar" : " (list NOT skinned)", skinned.Drop, floor.Drop);
