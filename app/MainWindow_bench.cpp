@@ -110,6 +110,7 @@ std::unique_ptr<TForm1> ShowMainWindow(bool skinned) {
 struct TWindowFigures {
     double Frame = -1;
     double Redraw = -1;
+    double RedrawAlone = -1;  // the same without the children
     double Drop = -1;
     bool ListSkinned = false;
     std::vector<double> Tabs;  // by tab index
@@ -127,6 +128,11 @@ TWindowFigures Measure(TForm1& form, bool skinned, int runs) {
     Pump();
     f.Redraw = MedianMs(runs, [window] {
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Pump();
+    });
+
+    f.RedrawAlone = MedianMs(runs, [window] {
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN | RDW_UPDATENOW);
         Pump();
     });
 
@@ -312,6 +318,8 @@ int main(int argc, char** argv) {
                 "target < 30 ms",
                 skinned.Redraw, floor.Redraw);
     Verdict(skinned.Redraw, 30);
+    std::printf("  of it: the window alone, frame and client without its children: %.2f ms; floor %.2f ms\n",
+                skinned.RedrawAlone, floor.RedrawAlone);
     std::printf("CM_SKINSTART to CM_SKINDONE (all controls skinned): %.2f ms (start message handled %.2f ms, window "
                 "painted and idle %.2f ms); floor (the unskinned window shown, painted and idle) %.2f ms; "
                 "target < 50 ms",
