@@ -72,6 +72,21 @@ bool SkinExempt(const std::wstring& name) {
     return false;
 }
 
+BOOL CALLBACK FindUnpainted(HWND window, LPARAM param) {
+    if (IsWindowVisible(window) && GetUpdateRect(window, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(param) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Whether the window and every child in it are painted (each child has an update region of its own).
+bool Painted(HWND window) {
+    bool unpainted = GetUpdateRect(window, nullptr, FALSE) != FALSE;
+    if (!unpainted) EnumChildWindows(window, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+    return !unpainted;
+}
+
 // Answers within the bound (true), or times out (false); a window that went meanwhile answers.
 bool Answers(HWND window, UINT message, LRESULT& result) {
     DWORD_PTR answer = 0;
@@ -319,7 +334,7 @@ void TRandomActions::AddCommonActions() {
         return did + " Escape in " + Narrow(ClassOf(window));
     });
     // A window other than the main one closed: Escape, its Cancel button or its close button.
-    Add("close a dialog", 25, [](TRandomActions& d) -> std::string {
+    Add("close a dialog", 20, [](TRandomActions& d) -> std::string {
         HWND window = d.ActiveWindow();
         if (window == nullptr || window == d.MainWindow()) return "";
         const std::string name = Narrow(ClassOf(window));
@@ -342,7 +357,7 @@ void TRandomActions::AddCommonActions() {
         }
     });
     // A button of a dialog (a message box's answers included) pressed.
-    Add("press a dialog's button", 8, [](TRandomActions& d) -> std::string {
+    Add("press a dialog's button", 20, [](TRandomActions& d) -> std::string {
         HWND window = d.ActiveWindow();
         if (window == nullptr || window == d.MainWindow() || Guarded(window)) return "";
         std::vector<HWND> buttons;
@@ -443,7 +458,7 @@ void TRandomActions::Screenshot(HWND window) {
     const std::wstring screens = std::wstring(folder) + L"\\screens";
     CreateDirectoryW(screens.c_str(), nullptr);  // fails harmlessly when it exists
     // Once painted, as a person would see it; what is off the screen is left out.
-    WaitFor([&] { return !IsWindow(window) || !GetUpdateRect(window, nullptr, FALSE); }, kSkinBoundMs);
+    WaitFor([&] { return !IsWindow(window) || Painted(window); }, kSkinBoundMs);
     RECT r{}, shown{};
     const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (GetWindowRect(window, &r) && IntersectRect(&shown, &r, &screen))
