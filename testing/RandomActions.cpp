@@ -13,6 +13,7 @@
 #include "testing/KeyInput.h"
 
 #include <dlgs.h>
+#include <winspool.h>
 
 namespace testing_support {
 
@@ -152,9 +153,22 @@ std::uint32_t RandomSeed(const char* variable, std::uint32_t fallback) {
     return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
 }
 
+int InstalledPrinters() {
+    DWORD needed = 0, count = 0;
+    const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &count);
+    if (needed == 0) return 0;
+    std::vector<BYTE> buffer(needed);
+    if (!EnumPrintersW(flags, nullptr, 4, buffer.data(), needed, &needed, &count)) return 0;
+    return static_cast<int>(count);
+}
+
 TRandomActions::TRandomActions(std::uint32_t seed, std::wstring folder, TStart start, std::string seedVariable)
     : random_(seed), seed_(seed), folder_(std::move(folder)), start_(std::move(start)),
-      seedVariable_(std::move(seedVariable)) {}
+      seedVariable_(std::move(seedVariable)) {
+    const char* trace = std::getenv("FOLHAVIDA_RANDOM_TRACE");
+    trace_ = trace != nullptr && *trace != '\0' && *trace != '0';
+}
 
 void TRandomActions::Add(std::string name, int weight, TAct act) {
     actions_.push_back({std::move(name), weight, std::move(act)});
@@ -445,8 +459,15 @@ std::string TRandomActions::Check(int number) {
 }
 
 void TRandomActions::Screenshot(HWND window) {
-    const std::wstring key = ClassOf(window) + L"-" + CaptionOf(window);
-    if (!photographed_.insert(key).second) return;
+    const std::wstring name = ClassOf(window);
+    const std::wstring key = name + L"-" + CaptionOf(window);
+    if (name.empty() || photographed_.count(key) != 0) return;
+    // Once painted, as a person would see it; what is off the screen is left out. A window that
+    // went meanwhile is taken when it shows again.
+    WaitFor([&] { return !IsWindow(window) || Painted(window); }, kSkinBoundMs);
+    RECT r{}, shown{};
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (!IsWindowVisible(window) || !GetWindowRect(window, &r) || !IntersectRect(&shown, &r, &screen)) return;
     std::wstring file;
     if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
         for (const char* c = test->name(); *c != '\0'; ++c) file += static_cast<wchar_t>(*c);
@@ -457,12 +478,9 @@ void TRandomActions::Screenshot(HWND window) {
     GetCurrentDirectoryW(MAX_PATH, folder);
     const std::wstring screens = std::wstring(folder) + L"\\screens";
     CreateDirectoryW(screens.c_str(), nullptr);  // fails harmlessly when it exists
-    // Once painted, as a person would see it; what is off the screen is left out.
-    WaitFor([&] { return !IsWindow(window) || Painted(window); }, kSkinBoundMs);
-    RECT r{}, shown{};
-    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (GetWindowRect(window, &r) && IntersectRect(&shown, &r, &screen))
-        SaveScreenRect(shown, screens + L"\\" + file + L".bmp");
+    if (!SaveScreenRect(shown, screens + L"\\" + file + L".bmp")) return;
+    photographed_.insert(key);
+    std::printf("random actions: #%d showed %s\n", number_, Narrow(key).c_str());
 }
 
 std::string TRandomActions::Run(int count) {
@@ -500,6 +518,7 @@ std::string TRandomActions::Run(int count) {
         entry += std::to_string(number_);
         entry += ' ';
         entry += did;
+        if (trace_) std::printf("%s\n", entry.c_str());
         last_.push_back(std::move(entry));
         while (last_.size() > kActionsKept) last_.pop_front();
         if (std::string failure = Check(number_); !failure.empty()) return failure;

@@ -11,7 +11,7 @@
 // A program that ends with exit code 0 (its main window was closed) is started again. File, print
 // and folder dialogs get no random input: they are answered with Escape, Cancel, their close
 // button or a path inside the driver's folder, so that nothing outside that folder is written.
-// Windows are saved as screenshots once each (by class and caption) into "screens" under the
+// FOLHAVIDA_RANDOM_TRACE=1 prints every action as it is done. Windows are saved as screenshots once each (by class and caption) into "screens" under the
 // working folder.
 #pragma once
 
@@ -30,6 +30,10 @@ namespace testing_support {
 
 // The seed in the environment variable (decimal), or fallback when it holds none.
 std::uint32_t RandomSeed(const char* variable, std::uint32_t fallback);
+
+// How many printers the machine has (local and connected): random clicks on a program's print
+// commands must not reach a real one.
+int InstalledPrinters();
 
 class TRandomActions {
 public:
@@ -104,6 +108,7 @@ private:
     std::map<std::string, int> done_;  // how often each action acted
     int number_ = 0;
     int restarts_ = 0;
+    bool trace_ = false;  // FOLHAVIDA_RANDOM_TRACE set: every action is printed as it is done
 };
 
 }  // namespace testing_support

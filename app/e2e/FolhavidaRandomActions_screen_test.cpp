@@ -172,20 +172,17 @@ void AddFolhavidaActions(TRandomActions& driver) {
         if (entry == 1) PressKey(VK_RETURN);
         return entry == 2 ? "F10 Right Right (Sobre)" : "F10 Right Enter (Atualizar)";
     });
-    // The preview's tool bar: page moves, zoom, print, save and open.
-    driver.Add("preview tool bar", 8, [](TRandomActions& d) -> std::string {
+    // The preview's tool bar: page moves, zoom, the page number, print, print setup, save and open;
+    // its buttons sit at its left, in its first 600 pixels.
+    driver.Add("preview tool bar", 15, [](TRandomActions& d) -> std::string {
         HWND preview = d.ActiveWindow();
+        if (preview == nullptr || TRandomActions::ClassOf(preview) != L"TQRStandardPreview") return "";
+        HWND bar = TRandomActions::FindChild(preview, L"TToolBar", nullptr);
         RECT r{};
-        if (preview == nullptr || TRandomActions::ClassOf(preview) != L"TQRStandardPreview" || !GetWindowRect(preview, &r))
-            return "";
-        POINT point{r.left + 8 + d.Below(std::max(1L, r.right - r.left - 16)), 0};
-        RECT client{};
-        GetClientRect(preview, &client);
-        POINT origin{0, 0};
-        ClientToScreen(preview, &origin);
-        point.y = origin.y + 4 + d.Below(30);
+        if (bar == nullptr || !GetWindowRect(bar, &r) || r.right <= r.left || r.bottom <= r.top) return "";
+        const POINT point{r.left + d.Below(std::min(600L, r.right - r.left)), r.top + d.Below(r.bottom - r.top)};
         TRandomActions::ClickAt(point);
-        return "at " + std::to_string(point.x - origin.x) + "," + std::to_string(point.y - origin.y);
+        return "at " + std::to_string(point.x - r.left) + "," + std::to_string(point.y - r.top);
     });
     // The save form saves into the folder it opens on, the driver's, before anything else moved it.
     driver.Add("save in the save form", 6, [](TRandomActions& d) -> std::string {
@@ -196,6 +193,8 @@ void AddFolhavidaActions(TRandomActions& driver) {
 }
 
 TEST_F(FolhavidaRandomActions, AThousandRandomActionsNeitherCrashNorHangAndEveryWindowIsSkinned) {
+    if (testing_support::InstalledPrinters() > 0)
+        GTEST_SKIP() << "this machine has a printer: random clicks on the preview's print button would print on it";
     TRandomActions driver(
         testing_support::RandomSeed("FOLHAVIDA_RANDOM_SEED", 20261212), folder_,
         [this](PROCESS_INFORMATION& process, HWND& window, std::string& error) { return Start(process, window, error); },
