@@ -447,13 +447,21 @@ std::string TRandomActions::Check(int number) {
         if (code != 0) return Report(number, "the program ended with exit code " + Hex(code));
         return "";
     }
-    // Busy with the input, a program cannot take a sent message; once it has, it is idle again.
+    // Input takes a few turns of the program's message loop (a button acts on its release, a
+    // dialog shows from a loop of its own); a sent message is answered at the next turn.
+    for (int turn = 0; turn < 4; ++turn) {
+        HWND active = ActiveWindow();
+        LRESULT answer = 0;
+        if (active != nullptr && !Answers(active, WM_NULL, answer) && IsWindow(active))
+            return Report(number, "the window " + Narrow(ClassOf(active)) + " hangs: no answer within " +
+                                      std::to_string(kAnswerBoundMs / 1000) + " s");
+    }
+    WaitForInputIdle(process_.hProcess, kAnswerBoundMs);
     for (HWND window : ShownWindows())
         if (std::string failure = CheckWindow(window); !failure.empty()) {
             if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) return Check(number);
             return Report(number, failure);
         }
-    WaitForInputIdle(process_.hProcess, kAnswerBoundMs);
     for (HWND window : ShownWindows()) firstSeen_.emplace(window, number);
     return "";
 }
@@ -496,6 +504,9 @@ std::string TRandomActions::Run(int count) {
             last_.push_back("(the program ended with exit code 0: started again)");
             if (std::string failure = Start(); !failure.empty()) return Report(number_, failure);
         }
+        // A window that showed after the last check (a dialog opens a moment after its click) is
+        // checked before input reaches it.
+        if (std::string failure = Check(number_ - 1); !failure.empty()) return failure;
         HWND active = ActiveWindow();
         if (active != nullptr && GetForegroundWindow() != active) SetForegroundWindow(active);
         std::string did;
