@@ -29,13 +29,7 @@ using namespace std::chrono_literals;
 
 const wchar_t* const MainCaption = L"Folhavida 3.0 - Crie o seu currículo com facilidade!";
 
-std::wstring ProgramNextToThisOne(const wchar_t* name) {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    folder.erase(folder.find_last_of(L"\\/") + 1);
-    return folder + name;
-}
+std::wstring ProgramNextToThisOne(const wchar_t* name) { return testing_support::ThisProgramsFolder() + name; }
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s) {
     const auto end = std::chrono::steady_clock::now() + timeout;
@@ -459,10 +453,7 @@ TEST_F(Folhavida, TheWebcamFormShowsTheCameraAndOKPutsTheFrameIntoThePhoto) {
 class FolhavidaResume : public Folhavida {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, temp);
-        startFolder_ = std::wstring(temp) + L"fv-e2e-resume-" + std::to_wstring(GetCurrentProcessId());
-        CreateDirectoryW(startFolder_.c_str(), nullptr);
+        startFolder_ = testing_support::OwnTemporaryFolder(L"fv-e2e-resume-");
         Folhavida::SetUp();
     }
     void TearDown() override {

@@ -22,14 +22,6 @@ using testing_support::TRandomActions;
 
 const wchar_t* const MainCaption = L"Folhavida 3.0 - Crie o seu currículo com facilidade!";
 
-std::wstring ThisFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    folder.erase(folder.find_last_of(L"\\/") + 1);
-    return folder;
-}
-
 struct TMainSearch {
     DWORD Process;
     HWND Found;
@@ -49,11 +41,8 @@ BOOL CALLBACK MatchMainWindow(HWND window, LPARAM param) {
 class FolhavidaRandomActions : public ::testing::Test {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, temp);
-        folder_ = std::wstring(temp) + L"fv-random-" + std::to_wstring(GetCurrentProcessId());
-        CreateDirectoryW(folder_.c_str(), nullptr);
-        ASSERT_TRUE(CopyFileW((ThisFolder() + L"Folhavida.exe").c_str(), Program().c_str(), FALSE));
+        folder_ = testing_support::OwnTemporaryFolder(L"fv-random-");
+        ASSERT_TRUE(CopyFileW((testing_support::ThisProgramsFolder() + L"Folhavida.exe").c_str(), Program().c_str(), FALSE));
     }
 
     void TearDown() override {

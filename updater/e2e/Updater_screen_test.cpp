@@ -27,14 +27,6 @@ using namespace std::chrono_literals;
 
 const wchar_t* const MainCaption = L"Folhavida - Atualizador";
 
-std::wstring ThisFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    folder.erase(folder.find_last_of(L"\\/") + 1);
-    return folder;
-}
-
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
@@ -107,7 +99,7 @@ protected:
         folder_ = std::wstring(temp) + L"updater-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                   std::to_wstring(++counter_) + L"\\";
         CreateDirectoryW(folder_.c_str(), nullptr);
-        const std::wstring build = ThisFolder();
+        const std::wstring build = testing_support::ThisProgramsFolder();
         ASSERT_TRUE(CopyFileW((build + L"update_localserver.exe").c_str(), (folder_ + L"update.exe").c_str(), FALSE));
         ASSERT_TRUE(CopyFileW((build + L"..\\webupdate\\RecordCommandLine.exe").c_str(),
                               (folder_ + L"Folhavida.exe").c_str(), FALSE));
