@@ -54,6 +54,8 @@ public:
 
     // For the actions:
     int Below(int n);
+    // How often the program was started again after it ended with exit code 0.
+    int Restarts() const { return restarts_; }
     HWND MainWindow() const { return main_; }
     DWORD ProcessId() const { return process_.dwProcessId; }
     HANDLE Process() const { return process_.hProcess; }
