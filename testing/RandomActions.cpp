@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -334,6 +335,23 @@ void TRandomActions::AddCommonActions() {
         }
         return did + " in " + Narrow(ClassOf(window));
     });
+    // The menu bar by a click on one of its entries: the row of the frame that hit-tests as the menu.
+    Add("menu by click", 6, [](TRandomActions& d) -> std::string {
+        HWND window = d.ActiveWindow();
+        RECT r{};
+        if (window == nullptr || Guarded(window) || !GetWindowRect(window, &r) || r.right - r.left < 40) return "";
+        const int x = r.left + 10 + d.Below(std::min<int>(300, r.right - r.left - 20));
+        for (int y = r.top; y < r.top + 80 && y < r.bottom; y += 2) {
+            DWORD_PTR hit = HTNOWHERE;
+            if (SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_NORMAL, kAnswerBoundMs, &hit) == 0)
+                return "";
+            if (hit == HTMENU) {
+                ClickAt(POINT{x, y + 2});
+                return "menu bar of " + Narrow(ClassOf(window)) + " at " + std::to_string(x - r.left);
+            }
+        }
+        return "";
+    });
     // The system menu (Alt+Space), left again with Escape or a move through it.
     Add("system menu", 4, [](TRandomActions& d) -> std::string {
         HWND window = d.ActiveWindow();
@@ -529,7 +547,12 @@ std::string TRandomActions::Run(int count) {
         entry += std::to_string(number_);
         entry += ' ';
         entry += did;
-        if (trace_) std::printf("%s\n", entry.c_str());
+        if (trace_) {
+            const auto now = std::chrono::steady_clock::now();
+            std::printf("%s (%lld ms since the last)\n", entry.c_str(),
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now - traced_).count()));
+            traced_ = now;
+        }
         last_.push_back(std::move(entry));
         while (last_.size() > kActionsKept) last_.pop_front();
         if (std::string failure = Check(number_); !failure.empty()) return failure;

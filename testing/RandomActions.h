@@ -15,6 +15,7 @@
 // working folder.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -111,6 +112,7 @@ private:
     int number_ = 0;
     int restarts_ = 0;
     bool trace_ = false;  // FOLHAVIDA_RANDOM_TRACE set: every action is printed as it is done
+    std::chrono::steady_clock::time_point traced_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace testing_support
