@@ -458,7 +458,7 @@ std::string TRandomActions::CheckWindow(HWND window) {
     return "";
 }
 
-std::string TRandomActions::Check(int number) {
+std::string TRandomActions::Check(int number, bool newWindowsOnly) {
     if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) {
         DWORD code = 0;
         GetExitCodeProcess(process_.hProcess, &code);
@@ -467,19 +467,21 @@ std::string TRandomActions::Check(int number) {
     }
     // Input takes a few turns of the program's message loop (a button acts on its release, a
     // dialog shows from a loop of its own); a sent message is answered at the next turn.
-    for (int turn = 0; turn < 4; ++turn) {
+    for (int turn = 0; turn < (newWindowsOnly ? 0 : 4); ++turn) {
         HWND active = ActiveWindow();
         LRESULT answer = 0;
         if (active != nullptr && !Answers(active, WM_NULL, answer) && IsWindow(active))
             return Report(number, "the window " + Narrow(ClassOf(active)) + " hangs: no answer within " +
                                       std::to_string(kAnswerBoundMs / 1000) + " s");
     }
-    WaitForInputIdle(process_.hProcess, kAnswerBoundMs);
-    for (HWND window : ShownWindows())
+    if (!newWindowsOnly) WaitForInputIdle(process_.hProcess, kAnswerBoundMs);
+    for (HWND window : ShownWindows()) {
+        if (newWindowsOnly && firstSeen_.count(window) != 0) continue;
         if (std::string failure = CheckWindow(window); !failure.empty()) {
-            if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) return Check(number);
+            if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) return Check(number, newWindowsOnly);
             return Report(number, failure);
         }
+    }
     for (HWND window : ShownWindows()) firstSeen_.emplace(window, number);
     return "";
 }
@@ -524,7 +526,7 @@ std::string TRandomActions::Run(int count) {
         }
         // A window that showed after the last check (a dialog opens a moment after its click) is
         // checked before input reaches it.
-        if (std::string failure = Check(number_ - 1); !failure.empty()) return failure;
+        if (std::string failure = Check(number_ - 1, true); !failure.empty()) return failure;
         HWND active = ActiveWindow();
         if (active != nullptr && GetForegroundWindow() != active) SetForegroundWindow(active);
         std::string did;
@@ -555,7 +557,7 @@ std::string TRandomActions::Run(int count) {
         }
         last_.push_back(std::move(entry));
         while (last_.size() > kActionsKept) last_.pop_front();
-        if (std::string failure = Check(number_); !failure.empty()) return failure;
+        if (std::string failure = Check(number_, false); !failure.empty()) return failure;
     }
     std::printf("random actions: %d done, %d restart(s), %lu distinct windows\n", count, restarts_,
                 static_cast<unsigned long>(photographed_.size()));

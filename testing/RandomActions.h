@@ -92,7 +92,9 @@ private:
     };
 
     std::string Start();
-    std::string Check(int number);
+    // After an action: the program took the input, answers, and every window it shows is skinned;
+    // newWindowsOnly: just the windows that showed since the last check.
+    std::string Check(int number, bool newWindowsOnly);
     std::string CheckWindow(HWND window);
     void Screenshot(HWND window);
     std::string Report(int number, const std::string& what) const;
