@@ -14,6 +14,25 @@
 
 namespace testing_support {
 
+// The folder of this test program, with its final backslash: the build's programs lie beside it.
+inline std::wstring ThisProgramsFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    return folder;
+}
+
+// A folder of this process's own in the temporary folder (prefix and the process id; no final
+// backslash), made when missing.
+inline std::wstring OwnTemporaryFolder(const std::wstring& prefix) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + prefix + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
 // Starts `program` (quoted, without arguments) in `folder` (nullptr: this process's). On failure
 // returns false with `error` set to the last attempt's GetLastError.
 inline bool StartProgram(const std::wstring& program, const wchar_t* folder, PROCESS_INFORMATION& started,

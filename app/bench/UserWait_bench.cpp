@@ -18,10 +18,13 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "framework/graphics/GdiHandles.h"
 #include "framework/rtl/WinApi.h"
 #include "report/printer/QRWaitTrace.h"
+#include "skin/SkinMessages.h"
 
 #include <commctrl.h>
 #include <dlgs.h>
@@ -156,6 +159,23 @@ public:
         if (shown == 0) Fail("the main window did not appear");
         WaitForInputIdle(process_.hProcess, 10000);
         return shown;
+    }
+
+    // The main window skinned: it answers the skin query with 1 and has the skinned frame's
+    // region; when each first held.
+    std::pair<long long, long long> WaitForSkin() const {
+        long long answered = 0, region = 0;
+        const UniqueRegion probe(CreateRectRgn(0, 0, 0, 0));
+        WaitFor([&] {
+            DWORD_PTR answer = 0;
+            if (answered == 0 && SendMessageTimeoutW(window_, CM_SKINQUERY, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 &&
+                answer == 1)
+                answered = Now();
+            if (region == 0 && GetWindowRgn(window_, probe.get()) != ERROR) region = Now();
+            return answered != 0 && region != 0;
+        });
+        if (answered == 0 || region == 0) Fail("the main window was not skinned");
+        return {answered, region};
     }
 
     // A visible top-level window of the program with this class (and caption), or null.
@@ -412,13 +432,20 @@ void StartUps(int rounds) {
         TProgram program;
         const long long shown = program.WaitForMainWindow();
         const double ms = Milliseconds(program.Started(), Now());
+        const auto [answered, region] = program.WaitForSkin();
+        WaitForInputIdle(program.Process(), 10000);
+        const double skinnedMs = Milliseconds(program.Started(), Now());
         figures.Add("floor: a bare window program, visible and idle", floor);
         figures.Add("Folhavida: main window visible (seen from outside)", Milliseconds(program.Started(), shown));
         figures.Add("Folhavida: main window visible and idle", ms);
-        ratios.push_back(ms / floor);
+        figures.Add("Folhavida: skin query answers 1", Milliseconds(program.Started(), answered));
+        figures.Add("Folhavida: skinned frame's region set", Milliseconds(program.Started(), region));
+        figures.Add("Folhavida: main window skinned and idle", skinnedMs);
+        ratios.push_back(skinnedMs / floor);
         AddMarks(figures, program.Marks(), program.Started());
     }
-    figures.Print("start-up to a usable main window (target 300 ms and 1.6 x the floor); marks Folhavida left:",
+    figures.Print("start-up to a usable main window, skinned and idle (target 300 ms and 1.6 x the floor); marks "
+                  "Folhavida left:",
                   "(ms from the start)");
     std::sort(ratios.begin(), ratios.end());
     std::printf("  start-up / floor, run by run: min %.2f, median %.2f, max %.2f (target 1.6)\n", ratios.front(),

@@ -17,6 +17,7 @@
 #include "framework/rtl/UniqueHandle.h"
 #include "report/pagestore/QRPageList.h"
 #include "testing/ProgramStart.h"
+#include "testing/RemoteBuffer.h"
 #include "framework/rtl/WinApi.h"
 
 #include <commctrl.h>
@@ -28,13 +29,7 @@ using namespace std::chrono_literals;
 
 const wchar_t* const MainCaption = L"Folhavida 3.0 - Crie o seu currículo com facilidade!";
 
-std::wstring ProgramNextToThisOne(const wchar_t* name) {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    folder.erase(folder.find_last_of(L"\\/") + 1);
-    return folder + name;
-}
+std::wstring ProgramNextToThisOne(const wchar_t* name) { return testing_support::ThisProgramsFolder() + name; }
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s) {
     const auto end = std::chrono::steady_clock::now() + timeout;
@@ -82,33 +77,6 @@ std::vector<HWND> VisibleChildren(HWND parent, const std::wstring& className) {
     });
     return search.found;
 }
-
-// Memory in the other process for the common-control messages that carry pointers.
-class RemoteBuffer {
-public:
-    RemoteBuffer(HANDLE process, size_t size) : process_(process), size_(size) {
-        memory_ = VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-    }
-    ~RemoteBuffer() {
-        if (memory_ != nullptr) VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
-    }
-    RemoteBuffer(const RemoteBuffer&) = delete;
-    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
-
-    void* Address() const { return memory_; }
-    void Write(const void* data, size_t size, size_t offset = 0) {
-        WriteProcessMemory(process_, static_cast<char*>(memory_) + offset, data, size, nullptr);
-    }
-    void Read(void* data, size_t size, size_t offset = 0) const {
-        ReadProcessMemory(process_, static_cast<char*>(memory_) + offset, data, size, nullptr);
-    }
-    size_t Size() const { return size_; }
-
-private:
-    HANDLE process_;
-    size_t size_;
-    void* memory_ = nullptr;
-};
 
 class Folhavida : public ::testing::Test {
 protected:
@@ -485,10 +453,7 @@ TEST_F(Folhavida, TheWebcamFormShowsTheCameraAndOKPutsTheFrameIntoThePhoto) {
 class FolhavidaResume : public Folhavida {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, temp);
-        startFolder_ = std::wstring(temp) + L"fv-e2e-resume-" + std::to_wstring(GetCurrentProcessId());
-        CreateDirectoryW(startFolder_.c_str(), nullptr);
+        startFolder_ = testing_support::OwnTemporaryFolder(L"fv-e2e-resume-");
         Folhavida::SetUp();
     }
     void TearDown() override {

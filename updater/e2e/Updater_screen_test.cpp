@@ -18,6 +18,7 @@
 
 #include "framework/rtl/UniqueHandle.h"
 #include "testing/ProgramStart.h"
+#include "testing/RandomActions.h"
 #include "framework/rtl/WinApi.h"
 
 namespace {
@@ -25,14 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const wchar_t* const MainCaption = L"Folhavida - Atualizador";
-
-std::wstring ThisFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    folder.erase(folder.find_last_of(L"\\/") + 1);
-    return folder;
-}
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s) {
     const auto end = std::chrono::steady_clock::now() + timeout;
@@ -106,7 +99,7 @@ protected:
         folder_ = std::wstring(temp) + L"updater-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                   std::to_wstring(++counter_) + L"\\";
         CreateDirectoryW(folder_.c_str(), nullptr);
-        const std::wstring build = ThisFolder();
+        const std::wstring build = testing_support::ThisProgramsFolder();
         ASSERT_TRUE(CopyFileW((build + L"update_localserver.exe").c_str(), (folder_ + L"update.exe").c_str(), FALSE));
         ASSERT_TRUE(CopyFileW((build + L"..\\webupdate\\RecordCommandLine.exe").c_str(),
                               (folder_ + L"Folhavida.exe").c_str(), FALSE));
@@ -367,6 +360,40 @@ TEST_F(Updater, ATemporaryFileLeftByAKilledRunIsRemovedAtTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_FALSE(Exists(folder_ + L"wu7F3A.tmp"));
     CloseAndExpectFolhavida();
+}
+
+// A thousand seeded random actions on the updater, skin on, against a server that offers an update
+// (a stand-in that only leaves a mark); closing starts the stand-in Folhavida.exe and the updater
+// again. FOLHAVIDA_RANDOM_SEED chooses other actions.
+TEST_F(Updater, AThousandRandomActionsNeitherCrashNorHangAndEveryWindowIsSkinned) {
+    server_.Set("/folhavida/update.htm", TTestReply::Page(Page("3.1")));
+    server_.Set("/folhavida/setup.exe", TTestReply::Page(program_));
+    using testing_support::TRandomActions;
+    auto start = [this](PROCESS_INFORMATION& process, HWND& window, std::string& error) {
+        if (process_.hProcess != nullptr) {
+            const UniqueKernelHandle thread(process_.hThread), ended(process_.hProcess);
+            process_ = PROCESS_INFORMATION{};
+        }
+        Start();
+        if (HasFatalFailure()) {
+            error = "see the failure above";
+            return false;
+        }
+        process = process_;
+        window = window_;
+        return true;
+    };
+    TRandomActions driver(testing_support::RandomSeed("FOLHAVIDA_RANDOM_SEED", 20261212), folder_, start,
+                          "FOLHAVIDA_RANDOM_SEED");
+    driver.AddCommonActions();
+    for (const wchar_t* button : {L"Atualizar", L"Desconectar"})
+        driver.Add(Narrow(button), button[0] == L'A' ? 12 : 2, [button](TRandomActions& d) -> std::string {
+            if (d.ActiveWindow() != d.MainWindow()) return "";
+            return TRandomActions::ClickWindow(TRandomActions::FindChild(d.MainWindow(), L"TBitBtn", button)) ? "clicked"
+                                                                                                                 : "";
+        });
+    const std::string failure = driver.Run(1000);
+    EXPECT_TRUE(failure.empty()) << failure;
 }
 
 }  // namespace
