@@ -106,6 +106,9 @@ endfunction()
 
 function(folhavida_test_program program sources libs properties)
   add_executable(${program} ${sources})
+  if(NOT FOLHAVIDA_NATIVE)  # the native build has the address sanitizer instead
+    target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/testing/HeapGuard.cpp)
+  endif()
   target_compile_options(${program} PRIVATE ${FOLHAVIDA_WARNINGS})
   set(main gtest_main)
   if(sources MATCHES "TestMain_test\\.cpp")

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,8 +41,8 @@ struct TStandInLog {
 class TStandInSkinForm : public TComponent {
     FV_CLASS(TStandInSkinForm, TComponent)
 public:
-    TStandInSkinForm(TComponent* owner, HWND window, TSkinData* skin, TStandInLog* log)
-        : TComponent(owner), Window(window), Skin(skin), log_(log) {
+    TStandInSkinForm(TComponent* owner, HWND window, TSkinData* skin, std::shared_ptr<TStandInLog> log)
+        : TComponent(owner), Window(window), Skin(skin), log_(std::move(log)) {
         subclass_ = std::make_unique<TWindowSubclass>(window, this, [this](TChainedMessage& m) {
             if (m.Msg == CM_SKINQUERY) {
                 m.Result = 1;
@@ -64,7 +65,7 @@ public:
     int State = 0;
 
 private:
-    TStandInLog* log_;
+    std::shared_ptr<TStandInLog> log_;  // a stand-in may be freed after the test, with the scope
     std::unique_ptr<TWindowSubclass> subclass_;
 };
 
@@ -205,7 +206,7 @@ protected:
         manager_->AddSkinData(skin_);
         manager_->InstallHook();
         manager_->SetWindowFactory([this](HWND window, const String&, TSkinData& skin, TWinControl* form) {
-            auto* object = new TStandInSkinForm(form, window, &skin, &log_);
+            auto* object = new TStandInSkinForm(form, window, &skin, log_);
             return std::unique_ptr<TSkinnedWindow>(std::make_unique<TStandInLink>(*object));
         });
     }
@@ -246,7 +247,7 @@ protected:
         return skinned != nullptr && skinned->SkinState() == ssRunning;
     }
 
-    TStandInLog log_;  // outlives the scope, whose end frees the stand-ins
+    std::shared_ptr<TStandInLog> log_ = std::make_shared<TStandInLog>();
     TForm* main_ = nullptr;
     TSkinData* skin_ = nullptr;
     TSkinManage* manager_ = nullptr;
@@ -396,20 +397,20 @@ TEST_F(SkinManage, ARefreshReachesOnlyTheWindowsOfTheRequestingComponentThenFire
     TSkinChangedCounter unusedChanged, usedChanged;
     unused->OnSkinChanged = TNotifyEvent(&unusedChanged, &TSkinChangedCounter::Changed);
     skin_->OnSkinChanged = TNotifyEvent(&usedChanged, &TSkinChangedCounter::Changed);
-    log_.Calls.clear();
+    log_->Calls.clear();
 
     manager_->SetRequestingSkinData(unused);
     manager_->SetAction(saRefresh, 1);
     EXPECT_TRUE(manager_->TimerEnabled());
     EXPECT_TRUE(PumpUntil([&] { return unusedChanged.Count == 1; }));
-    EXPECT_EQ(log_.Calls, std::vector<std::string>{}) << "a window of another component was refreshed";
+    EXPECT_EQ(log_->Calls, std::vector<std::string>{}) << "a window of another component was refreshed";
     EXPECT_EQ(manager_->RequestingSkinData(), nullptr);
     EXPECT_FALSE(manager_->TimerEnabled());
 
     manager_->SetRequestingSkinData(skin_);
     manager_->SetAction(saRefresh, 1);
     EXPECT_TRUE(PumpUntil([&] { return usedChanged.Count == 1; }));
-    EXPECT_EQ(log_.Calls, (std::vector<std::string>{"ClearSysButtons", "UpdateBorderMetrics", "ReskinColors"}));
+    EXPECT_EQ(log_->Calls, (std::vector<std::string>{"ClearSysButtons", "UpdateBorderMetrics", "ReskinColors"}));
     EXPECT_EQ(unusedChanged.Count, 1);
 }
 
@@ -527,8 +528,8 @@ TEST_F(SkinManage, FreeingTheSkinComponentUnskinsItsWindows) {
     EXPECT_EQ(manager_->DefaultSkinData(), nullptr);
     EXPECT_EQ(manager_->RequestingSkinData(), nullptr);
     EXPECT_TRUE(manager_->SkinDataList().empty());
-    EXPECT_TRUE(PumpUntil([&] { return log_.Count("freed") == 1; }));
-    EXPECT_EQ(log_.Calls, (std::vector<std::string>{"attach", "Unskin", "RefreshWindow", "freed"}));
+    EXPECT_TRUE(PumpUntil([&] { return log_->Count("freed") == 1; }));
+    EXPECT_EQ(log_->Calls, (std::vector<std::string>{"attach", "Unskin", "RefreshWindow", "freed"}));
 }
 
 TEST_F(SkinManage, ASkinnedWindowsObjectIsFreedOnceWithItsFormOrPurgedAfterItsWindow) {
@@ -541,16 +542,16 @@ TEST_F(SkinManage, ASkinnedWindowsObjectIsFreedOnceWithItsFormOrPurgedAfterItsWi
     ASSERT_EQ(manager_->SkinFormCount(), 2);
 
     delete form;  // its object goes with it and leaves the registry
-    EXPECT_EQ(log_.Count("freed"), 1);
+    EXPECT_EQ(log_->Count("freed"), 1);
     EXPECT_EQ(manager_->SkinFormCount(), 1);
 
     raw.reset();  // the window goes; its object waits for the next purge
     EXPECT_EQ(manager_->SkinFormCount(), 1);
     manager_->PurgeForms();
     EXPECT_EQ(manager_->SkinFormCount(), 0);
-    EXPECT_TRUE(PumpUntil([&] { return log_.Count("freed") == 2; }));
+    EXPECT_TRUE(PumpUntil([&] { return log_->Count("freed") == 2; }));
     PumpMessages();
-    EXPECT_EQ(log_.Count("freed"), 2);
+    EXPECT_EQ(log_->Count("freed"), 2);
 }
 
 // The objects the manager makes: one owned by its form goes with it, once; one of a window

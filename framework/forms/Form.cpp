@@ -52,7 +52,18 @@ TCustomForm::TCustomForm(TComponent* owner) : TCustomControl(owner) {
 void TCustomForm::BeforeDestruction() {
     if (destroyedFlag_ != nullptr) *destroyedFlag_ = true;
     if (OnDestroy) Guarded(this, [this] { OnDestroy(this); });
+    ReleaseMenu();
     TCustomControl::BeforeDestruction();
+}
+
+// The menu may be one of the components freed next, and a form being freed hears of none of them:
+// it lets go of its menu first, so that nothing reaches the menu afterwards.
+void TCustomForm::ReleaseMenu() {
+    if (menu_ == nullptr) return;
+    if (HWND h = HandleIfAllocated(); h != nullptr && GetMenu(h) != nullptr) ::SetMenu(h, nullptr);
+    menu_->SetWindowHandle(nullptr);
+    menu_->RemoveFreeNotification(this);
+    menu_ = nullptr;
 }
 
 TCustomForm::~TCustomForm() {

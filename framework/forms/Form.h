@@ -129,6 +129,7 @@ private:
     friend class TApplication;
     [[noreturn]] void BindError(const wchar_t* name) const;
     void PlaceWindow();
+    void ReleaseMenu();
     void ApplyWindowState();
     void ActivateFocus();
     void CloseModal();
