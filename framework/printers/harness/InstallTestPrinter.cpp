@@ -1,5 +1,6 @@
 // Installs a PostScript printer on port FILE: and makes it the default, so that printing tests
 // have a printer in a fresh prefix. Safe to run again: an existing printer is only made default.
+// With --remove it takes the printer away again, for the tests that need a machine without one.
 // The driver is Wine's own PostScript driver with the generic PPD that winspool.drv carries.
 #include <cstdio>
 #include <string>
@@ -80,9 +81,24 @@ bool Install() {
     return true;
 }
 
+bool Remove() {
+    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(const_cast<wchar_t*>(kPrinterName), &printer, &access)) return Fail("OpenPrinter");
+    const bool removed = DeletePrinter(printer) != FALSE;
+    if (!removed) Fail("DeletePrinter");
+    ClosePrinter(printer);
+    return removed;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--remove") {
+        if (PrinterExists() && !Remove()) return 1;
+        std::printf("test printer removed\n");
+        return 0;
+    }
     if (!PrinterExists() && !Install()) return 1;
     if (!SetDefaultPrinterW(kPrinterName)) {
         Fail("SetDefaultPrinter");
