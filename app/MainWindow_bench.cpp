@@ -29,6 +29,7 @@
 #include "skin/SkinForm.h"
 #include "skin/SkinManage.h"
 #include "skin/SkinMessages.h"
+#include "testing/BenchTiming.h"
 
 #include <commctrl.h>
 
@@ -47,16 +48,7 @@ double Median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
-template <class Work>
-double MedianMs(int runs, Work work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const Clock::time_point start = Clock::now();
-        work();
-        times.push_back(Ms(start, Clock::now()));
-    }
-    return Median(times);
-}
+using benchtiming::MedianMs;
 
 // Everything queued, paints included: once it returns, what was asked for is on the screen.
 void Pump() {
