@@ -299,6 +299,9 @@ void TCustomQRReport::ShowPreview() {
     GenerateReport();
     MarkWait("report run done", printer->PageCount());
     printer->SetPrepared(true);
+    // The preview heard of the last page while the run still held the report: told again, it
+    // now offers what needs the report free (saving, printing).
+    if (!cancelled_) printer->SetAvailablePages(printer->AvailablePages());
     if (AfterPreview) AfterPreview(this);
     if (cancelled_) {
         if (printer_.get() == printer) printer_.reset();

@@ -94,6 +94,10 @@ String NoPrinterMessage() {
     return L"Nenhuma impressora instalada! Instale uma impressora no Windows para imprimir.";
 }
 
+String ReportBusyMessage() {
+    return L"O currículo ainda está sendo gerado. Aguarde até que fique completo e tente de novo.";
+}
+
 String FileInPreviewMessage(const String& fileName) {
     return L"O currículo " + fileName + L" está aberto numa visualização. Feche a visualização e salve de novo.";
 }

@@ -67,3 +67,6 @@ String NoPrinterMessage();
 // Saving over a prepared-report file whose pages a preview shows: the preview holds the file,
 // so it cannot be replaced until that preview closes.
 String FileInPreviewMessage(const String& fileName);
+// Saving or printing while the report's run is still going: the run is busy with the pages, so
+// the request would otherwise come to nothing without a word.
+String ReportBusyMessage();

@@ -460,9 +460,17 @@ void TQRStandardPreview::copybuttonClick(TObject*) {
     Clipboard().Assign(*page);
 }
 
+bool TQRStandardPreview::ReportBusy() const { return report_ != nullptr && !report_->Available(); }
+
+bool TQRStandardPreview::TellWhenBusy() const {
+    if (!ReportBusy()) return false;
+    Application().MessageBox(ReportBusyMessage());
+    return true;
+}
+
 void TQRStandardPreview::PrintClick(TObject*) {
     TQRPrinter* printer = QRPrinter();
-    if (printer == nullptr) return;
+    if (printer == nullptr || TellWhenBusy()) return;
     if (!printer->PrintersInstalled()) {
         Application().MessageBox(NoPrinterMessage());
         return;
@@ -528,6 +536,7 @@ void TQRStandardPreview::ApplyPrinterSetup() {
 }
 
 void TQRStandardPreview::SaveClick(TObject*) {
+    if (TellWhenBusy()) return;
     const int saveType = report_ != nullptr ? static_cast<int>(report_->PreviewDefaultSaveType()) : 0;
     const String& d = DefaultSaveExtension(saveType);
     TLocal<TSaveDialog> dialog(nullptr);
@@ -572,6 +581,7 @@ void TQRStandardPreview::SaveTo(const String& fileName, int filterIndex) {
         Application().MessageBox(L"Pages loaded from a file can only be saved as a report file (.QRP)");
         return;
     }
+    if (TellWhenBusy()) return;
     std::unique_ptr<TQRExportFilter> filter = entry->FilterClass->Create(target.FileName);
     report_->ExportReport(filter.get());
     MarkWait("export done");
@@ -733,7 +743,9 @@ void TQRStandardPreview::QRPreviewPageAvailable(TObject*, int page) {
     const int rows = std::max(done ? printer->PageCount() : printer->PageCount() - 1, 1);
     if (rows != ThumbGrid->RowCount()) ThumbGrid->SetRowCount(rows);
     ThumbGrid->Invalidate();
-    EnablePageButtons(done);
+    // The printer is done before the run that fills it has ended: the buttons that start another
+    // run wait for the run's end, which the report announces once more.
+    EnablePageButtons(done && !ReportBusy());
     CancelButton->SetEnabled(!done);
     if (done) ShowProgressDone();
     if (report_ != nullptr && report_->PagesInPreview() != 0 && report_->PagesInPreview() == printer->PageCount())

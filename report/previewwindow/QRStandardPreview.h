@@ -133,6 +133,11 @@ private:
     std::vector<TToolButton*> PageButtons() const;
     void ApplyPrinterSetup();
     void ShowProgressDone();
+    // Whether the report is still in its run: its pages may be complete, but it takes no other
+    // run (a save, a print) until this one has ended.
+    bool ReportBusy() const;
+    // Says so when the report is busy.
+    bool TellWhenBusy() const;
     // Whether another preview window shows the pages of the prepared-report file.
     bool ShownInAnotherPreview(const String& fileName) const;
 

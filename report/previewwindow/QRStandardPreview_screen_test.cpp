@@ -23,6 +23,8 @@
 #include "framework/rtl/FileUtils.h"
 #include "framework/rtl/Format.h"
 #include "report/bands/QRReport.h"
+#include "report/filters/QRExportFilter.h"
+#include "report/previewwindow/QRPreviewRules.h"
 #include "report/previewwindow/QRProgressForm.h"
 #include "testing/ControlTestSupport.h"
 #include "testing/FakePrinters.h"
@@ -890,4 +892,97 @@ TEST(StandardPreviewOfAReport, KeyboardWhileShowPreviewWaits) {
         for (const String& s : seen[i]) shown += Narrow(s) + " ";
         EXPECT_EQ(seen[i], rows[i].Expected) << rows[i].Name << ": " << shown;
     }
+}
+
+namespace {
+
+// An export that only counts the runs it finishes.
+class TCountingFilter : public TQRExportFilter {
+    FV_EXPORT_FILTER(TCountingFilter)
+public:
+    using TQRExportFilter::TQRExportFilter;
+    String FileExtension() const override { return L"CNT"; }
+    String FilterTitle() const override { return L"Counted export"; }
+    void EndExport() override {
+        TQRExportFilter::EndExport();
+        ++Finished;
+    }
+    static inline int Finished = 0;
+};
+
+TQRStandardPreview* PreviewOf(TCustomQRReport& report) {
+    IQRPrinterClient* client = report.ReportPrinter() != nullptr ? report.ReportPrinter()->Client() : nullptr;
+    if (client == nullptr) return nullptr;
+    return dynamic_cast<TQRStandardPreview*>(GetParentForm(FindControl(client->ClientHandle())));
+}
+
+// Saves from the preview as a person would while the report's run still holds it (its last
+// request for data), and again once the run has ended.
+class TSaveDuringTheRun : public TObject {
+public:
+    String ClassName() const override { return L"TSaveDuringTheRun"; }
+    void NeedData(TObject*, bool& more) {
+        more = served_++ < 3;
+        if (more || saved_) return;
+        saved_ = true;
+        TQRStandardPreview* preview = PreviewOf(*Report);
+        if (preview == nullptr) return;
+        TWindowWatcher watcher(L"#32770", [&](HWND box) {
+            SaidDuringRun = BoxText(box);
+            PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        });
+        preview->SaveTo(FileName, 1);
+        FinishedDuringRun = TCountingFilter::Finished;
+    }
+    // Called again as the window closes: only the first call saves.
+    void AfterPreview(TObject*) {
+        TQRStandardPreview* preview = PreviewOf(*Report);
+        if (preview == nullptr || FinishedAfterRun >= 0) return;
+        SaveOfferedAfterRun = PumpUntil([&] { return preview->SaveReport->Enabled() && preview->Print->Enabled(); });
+        preview->SaveTo(FileName, 1);
+        FinishedAfterRun = TCountingFilter::Finished;
+        PostMessageW(preview->Handle(), WM_CLOSE, 0, 0);
+    }
+    TCustomQRReport* Report = nullptr;
+    String FileName;
+    String SaidDuringRun;
+    int FinishedDuringRun = -1, FinishedAfterRun = -1;
+    bool SaveOfferedAfterRun = false;
+
+private:
+    int served_ = 0;
+    bool saved_ = false;
+};
+
+}  // namespace
+
+// The pages can all be in the preview while the run that made them still holds the report. A
+// save asked for then says why it cannot be done, rather than writing nothing without a word;
+// once the run has ended the preview offers saving and printing, and a save is made.
+TEST(StandardPreviewOfAReport, ASaveWhileTheRunHoldsTheReportSaysSoAndWorksOnceItHasEnded) {
+    FakePrintMachine machine;
+    ScopedFakePrinters installed{machine};
+    ExportFilterLibrary().EnrollFilter(TCountingFilter::FilterClass());
+    struct TWithdraw {
+        ~TWithdraw() { ExportFilterLibrary().WithdrawFilter(TCountingFilter::FilterClass()); }
+    } withdraw;
+    TCountingFilter::Finished = 0;
+    TLocal<TQRReport> report{nullptr};
+    report.SetShowProgress(false);
+    AddBand(report, L"T", rbTitle, 100);
+    AddBand(report, L"D", rbDetail, 300);
+    report.SetPreviewInitialState(TQRPrevWindowState::wsNormal);
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    TSaveDuringTheRun saver;
+    saver.Report = &report;
+    saver.FileName = String(temp) + L"busy-" + IntToStr(GetCurrentProcessId()) + L".CNT";
+    report.OnNeedData = TQROnNeedDataEvent(&saver, &TSaveDuringTheRun::NeedData);
+    report.AfterPreview = TNotifyEvent(&saver, &TSaveDuringTheRun::AfterPreview);
+
+    report.ShowPreview();
+    EXPECT_EQ(saver.SaidDuringRun, ReportBusyMessage());
+    EXPECT_EQ(saver.FinishedDuringRun, 0);
+    EXPECT_TRUE(saver.SaveOfferedAfterRun);
+    EXPECT_EQ(saver.FinishedAfterRun, 1);
 }
