@@ -369,6 +369,31 @@ void TCustomForm::PlaceWindow() {
     UpdateBoundsFromWindow();
 }
 
+namespace {
+
+// Holds a shown top-level form's drawing off while it lasts, then has the whole form repainted.
+class TRedrawHeldOff {
+public:
+    explicit TRedrawHeldOff(TCustomForm& form) {
+        HWND h = form.HandleIfAllocated();
+        if (h == nullptr || form.Parent() != nullptr || !IsWindowVisible(h) || GetWindow(h, GW_CHILD) == nullptr) return;
+        window_ = h;
+        SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+    }
+    ~TRedrawHeldOff() {
+        if (window_ == nullptr || !IsWindow(window_)) return;
+        SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    TRedrawHeldOff(const TRedrawHeldOff&) = delete;
+    TRedrawHeldOff& operator=(const TRedrawHeldOff&) = delete;
+
+private:
+    HWND window_ = nullptr;
+};
+
+}  // namespace
+
 void TCustomForm::Show() {
     SetVisible(true);
     if (HWND h = HandleIfAllocated()) {
@@ -647,10 +672,14 @@ void TCustomForm::WndProc(TMessage& message) {
         ActivateFocus();
         return;
     case WM_CLOSE: Close(); return;
-    case WM_SIZE:
+    case WM_SIZE: {
+        // The children are moved one by one, and each visible one has its frame repainted as it
+        // moves: held off, the form repaints once, with every child in its place.
+        TRedrawHeldOff heldOff(*this);
         TCustomControl::WndProc(message);
         UpdateScrollRange();
         return;
+    }
     case WM_HSCROLL:
     case WM_VSCROLL:
         if (message.LParam == 0) {
