@@ -350,6 +350,10 @@ void TSkinForm::Unskin() {
     }
     SetWindowRgn(window, nullptr, TRUE);
     ownsRegion_ = false;
+    if (skinState_ == ssDestroying) return;
+    // The default procedure saw none of the activations while skinned and would paint the own
+    // caption as it last knew it: it learns the window's state now.
+    if (!isChild_) SendMessageW(window, WM_NCACTIVATE, GetActiveWindow() == window ? TRUE : FALSE, 0);
 }
 
 void TSkinForm::GiveMenuBack() {
