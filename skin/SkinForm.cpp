@@ -407,6 +407,9 @@ void TSkinForm::ReleaseControlSkins() {
     controlSkins_.clear();
     for (TSkinControl* skin : skins) {
         if (skin->State != kSkinStateDestroyed) skin->RestoreControl();
+        // Its procedure stays in the chain until the release: it lets every message pass by
+        // from now on, so what paints before then (the refresh that follows) paints natively.
+        skin->Active = false;
         skin->Form = nullptr;
         skin->Release();
     }
