@@ -21,6 +21,9 @@
 #include "framework/controls/StdCtrls.h"
 #include "framework/forms/Dialogs.h"
 #include "hints/NewDesign.h"
+#include "skin/SkinData.h"
+#include "skin/SkinForm.h"
+#include "skin/SkinManage.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/JpegImage.h"
 #include "framework/graphics/Picture.h"
@@ -351,6 +354,33 @@ TEST_F(MainWindow, TheWebcamButtonWithNoCameraSaysSoAndOpensNothing) {
     EXPECT_NE(text.find(NoCameraMessage()), String::npos) << StringToUtf8(text);
     EXPECT_EQ(caption, L"Capturar Foto");
     EXPECT_FALSE(formShown) << "the webcam form opened";
+}
+
+// Switched off while a page is shown, the skin leaves that page's controls as they paint
+// themselves: repainting them afterwards changes nothing, their own frames included.
+TEST_F(MainWindow, SwitchingTheSkinOffLeavesTheShownControlsPaintedAsTheirOwn) {
+    form->PageControl1->SetActivePageIndex(1);
+    ASSERT_TRUE(PumpAppUntil([&] {
+        const TSkinnedWindow* skinned = SkinManager()->FindSkinForm(form->Handle());
+        return skinned != nullptr && skinned->SkinState() == ssRunning;
+    })) << "the window was not skinned";
+    Application().ProcessMessages();
+    auto* skin = dynamic_cast<TSkinData*>(Find(L"SkinData1"));
+    ASSERT_NE(skin, nullptr);
+    skin->SetActive(false);
+    ASSERT_TRUE(PumpAppUntil([] { return SkinManager()->SkinFormCount() == 0; })) << "the skin stayed";
+    Application().ProcessMessages();
+    for (TWinControl* control : std::initializer_list<TWinControl*>{form->edt_excargo[0], form->edt_exentrada[0], form->edt_extelefone[0]}) {
+        SCOPED_TRACE(StringToUtf8(control->Name()));
+        const HWND window = control->Handle();
+        const std::unique_ptr<TBitmap> left = WindowImage(window);
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const std::unique_ptr<TBitmap> own = WindowImage(window);
+        int differing = 0;
+        for (int y = 0; y < own->Height(); ++y)
+            for (int x = 0; x < own->Width(); ++x) differing += DibPixel(*left, x, y) != DibPixel(*own, x, y);
+        EXPECT_EQ(differing, 0) << "pixels the skin left behind";
+    }
 }
 
 TEST_F(MainWindow, AboutBoxClosesBackToTheEnteredData) {

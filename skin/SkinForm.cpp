@@ -350,6 +350,10 @@ void TSkinForm::Unskin() {
     }
     SetWindowRgn(window, nullptr, TRUE);
     ownsRegion_ = false;
+    if (skinState_ == ssDestroying) return;
+    // The default procedure saw none of the activations while skinned and would paint the own
+    // caption as it last knew it: it learns the window's state now.
+    if (!isChild_) SendMessageW(window, WM_NCACTIVATE, GetActiveWindow() == window ? TRUE : FALSE, 0);
 }
 
 void TSkinForm::GiveMenuBack() {
@@ -403,6 +407,9 @@ void TSkinForm::ReleaseControlSkins() {
     controlSkins_.clear();
     for (TSkinControl* skin : skins) {
         if (skin->State != kSkinStateDestroyed) skin->RestoreControl();
+        // Its procedure stays in the chain until the release: it lets every message pass by
+        // from now on, so what paints before then (the refresh that follows) paints natively.
+        skin->Active = false;
         skin->Form = nullptr;
         skin->Release();
     }

@@ -175,6 +175,58 @@ TEST_F(SkinnedWindow, KeepsItsClientInsideTheSkinsFrameAndGivesTheOwnFrameBack) 
     }
 }
 
+// Whether the own title bar, in the middle of its empty caption, shows the active colours.
+bool CaptionLooksActive(HWND window) {
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const int side = origin.x - outer.left;
+    const int y = (side + origin.y - outer.top) / 2;
+    const UniqueWindowDC dc = WindowDC(window);
+    const COLORREF pixel = GetPixel(dc.get(), (outer.right - outer.left) / 2, y);
+    auto within = [pixel](int from, int to) {
+        const COLORREF a = GetSysColor(from), b = GetSysColor(to);
+        for (int shift : {0, 8, 16}) {
+            const int v = (pixel >> shift) & 0xFF, p = (a >> shift) & 0xFF, q = (b >> shift) & 0xFF;
+            if (v < std::min(p, q) || v > std::max(p, q)) return false;
+        }
+        return true;
+    };
+    const bool active = within(COLOR_ACTIVECAPTION, COLOR_GRADIENTACTIVECAPTION);
+    EXPECT_NE(active, within(COLOR_INACTIVECAPTION, COLOR_GRADIENTINACTIVECAPTION))
+        << "the title bar shows neither caption colour: " << std::hex << pixel;
+    return active;
+}
+
+// The own caption comes back in the state the window is in, whatever changed while the skin
+// painted the frame and the default procedure heard nothing of it.
+TEST_F(SkinnedWindow, GivesTheOwnCaptionBackActiveOrInactiveAsTheWindowIs) {
+    struct TCase {
+        const char* Name;
+        bool ActiveWhenSkinned;
+        bool ActiveWhenUnskinned;
+    };
+    for (const TCase& c : {TCase{"activated while skinned", false, true}, TCase{"deactivated while skinned", true, false}}) {
+        SCOPED_TRACE(c.Name);
+        TLocal<TForm> form(nullptr);
+        Prepare(form, false);
+        const UniqueWindow other(MakePlainWindow(L"outra"));
+        SetActiveWindow(c.ActiveWhenSkinned ? form.Handle() : other.get());
+        PumpMessages();
+        ASSERT_EQ(CaptionLooksActive(form.Handle()), c.ActiveWhenSkinned);
+        TSkinForm* skinned = SkinForm(form);
+        SetActiveWindow(c.ActiveWhenUnskinned ? form.Handle() : other.get());
+        PumpMessages();
+        ASSERT_EQ(skinned->IsActive(), c.ActiveWhenUnskinned);
+        skinned->Unskin();
+        delete skinned;
+        PumpMessages();
+        EXPECT_EQ(CaptionLooksActive(form.Handle()), c.ActiveWhenUnskinned);
+    }
+}
+
 TEST_F(SkinnedWindow, PaintsItsFramePiecesAndTheMenuStripInTheMenubarColour) {
     TLocal<TForm> form(nullptr);
     Prepare(form, true);

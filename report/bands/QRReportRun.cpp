@@ -354,7 +354,7 @@ void TCustomQRReport::ExportReport(TQRExportFilter* filter) {
 }
 
 void TCustomQRReport::RunPrinterSetup() {
-    TQRPrintDialog dialog(nullptr);
+    TLocal<TQRPrintDialog> dialog(nullptr);
     TPrinter& printerObject = dialog.PrinterObject();
     if (printerSettings_->PrinterIndex() >= 0 &&
         printerSettings_->PrinterIndex() < static_cast<int>(printerObject.Printers().size()))

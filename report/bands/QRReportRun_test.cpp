@@ -5,6 +5,7 @@
 #include "framework/controls/MessageWindow.h"
 #include "framework/graphics/Bitmap.h"
 #include "report/bands/QRBandsTestSupport_test.h"
+#include "framework/printers/PrintDialog.h"
 #include "report/filters/QRExportFilter.h"
 #include "testing/FakePrinters.h"
 
@@ -280,4 +281,44 @@ TEST(QRReportRun, ThePagesTakeTheReportsPaperOnlyWhenThePrinterOffersIt) {
         // The report's own page keeps what it asked for.
         EXPECT_EQ(TQRPaperSize::A4, f.report.Page()->PaperSize());
     }
+}
+
+namespace {
+
+// The print dialog as a person answers it: cancelled, or confirmed with three copies.
+struct TAnsweredPrintDialog {
+    static inline bool confirm = false;
+    static bool Run(TPrintDialogData& data) {
+        if (!confirm) return false;
+        data.Copies = 3;
+        return true;
+    }
+};
+
+}  // namespace
+
+// The preview's printer setup: a cancelled dialog marks the report (tag 1) and keeps its settings;
+// a confirmed one hands its choices to the report. Either way the dialog ends with the call.
+TEST(QRReportRun, PrinterSetupTakesTheDialogsChoicesOnlyWhenConfirmed) {
+    const struct {
+        const char* Name;
+        bool Confirm;
+        int Tag;
+        int Copies;
+    } cases[] = {
+        {"cancelled", false, 1, 1},
+        {"confirmed", true, 0, 3},
+    };
+    FakePrintMachine machine;
+    ScopedFakePrinters installed(machine);
+    const TPrintDialogRunner previous = SetPrintDialogRunner(&TAnsweredPrintDialog::Run);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRunFixture f;
+        TAnsweredPrintDialog::confirm = c.Confirm;
+        f.report.RunPrinterSetup();
+        EXPECT_EQ(c.Tag, f.report.Tag());
+        EXPECT_EQ(c.Copies, f.report.PrinterSettings()->Copies());
+    }
+    SetPrintDialogRunner(previous);
 }

@@ -230,7 +230,7 @@ void TQRCustomLabel::PrintAt(int xOffset, int yOffset) {
 
     const TColor white = static_cast<TColor>(0xFFFFFF);
     if (report->Exporting() && !Transparent() && Color() != white) {
-        TQRShape background(nullptr);
+        TLocal<TQRShape> background(nullptr);
         background.Brush()->SetColor(Color());
         background.Brush()->SetStyle(bsSolid);
         background.Pen()->SetStyle(psClear);

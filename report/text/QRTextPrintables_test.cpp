@@ -5,6 +5,7 @@
 #include "framework/graphics/Metafile.h"
 #include "report/bands/QRBandsTestSupport_test.h"
 #include "report/filters/QRExportFilter.h"
+#include "report/printables/QRShape.h"
 #include "report/text/QRTextPrintables.h"
 
 namespace {
@@ -121,6 +122,43 @@ TEST(QRTextPrintables, SysDataPrintsThePageNumber) {
     std::vector<String> texts = Texts(f.Export());
     EXPECT_THAT(texts, ::testing::Contains(L"Página 3"));
     EXPECT_EQ(page->Caption(), L"Página 3");
+}
+
+// The shapes of a run, by their fill colour, among the text lines.
+class TShapeRecordingFilter : public TTextRecordingFilter {
+public:
+    void PlaceGraphic(TQRPrintable* control, Extended, Extended) override {
+        if (auto* shape = dynamic_cast<TQRShape*>(control)) Trace.push_back(L"fill " + IntToStr(shape->Brush()->Color()));
+    }
+};
+
+// An opaque label in a colour other than white hands its background to the filter as a shape of
+// that colour before its text; a white or transparent one hands none.
+TEST(QRTextPrintables, AColouredLabelExportsItsBackgroundFirst) {
+    const String yellow = L"fill " + IntToStr(clYellow);
+    const struct {
+        const char* Name;
+        bool Transparent;
+        TColor Colour;
+        std::vector<String> Expected;
+    } cases[] = {
+        {"opaque yellow", false, clYellow, {yellow, L"Nome"}},
+        {"opaque white", false, clWhite, {L"Nome"}},
+        {"transparent yellow", true, clYellow, {L"Nome"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLabelFixture f;
+        f.label->AssignCaption(L"Nome");
+        f.label->SetTransparent(c.Transparent);
+        f.label->SetColor(c.Colour);
+        TShapeRecordingFilter filter;
+        f.report.ExportReport(&filter);
+        std::vector<String> seen;
+        for (const String& entry : filter.Trace)
+            if (entry == yellow || entry == L"Nome") seen.push_back(entry);
+        EXPECT_EQ(seen, c.Expected);
+    }
 }
 
 TEST(QRTextPrintables, EmptyLabelStillHandsOneEmptyLine) {
