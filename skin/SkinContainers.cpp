@@ -7,6 +7,7 @@
 #include "framework/rtl/StringUtils.h"
 #include "skin/SkinData.h"
 #include "skin/SkinGeometry.h"
+#include "skin/SkinManage.h"
 #include "skin/SkinPrimitives.h"
 #include "skin/SkinSupport.h"
 
@@ -79,10 +80,10 @@ bool TSkinStatusBar::BeforeProc(TChainedMessage& message) {
 }
 
 void TSkinStatusBar::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData == nullptr || rect.IsEmpty()) return;
-    if (scratch_->Width() != rect.Width() || scratch_->Height() != rect.Height())
-        scratch_->SetSize(rect.Width(), rect.Height());
-    TCanvas& canvas = scratch_->Canvas();
+    TBitmap* scratch = SkinScratchBitmap();
+    if (SkinData == nullptr || scratch == nullptr || rect.IsEmpty()) return;
+    scratch->SetSize(rect.Width(), rect.Height());
+    TCanvas& canvas = scratch->Canvas();
     FillSolidRect(canvas.Handle(), rect, SkinData->Description().Colours.ButtonFace);
     if (Control != nullptr) canvas.SetFont(*Control->Font());
     canvas.Font().SetStyle({});
@@ -92,8 +93,8 @@ void TSkinStatusBar::PaintControl(HDC dc, const TRect& rect) {
     const std::vector<TStatusPanel*> panels = bar != nullptr ? WindowPanels(*bar) : std::vector<TStatusPanel*>{};
     if (bar == nullptr || bar->SimplePanel() || panels.empty()) {
         const String text = bar != nullptr && !bar->SimpleText().empty() ? bar->SimpleText() : String(L" ");
-        DrawPanelFrame(rect, kFrameLowered);
-        DrawPanelText(Rect(rect.Left + 2, rect.Top, rect.Right - 2, rect.Bottom), text,
+        DrawPanelFrame(*scratch, rect, kFrameLowered);
+        DrawPanelText(*scratch, Rect(rect.Left + 2, rect.Top, rect.Right - 2, rect.Bottom), text,
                       AlignmentFlag(taLeftJustify, (BiDiTextFlags(0) & DT_RTLREADING) != 0));
     } else {
         for (std::size_t i = 0; i < panels.size(); ++i) {
@@ -103,21 +104,21 @@ void TSkinStatusBar::PaintControl(HDC dc, const TRect& rect) {
             panelRect.Right += 2;
             if (i + 1 == panels.size()) panelRect.Right = rect.Right;
             TStatusPanel& panel = *panels[i];
-            DrawPanelFrame(panelRect, FrameKind(panel.Bevel()));
+            DrawPanelFrame(*scratch, panelRect, FrameKind(panel.Bevel()));
             if (panel.Style() != psText) continue;
             const bool rightToLeft = SameText(GetEnumPropByName(&panel, L"BiDiMode"), L"bdRightToLeft");
-            DrawPanelText(Rect(panelRect.Left + 2, panelRect.Top, panelRect.Right - 2, panelRect.Bottom),
+            DrawPanelText(*scratch, Rect(panelRect.Left + 2, panelRect.Top, panelRect.Right - 2, panelRect.Bottom),
                           panel.Text().empty() ? String(L" ") : panel.Text(),
                           AlignmentFlag(panel.Alignment(), rightToLeft));
         }
     }
-    DrawSizeGrip(rect);
+    DrawSizeGrip(*scratch, rect);
     BitBlt(dc, rect.Left, rect.Top, rect.Width(), rect.Height(), canvas.Handle(), 0, 0, SRCCOPY);
     PaintOwnerParts(dc);
 }
 
-void TSkinStatusBar::DrawPanelFrame(const TRect& rect, int kind) {
-    HDC dc = scratch_->Canvas().Handle();
+void TSkinStatusBar::DrawPanelFrame(TBitmap& scratch, const TRect& rect, int kind) {
+    HDC dc = scratch.Canvas().Handle();
     const auto& edges = SkinData->Description().StatusBarEdges;
     if (edges) {
         TBitmap& strip = SkinData->Elements().Images(*edges).Bitmap;
@@ -136,11 +137,11 @@ void TSkinStatusBar::DrawPanelFrame(const TRect& rect, int kind) {
     FillSolidRect(dc, Rect(rect.Right - 1, rect.Top, rect.Right, rect.Bottom), bottomRight);
 }
 
-void TSkinStatusBar::DrawPanelText(const TRect& rect, const String& text, UINT alignment) {
-    DrawCaption(scratch_->Canvas(), rect, alignment, true, text);
+void TSkinStatusBar::DrawPanelText(TBitmap& scratch, const TRect& rect, const String& text, UINT alignment) {
+    DrawCaption(scratch.Canvas(), rect, alignment, true, text);
 }
 
-void TSkinStatusBar::DrawSizeGrip(const TRect& rect) {
+void TSkinStatusBar::DrawSizeGrip(TBitmap& scratch, const TRect& rect) {
     const auto& extra = SkinData->Description().ExtraImages;
     if ((GetWindowLongAW(Handle, GWL_STYLE) & SBARS_SIZEGRIP) == 0 || !extra) return;
     TBitmap& strip = SkinData->Elements().Images(*extra).Bitmap;
@@ -148,7 +149,7 @@ void TSkinStatusBar::DrawSizeGrip(const TRect& rect) {
     const int width = strip.Width() / frames, height = strip.Height();
     if (strip.Empty() || frames < 5 || width <= 0) return;
     const TRect dest = Rect(rect.Right - 1 - width, rect.Bottom - 1 - height, rect.Right - 1, rect.Bottom - 1);
-    TransparentCopy(*scratch_, dest, strip, kSkinKeyColor, Point(4 * width, 0));
+    TransparentCopy(scratch, dest, strip, kSkinKeyColor, Point(4 * width, 0));
 }
 
 void TSkinStatusBar::PaintOwnerParts(HDC dc) {

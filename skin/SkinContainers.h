@@ -7,9 +7,10 @@
 // hidden and the outline drawn over it. TSkinBox only recolours a container (panels, tool bars)
 // and joins none of its messages. TSkinBoxH gives a dialog window handled by handle the skin's
 // face behind its children and its static texts.
+//
+// The status bar is composed in the skin manager's scratch bitmap (SkinManage.h): without a
+// manager it paints nothing.
 #pragma once
-
-#include <memory>
 
 #include "framework/graphics/Bitmap.h"
 #include "skin/SkinControl.h"
@@ -24,13 +25,11 @@ public:
 
 private:
     // Frame kind 1 lowered, 2 raised, 3 none, into the scratch bitmap.
-    void DrawPanelFrame(const TRect& rect, int kind);
-    void DrawPanelText(const TRect& rect, const String& text, UINT alignment);
-    void DrawSizeGrip(const TRect& rect);
+    void DrawPanelFrame(TBitmap& scratch, const TRect& rect, int kind);
+    void DrawPanelText(TBitmap& scratch, const TRect& rect, const String& text, UINT alignment);
+    void DrawSizeGrip(TBitmap& scratch, const TRect& rect);
     // What a framework bar draws over the skin: its windowless controls, its OnDrawPanel.
     void PaintOwnerParts(HDC dc);
-
-    std::unique_ptr<TBitmap> scratch_ = std::make_unique<TBitmap>();
 };
 
 class TSkinGroupBox : public TSkinControl {

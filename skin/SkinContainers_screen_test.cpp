@@ -9,6 +9,7 @@
 #include "framework/controls/ComCtrls.h"
 #include "framework/controls/ControlsScope.h"
 #include "skin/SkinData.h"
+#include "skin/SkinManage.h"
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinTestControls.h"
 #include "testing/ControlTestSupport.h"
@@ -43,6 +44,7 @@ class SkinContainersScreen : public ::testing::Test {
 protected:
     SkinContainersScreen() {
         if (TControlsScope::Current() == nullptr) scope_.emplace();
+        CreateSkinManager();  // the status bar is composed in its scratch bitmap
         host_ = std::make_unique<TestHost>();
         skinData_ = LoadProbeSkinData();
     }

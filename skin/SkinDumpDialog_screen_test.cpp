@@ -7,6 +7,7 @@
 
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinManage.h"
 #include "skin/testing/SkinDumps.h"
 #include "skin/testing/SkinTestControls.h"
 #include "testing/ControlTestSupport.h"
@@ -24,6 +25,7 @@ TEST(SkinDumpDialog, EachChildGetsTheSkinOfItsClassAndStyle) {
     ASSERT_NE(dialog.get(), nullptr) << "the template made no dialog: error " << GetLastError();
     SendDlgItemMessageW(dialog.get(), 121, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Um"));
     ShowWindow(dialog.get(), SW_SHOW);
+    CreateSkinManager();  // the frame is composed in its scratch bitmap
     auto skinned = std::make_unique<TSkinForm>(nullptr);
     skinned->SetWindowHandle(dialog.get());
     skinned->SetWindowClassName(L"#32770");

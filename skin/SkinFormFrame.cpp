@@ -7,6 +7,7 @@
 #include "framework/graphics/Bitmap.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinManage.h"
 #include "skin/SkinPrimitives.h"
 
 namespace {
@@ -145,6 +146,8 @@ TNCObject* TSkinForm::NCObjectAt(TPoint point) const {
 // ---- painting ----
 
 void TSkinForm::PaintNonClient(HDC dc) {
+    // Without the manager's scratch bitmap (the program ends) the frame is left as it is.
+    if (SkinScratchBitmap() == nullptr) return;
     if ((skinState_ != ssRunning && skinState_ != ssRecolouring) || frameKind_ == 2 || skinData_ == nullptr) return;
     UniqueWindowDC own;
     if (dc == nullptr) {

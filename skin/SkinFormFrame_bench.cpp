@@ -12,6 +12,7 @@
 #include "framework/forms/Forms.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinManage.h"
 #include "skin/testing/SkinFixtures.h"
 
 namespace {
@@ -77,6 +78,7 @@ TFigures PaintNonClientMs(int runs) {
         RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     });
 
+    CreateSkinManager();  // the frame is composed in its scratch bitmap
     auto* skinned = new TSkinForm(form);
     skinned->SetWindowHandle(window);
     skinned->AttachForm(&skin, form);

@@ -99,7 +99,9 @@ protected:
         Start(*skinned);
         return skinned;
     }
+    // The manager is made first: the frame is composed in its scratch bitmap.
     static void Start(TSkinForm& skinned) {
+        CreateSkinManager();
         PostMessageW(skinned.WindowHandle(), CM_SKINSTART, 0, 1000);
         EXPECT_TRUE(PumpUntil([&] { return skinned.SkinState() == ssRunning; })) << "the start never ran";
         PumpMessages();

@@ -89,6 +89,11 @@ TSkinManage& CreateSkinManager() {
     return static_cast<TSkinManage&>(scope->PutService(&kManagerKey, std::make_unique<TSkinManage>()));
 }
 
+TBitmap* SkinScratchBitmap() {
+    TSkinManage* manager = SkinManager();
+    return manager == nullptr ? nullptr : &manager->ScratchBitmap();
+}
+
 void InstallSkinManager() {
     static TManagerLink link;
     SetSkinManagerLink(&link);
@@ -96,7 +101,9 @@ void InstallSkinManager() {
 
 // ---- TSkinManage ----
 
-TSkinManage::TSkinManage() : factory_(&MakeSkinForm) {}
+TSkinManage::TSkinManage() : factory_(&MakeSkinForm), scratchBitmap_(std::make_unique<TBitmap>()) {
+    scratchBitmap_->Canvas().SetStretchMode(COLORONCOLOR);
+}
 
 TSkinManage::~TSkinManage() {
     state_ = 4;

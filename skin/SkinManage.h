@@ -130,6 +130,10 @@ public:
     // How SkinWindow makes a window's object (TSkinForm by default).
     void SetWindowFactory(TSkinWindowFactory factory) { factory_ = std::move(factory); }
 
+    // Where the menu bar and the status bar compose their image before it goes to the window;
+    // one for the process, as only one is painted at a time. Stretches COLORONCOLOR.
+    TBitmap& ScratchBitmap() { return *scratchBitmap_; }
+
 private:
     void CbtHook(THookCall& call);
     void StartTimer(int interval);
@@ -155,11 +159,15 @@ private:
     int actionCode_ = 0;
     TSkinData* requestingSkinData_ = nullptr;
     TSkinWindowFactory factory_;
+    std::unique_ptr<TBitmap> scratchBitmap_;
 };
 
 // The manager of the application scope in force, or null.
 TSkinManage* SkinManager();
 // The manager, made in the application scope in force when there is none.
 TSkinManage& CreateSkinManager();
+// The manager's scratch bitmap; null without a manager (the program's end), when a skinned
+// window paints neither its frame nor its status bar.
+TBitmap* SkinScratchBitmap();
 // Fills the skin components' manager link with this manager (program and test start-up).
 void InstallSkinManager();

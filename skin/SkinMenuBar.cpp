@@ -11,6 +11,7 @@
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinFrameLayout.h"
+#include "skin/SkinManage.h"
 #include "skin/SkinPrimitives.h"
 #include "skin/SkinSupport.h"
 
@@ -32,7 +33,7 @@ int CaptionWidth(HDC dc, const String& caption) {
 void TMenuBtn::Paint() { Bar.PaintItem(*this); }
 
 TSkinMenuBar::TSkinMenuBar(TSkinForm& form)
-    : form_(form), barBitmap_(std::make_unique<TBitmap>()), scratch_(std::make_unique<TBitmap>()) {}
+    : form_(form), barBitmap_(std::make_unique<TBitmap>()) {}
 
 TSkinMenuBar::~TSkinMenuBar() { ClearItems(); }
 
@@ -134,8 +135,8 @@ void TSkinMenuBar::LayoutBar() {
     const TRect bar = Rect(form_.BorderLeftWidth(), form_.CaptionHeight(),
                            outer.right - outer.left - form_.BorderRightWidth(),
                            form_.CaptionHeight() + form_.MenuBarHeight());
-    scratch_->SetSize(1, 1);
-    TCanvas& canvas = scratch_->Canvas();
+    TBitmap measure(1, 1);
+    TCanvas& canvas = measure.Canvas();
     canvas.Font().Assign(*Screen().MenuFont());
     PlaceItems(canvas, bar);
 }
@@ -148,10 +149,11 @@ void TSkinMenuBar::PrepareFont(TCanvas& canvas, const TMenuBtn& item) const {
 
 void TSkinMenuBar::PaintBar(HDC dc, const TRect& rect) {
     TSkinData* skin = form_.SkinData();
-    if (skin == nullptr || rect.IsEmpty()) return;
+    TBitmap* scratch = SkinScratchBitmap();
+    if (skin == nullptr || scratch == nullptr || rect.IsEmpty()) return;
     const int width = rect.Width(), height = rect.Height();
-    scratch_->SetSize(width, height);
-    TCanvas& canvas = scratch_->Canvas();
+    scratch->SetSize(width, height);
+    TCanvas& canvas = scratch->Canvas();
     HDC bitmapDC = canvas.Handle();
     const TRect local = Rect(0, 0, width, height);
     const std::optional<TSkinElement>& element = skin->Description().MenuBar;

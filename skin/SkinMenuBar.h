@@ -52,7 +52,8 @@ public:
     void RefreshFromMenu();
     // The items' bounds as a paint of the window's menu strip would leave them.
     void LayoutBar();
-    // The bar into rect (frame coordinates) on dc: the background, then the items' captions.
+    // The bar into rect (frame coordinates) on dc: the background, then the items' captions,
+    // composed in the skin manager's scratch bitmap; nothing without one.
     void PaintBar(HDC dc, const TRect& rect);
     // The first item whose bounds hold point (frame coordinates) and whose caption is not empty.
     TMenuBtn* ItemAt(TPoint point) const;
@@ -81,5 +82,4 @@ private:
     HMENU nativeMenu_ = nullptr;
     TRect barRect_;
     std::unique_ptr<TBitmap> barBitmap_;  // the painted background, without captions
-    std::unique_ptr<TBitmap> scratch_;    // the bar composed before it goes to the window
 };

@@ -21,6 +21,7 @@
 #include "framework/rtl/StringUtils.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinManage.h"
 #include "skin/SkinMenuBar.h"
 #include "skin/SkinSupport.h"
 #include "skin/testing/StartSkinForm.h"
@@ -212,6 +213,45 @@ TEST_F(SkinMenuBarTest, PaintsTheBarInTheSkinsMenuColours) {
     EXPECT_EQ(CountPixels(*image, bar.Items(0).Bounds, kDisabledText, 2), 0);
     EXPECT_GT(CountPixels(*image, bar.Items(1).Bounds, kDisabledText, 2), 10) << "a disabled caption";
     EXPECT_EQ(CountPixels(*image, bar.Items(1).Bounds, kBarText, 2), 0);
+}
+
+// The bar is composed in the manager's scratch bitmap, which keeps its stretch mode through the
+// resize to the bar; without a manager (the program's end) the frame is left as it is.
+TEST_F(SkinMenuBarTest, TheFrameIsComposedInTheManagersScratchBitmapAndLeftAsItIsWithoutOne) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    ASSERT_EQ(SkinManager(), nullptr);
+    const HWND window = form.Handle();
+    auto* skinned = new TSkinForm(&form);
+    skinned->SetWindowHandle(window);
+    skinned->AttachForm(skin_.get(), &form);
+    PostMessageW(window, CM_SKINSTART, 0, 1000);
+    ASSERT_TRUE(PumpUntil([&] { return skinned->SkinState() == ssRunning; })) << "the start never ran";
+    const int width = OuterRect(window).Width();
+    const TRect strip = Rect(kLeft, kCaption, width - kRight, kCaption + GetSystemMetrics(SM_CYMENU));
+    // The title bar below its corners (the probe skin's cut them out of the window) and the bar.
+    const TRect top = Rect(0, 4, width, strip.Bottom);
+    const auto paintFrame = [window] {
+        RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        PumpMessages();
+    };
+    {
+        const UniqueWindowDC dc = WindowDC(window);
+        const RECT r{top.Left, top.Top, top.Right, top.Bottom};
+        FillRect(dc.get(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    paintFrame();
+    EXPECT_EQ(CountPixels(*WindowImage(window), top, clBlack, 2), top.Width() * top.Height())
+        << "the frame was painted without a manager";
+
+    TBitmap& scratch = CreateSkinManager().ScratchBitmap();
+    paintFrame();
+    EXPECT_EQ(CountPixels(*WindowImage(window), Rect(kLeft, kCaption, kLeft + 6, strip.Bottom), kMenubar, 2),
+              6 * strip.Height())
+        << "the bar before its first item";
+    EXPECT_EQ(scratch.Width(), strip.Width());
+    EXPECT_EQ(scratch.Height(), strip.Height());
+    EXPECT_EQ(GetStretchBltMode(scratch.Canvas().Handle()), COLORONCOLOR);
 }
 
 TEST_F(SkinMenuBarTest, AHotItemIsFramedAndLeavesNoFrameBehind) {

@@ -43,6 +43,12 @@ void TCanvas::SetHandle(HDC dc) {
     handle_ = dc;
     state_ = dc ? unsigned{HandleValid} : 0u;
     if (dc) MoveToEx(dc, penPos_.X, penPos_.Y, nullptr);
+    if (dc && stretchMode_ != 0) SetStretchBltMode(dc, stretchMode_);
+}
+
+void TCanvas::SetStretchMode(int mode) {
+    stretchMode_ = mode;
+    if (handle_ && mode != 0) SetStretchBltMode(handle_, mode);
 }
 
 void TCanvas::RequireState(unsigned state) {

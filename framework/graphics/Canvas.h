@@ -34,6 +34,10 @@ public:
     void SetPenPos(TPoint pos) { MoveTo(pos.X, pos.Y); }
     int CopyMode() const { return copyMode_; }  // raster operation for CopyRect and Draw
     void SetCopyMode(int rop) { copyMode_ = rop; }
+    // How StretchBlt shrinks into the canvas (COLORONCOLOR and so on); 0 leaves each DC's own.
+    // Kept across DCs: a bitmap's canvas gets a new one whenever the bitmap is resized.
+    int StretchMode() const { return stretchMode_; }
+    void SetStretchMode(int mode);
 
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
@@ -97,6 +101,7 @@ private:
     TBrush brush_;
     TPoint penPos_;
     int copyMode_ = SRCCOPY;
+    int stretchMode_ = 0;
     TCriticalSection lock_;
     int lockCount_ = 0;
 };

@@ -5,11 +5,14 @@
 
 #include "framework/forms/Form.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinManage.h"
 #include "skin/SkinMessages.h"
 #include "testing/ControlTestSupport.h"
 
 // Attaches a skinned-window object to the shown form, posts the start and lets the start run.
+// The manager is made first: the frame is composed in its scratch bitmap.
 inline TSkinForm* StartSkinForm(TCustomForm& form, TSkinData* skinData) {
+    CreateSkinManager();
     auto* skinned = new TSkinForm(&form);
     skinned->SetWindowHandle(form.Handle());
     skinned->AttachForm(skinData, &form);
