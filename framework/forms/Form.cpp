@@ -374,7 +374,9 @@ namespace {
 // Holds a shown top-level form's drawing off while it lasts, then has the whole form repainted.
 class TRedrawHeldOff {
 public:
-    explicit TRedrawHeldOff(TCustomForm& form) {
+    TRedrawHeldOff(TCustomForm& form, bool sizeMoving) {
+        // While the user drags the frame, a repaint of the whole form at every step would flicker.
+        if (sizeMoving) return;
         HWND h = form.HandleIfAllocated();
         if (h == nullptr || form.Parent() != nullptr || !IsWindowVisible(h) || GetWindow(h, GW_CHILD) == nullptr) return;
         window_ = h;
@@ -672,10 +674,14 @@ void TCustomForm::WndProc(TMessage& message) {
         ActivateFocus();
         return;
     case WM_CLOSE: Close(); return;
+    case WM_ENTERSIZEMOVE:
+    case WM_EXITSIZEMOVE:
+        sizeMoving_ = message.Msg == WM_ENTERSIZEMOVE;
+        break;
     case WM_SIZE: {
         // The children are moved one by one, and each visible one has its frame repainted as it
         // moves: held off, the form repaints once, with every child in its place.
-        TRedrawHeldOff heldOff(*this);
+        TRedrawHeldOff heldOff(*this, sizeMoving_);
         TCustomControl::WndProc(message);
         UpdateScrollRange();
         return;

@@ -154,6 +154,7 @@ private:
     bool active_ = false;
     bool showPending_ = false;
     bool placed_ = false;
+    bool sizeMoving_ = false;        // the user drags the frame (between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE)
     bool released_ = false;          // CM_RELEASE handled; freed after its dispatch
     bool* destroyedFlag_ = nullptr;  // set by a running ShowModal
     void* modalLevel_ = nullptr;

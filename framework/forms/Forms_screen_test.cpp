@@ -589,6 +589,38 @@ TEST(Forms, AutoScrollShowsScrollBarsForControlsOutsideTheClientArea) {
     EXPECT_GE(distant->Top() + distant->Height(), 0);
 }
 
+// A shown form laid out for a new size by the program repaints as a whole once its children are
+// in place, the ones that did not move included; while the user drags its frame it leaves those
+// alone, as a repaint of everything at every step would flicker.
+TEST(Forms, AResizeRepaintsTheWholeFormOnceExceptWhileTheUserDragsTheFrame) {
+    TLocal<TForm> form(nullptr);
+    form.SetBounds(50, 50, 300, 200);
+    auto* fixed = new TTestPanel(&form);
+    fixed->SetParent(&form);
+    auto* follower = new TTestPanel(&form);
+    follower->SetParent(&form);
+    follower->SetAlign(alRight);
+    form.Show();
+    const auto settled = [&] {
+        PumpMessages();
+        return GetUpdateRect(fixed->Handle(), nullptr, FALSE) == FALSE;
+    };
+    ASSERT_TRUE(PumpUntil(settled));
+
+    const int right = follower->Left();
+    form.SetWidth(form.Width() + 40);
+    EXPECT_EQ(follower->Left(), right + 40);
+    EXPECT_NE(GetUpdateRect(fixed->Handle(), nullptr, FALSE), FALSE) << "the form repaints as a whole";
+    ASSERT_TRUE(PumpUntil(settled));
+
+    SendMessageW(form.Handle(), WM_ENTERSIZEMOVE, 0, 0);
+    form.SetWidth(form.Width() + 40);
+    EXPECT_EQ(follower->Left(), right + 80);
+    EXPECT_EQ(GetUpdateRect(fixed->Handle(), nullptr, FALSE), FALSE) << "a child that did not move is left as it is";
+    SendMessageW(form.Handle(), WM_EXITSIZEMOVE, 0, 0);
+    PumpMessages();
+}
+
 TEST(Forms, ApplicationRunEndsWhenTheMainFormCloses) {
     TTestForm1* main = nullptr;
     Application().CreateForm(main);
