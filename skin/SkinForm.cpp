@@ -338,7 +338,11 @@ void TSkinForm::Unskin() {
         SetPopupMenusOwnerDraw(form_, false);
     }
     HWND window = window_;
-    if (skinState_ != ssDestroying && !isChild_) {
+    if (skinState_ != ssDestroying && !isChild_ && IsZoomed(window)) {
+        // The system chose the maximised size (the start kept it): it fits the own frame again.
+        SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER);
+    } else if (skinState_ != ssDestroying && !isChild_) {
         RECT outer, client;
         GetWindowRect(window, &outer);
         GetClientRect(window, &client);

@@ -177,6 +177,31 @@ TEST_F(SkinnedWindow, KeepsItsClientInsideTheSkinsFrameAndGivesTheOwnFrameBack) 
     }
 }
 
+// A maximised window keeps the maximised place through the skin and after it: the unskin takes
+// no frame difference off a size the system chose.
+TEST_F(SkinnedWindow, AMaximisedWindowFillsTheSameRectangleAfterTheUnskin) {
+    for (const bool withMenu : {false, true}) {
+        SCOPED_TRACE(withMenu ? "with a menu" : "without a menu");
+        TLocal<TForm> form(nullptr);
+        Prepare(form, withMenu);
+        const HWND window = form.Handle();
+        ShowWindow(window, SW_MAXIMIZE);
+        PumpMessages();
+        ASSERT_TRUE(IsZoomed(window));
+        const TRect maximised = OuterRect(window);
+        const TRect client = ClientRectOf(window);
+
+        TSkinForm* skinned = SkinForm(form);
+        EXPECT_EQ(OuterRect(window), maximised) << "skinned";
+        skinned->Unskin();
+        delete skinned;
+        PumpMessages();
+        EXPECT_TRUE(IsZoomed(window));
+        EXPECT_EQ(OuterRect(window), maximised);
+        EXPECT_EQ(ClientRectOf(window), client);
+    }
+}
+
 // Whether the own title bar, in the middle of its empty caption, shows the active colours.
 bool CaptionLooksActive(HWND window) {
     RECT outer, client;
