@@ -338,7 +338,11 @@ void TSkinForm::Unskin() {
         SetPopupMenusOwnerDraw(form_, false);
     }
     HWND window = window_;
-    if (skinState_ != ssDestroying && !isChild_) {
+    if (skinState_ != ssDestroying && !isChild_ && IsZoomed(window)) {
+        // The system chose the maximised size (the start kept it): it fits the own frame again.
+        SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER);
+    } else if (skinState_ != ssDestroying && !isChild_) {
         RECT outer, client;
         GetWindowRect(window, &outer);
         GetClientRect(window, &client);
@@ -351,6 +355,9 @@ void TSkinForm::Unskin() {
     SetWindowRgn(window, nullptr, TRUE);
     ownsRegion_ = false;
     if (skinState_ == ssDestroying) return;
+    // The controls paint as their own again, those of a window that clips its children (whose
+    // own invalidation leaves them out) included.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     // The default procedure saw none of the activations while skinned and would paint the own
     // caption as it last knew it: it learns the window's state now.
     if (!isChild_) SendMessageW(window, WM_NCACTIVATE, GetActiveWindow() == window ? TRUE : FALSE, 0);

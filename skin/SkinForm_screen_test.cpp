@@ -177,6 +177,31 @@ TEST_F(SkinnedWindow, KeepsItsClientInsideTheSkinsFrameAndGivesTheOwnFrameBack) 
     }
 }
 
+// A maximised window keeps the maximised place through the skin and after it: the unskin takes
+// no frame difference off a size the system chose.
+TEST_F(SkinnedWindow, AMaximisedWindowFillsTheSameRectangleAfterTheUnskin) {
+    for (const bool withMenu : {false, true}) {
+        SCOPED_TRACE(withMenu ? "with a menu" : "without a menu");
+        TLocal<TForm> form(nullptr);
+        Prepare(form, withMenu);
+        const HWND window = form.Handle();
+        ShowWindow(window, SW_MAXIMIZE);
+        PumpMessages();
+        ASSERT_TRUE(IsZoomed(window));
+        const TRect maximised = OuterRect(window);
+        const TRect client = ClientRectOf(window);
+
+        TSkinForm* skinned = SkinForm(form);
+        EXPECT_EQ(OuterRect(window), maximised) << "skinned";
+        skinned->Unskin();
+        delete skinned;
+        PumpMessages();
+        EXPECT_TRUE(IsZoomed(window));
+        EXPECT_EQ(OuterRect(window), maximised);
+        EXPECT_EQ(ClientRectOf(window), client);
+    }
+}
+
 // Whether the own title bar, in the middle of its empty caption, shows the active colours.
 bool CaptionLooksActive(HWND window) {
     RECT outer, client;
@@ -501,7 +526,7 @@ TEST_F(SkinnedWindow, TakesANewTitleWithoutANativeCaption) {
 INT_PTR CALLBACK QuietDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 // An in-memory dialog template: one button, a long caption.
-std::vector<WORD> DialogTemplate(const wchar_t* caption) {
+std::vector<WORD> DialogTemplate(const wchar_t* caption, DWORD extraStyle = 0) {
     std::vector<WORD> t;
     auto dword = [&t](DWORD v) {
         t.push_back(LOWORD(v));
@@ -511,7 +536,7 @@ std::vector<WORD> DialogTemplate(const wchar_t* caption) {
         for (; *s != 0; ++s) t.push_back(static_cast<WORD>(*s));
         t.push_back(0);
     };
-    dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE);  // style
+    dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE | extraStyle);  // style
     dword(0);                                                                // extended style
     t.push_back(1);                                                          // one control
     for (WORD v : {WORD{10}, WORD{10}, WORD{90}, WORD{40}}) t.push_back(v);  // x, y, cx, cy
@@ -563,6 +588,34 @@ TEST_F(SkinnedWindow, ADialogWidensForItsCaptionAndItsControlsShift) {
                            reinterpret_cast<LPARAM>(button)),
               reinterpret_cast<LRESULT>(skin_->FaceBrush()));
     EXPECT_EQ(GetBkMode(dc.get()), TRANSPARENT);
+}
+
+// A dialog that clips its children (the system's file dialogs do) has them painted anew at the
+// unskin: none keeps what its skin painted.
+TEST_F(SkinnedWindow, ADialogsControlsPaintAsTheirOwnAfterTheUnskin) {
+    const std::vector<WORD> layout = DialogTemplate(L"Abrir", WS_CLIPCHILDREN);
+    UniqueWindow dialog(CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                                   reinterpret_cast<const DLGTEMPLATE*>(layout.data()), nullptr,
+                                                   QuietDialogProc, 0));
+    ASSERT_NE(dialog.get(), nullptr);
+    const HWND button = GetDlgItem(dialog.get(), IDOK);
+    auto differing = [](TBitmap& a, TBitmap& b) {
+        int count = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x) count += DibPixel(a, x, y) != DibPixel(b, x, y);
+        return count;
+    };
+    auto skinned = SkinWindow(dialog.get());
+    PumpMessages();
+    const std::unique_ptr<TBitmap> skinLook = WindowImage(button);
+    skinned->Unskin();
+    skinned.reset();
+    PumpMessages();
+    const std::unique_ptr<TBitmap> left = WindowImage(button);
+    RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    const std::unique_ptr<TBitmap> own = WindowImage(button);
+    ASSERT_GT(differing(*skinLook, *own), 0) << "the skin did not paint the button";
+    EXPECT_EQ(differing(*left, *own), 0) << "pixels the skin left behind";
 }
 
 // ---- the form procedure ----
