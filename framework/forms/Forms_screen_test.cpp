@@ -537,13 +537,23 @@ TEST(Forms, HintOfTheControlUnderTheMouseShowsInTheReplaceableHintWindow) {
     TLocal<TTestForm1> form(nullptr);
     form.Edit1->SetHint(L"Digite o seu nome completo|longo");
     form.Edit1->SetShowHint(true);
-    form.Show();
-    TPoint over = form.Edit1->ClientToScreen(Point(3, 3));
-    SetCursorPos(over.X, over.Y);  // the real pointer rests on the field
+    // The real pointer rests where the field will be before the form shows: a pointer moved only
+    // afterwards would bring the window a late move over the form, away from the field, that
+    // takes the hint down again. And the form is active before the pointer is used, as the
+    // application's activation takes a hint down too.
+    form.SetPosition(poDesigned);  // where it is now, so that the field's place is known before it shows
+    form.HandleNeeded();
+    form.Edit1->HandleNeeded();
+    const TPoint over = form.Edit1->ClientToScreen(Point(3, 3));
+    SetCursorPos(over.X, over.Y);
     EXPECT_TRUE(PumpUntil([&] {
         POINT at;
         return GetCursorPos(&at) && at.x == over.X && at.y == over.Y;
     })) << "the pointer did not reach the field";
+    form.Show();
+    EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle() && form.Active(); }))
+        << "the form did not become active";
+    PumpMessages();
     SendMessageW(form.Edit1->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
     PumpUntil([&] { return !window->shown.empty(); });
     ASSERT_EQ(window->shown, std::vector<String>{L"Digite o seu nome completo"});
