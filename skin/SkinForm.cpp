@@ -338,26 +338,25 @@ void TSkinForm::Unskin() {
         SetPopupMenusOwnerDraw(form_, false);
     }
     HWND window = window_;
-    if (skinState_ != ssDestroying && !isChild_ && IsZoomed(window)) {
-        // The system chose the maximised size (the start kept it): it fits the own frame again.
-        SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER);
-    } else if (skinState_ != ssDestroying && !isChild_) {
-        RECT outer, client;
-        GetWindowRect(window, &outer);
-        GetClientRect(window, &client);
-        const int width = outer.right - outer.left - borderLeftWidth_ - borderRightWidth_ + nativeFrameWidth_;
-        const int height =
-            outer.bottom - outer.top - captionHeight_ - borderBottomHeight_ - menuBarHeight_ + nativeFrameHeight_;
-        SetWindowPos(window, nullptr, outer.left, outer.top, width, height,
-                     SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER);
+    if (skinState_ != ssDestroying && !isChild_) {
+        if (IsZoomed(window)) {
+            // The system chose the maximised size (the start kept it): it fits the own frame again.
+            SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                         SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER);
+        } else {
+            RECT outer;
+            GetWindowRect(window, &outer);
+            const int width = outer.right - outer.left - borderLeftWidth_ - borderRightWidth_ + nativeFrameWidth_;
+            const int height =
+                outer.bottom - outer.top - captionHeight_ - borderBottomHeight_ - menuBarHeight_ + nativeFrameHeight_;
+            SetWindowPos(window, nullptr, outer.left, outer.top, width, height,
+                         SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER);
+        }
     }
     SetWindowRgn(window, nullptr, TRUE);
     ownsRegion_ = false;
     if (skinState_ == ssDestroying) return;
-    // The controls paint as their own again, those of a window that clips its children (whose
-    // own invalidation leaves them out) included.
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    RepaintUnskinned();
     // The default procedure saw none of the activations while skinned and would paint the own
     // caption as it last knew it: it learns the window's state now.
     if (!isChild_) SendMessageW(window, WM_NCACTIVATE, GetActiveWindow() == window ? TRUE : FALSE, 0);
@@ -392,7 +391,14 @@ void TSkinForm::UnskinControlsOnly() {
     RestoreFormColours();
     formLink_.reset();
     windowSubclass_.reset();
-    if (form_ != nullptr && skinState_ != ssDestroying) form_->Invalidate();
+    if (skinState_ != ssDestroying) RepaintUnskinned();
+}
+
+// The controls paint as their own again, those of a window that clips its children (whose own
+// invalidation leaves them out) included.
+void TSkinForm::RepaintUnskinned() {
+    if (window_ != nullptr && IsWindow(window_))
+        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // ---- control skins ----

@@ -93,6 +93,7 @@ public:
     void Unskin();
     void Unhook();
     void UnskinControlsOnly();
+    void RepaintUnskinned();
     // Frees this object once no window procedure runs any more (the object must have an owner
     // that will not free it first, or none).
     void ReleaseAfterDispatch();

@@ -591,31 +591,37 @@ TEST_F(SkinnedWindow, ADialogWidensForItsCaptionAndItsControlsShift) {
 }
 
 // A dialog that clips its children (the system's file dialogs do) has them painted anew at the
-// unskin: none keeps what its skin painted.
+// unskin, its frame skinned or not: none keeps what its skin painted.
 TEST_F(SkinnedWindow, ADialogsControlsPaintAsTheirOwnAfterTheUnskin) {
-    const std::vector<WORD> layout = DialogTemplate(L"Abrir", WS_CLIPCHILDREN);
-    UniqueWindow dialog(CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
-                                                   reinterpret_cast<const DLGTEMPLATE*>(layout.data()), nullptr,
-                                                   QuietDialogProc, 0));
-    ASSERT_NE(dialog.get(), nullptr);
-    const HWND button = GetDlgItem(dialog.get(), IDOK);
     auto differing = [](TBitmap& a, TBitmap& b) {
         int count = 0;
         for (int y = 0; y < a.Height(); ++y)
             for (int x = 0; x < a.Width(); ++x) count += DibPixel(a, x, y) != DibPixel(b, x, y);
         return count;
     };
-    auto skinned = SkinWindow(dialog.get());
-    PumpMessages();
-    const std::unique_ptr<TBitmap> skinLook = WindowImage(button);
-    skinned->Unskin();
-    skinned.reset();
-    PumpMessages();
-    const std::unique_ptr<TBitmap> left = WindowImage(button);
-    RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-    const std::unique_ptr<TBitmap> own = WindowImage(button);
-    ASSERT_GT(differing(*skinLook, *own), 0) << "the skin did not paint the button";
-    EXPECT_EQ(differing(*left, *own), 0) << "pixels the skin left behind";
+    for (const bool frameSkinned : {true, false}) {
+        SCOPED_TRACE(frameSkinned ? "frame skinned" : "controls only");
+        TSkinControlTypes switches = kDefaultSkinControls;
+        if (!frameSkinned) switches.Exclude(xcMainMenu);
+        skin_->SetSkinControls(switches);
+        const std::vector<WORD> layout = DialogTemplate(L"Abrir", WS_CLIPCHILDREN);
+        UniqueWindow dialog(CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                                       reinterpret_cast<const DLGTEMPLATE*>(layout.data()), nullptr,
+                                                       QuietDialogProc, 0));
+        ASSERT_NE(dialog.get(), nullptr);
+        const HWND button = GetDlgItem(dialog.get(), IDOK);
+        auto skinned = SkinWindow(dialog.get());
+        PumpMessages();
+        const std::unique_ptr<TBitmap> skinLook = WindowImage(button);
+        skinned->Unskin();
+        skinned.reset();
+        PumpMessages();
+        const std::unique_ptr<TBitmap> left = WindowImage(button);
+        RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        const std::unique_ptr<TBitmap> own = WindowImage(button);
+        ASSERT_GT(differing(*skinLook, *own), 0) << "the skin did not paint the button";
+        EXPECT_EQ(differing(*left, *own), 0) << "pixels the skin left behind";
+    }
 }
 
 // ---- the form procedure ----
