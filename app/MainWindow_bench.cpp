@@ -21,11 +21,11 @@
 #include "app/AppRegistration.h"
 #include "app/MainForm.h"
 #include "framework/controls/ComCtrls.h"
-#include "framework/controls/Hooks.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/UiThread.h"
 #include "framework/forms/ApplicationScope.h"
 #include "framework/rtl/WinApi.h"
+#include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinManage.h"
 #include "skin/SkinMessages.h"
@@ -207,8 +207,38 @@ void MakeAllHandles(TComponent& owner) {
         if (auto* control = dynamic_cast<TWinControl*>(owner.Components(i))) control->HandleNeeded();
 }
 
+BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+// Windows are counted rather than watched by a hook: under Wine every hooked message costs a trip
+// to the server, which would double the time of the window creations being measured.
+int DescendantCount(HWND window) {
+    int count = 0;
+    EnumChildWindows(window, CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Takes the time at which the skin's start is over: the skin data's OnAfterSkinForm comes right
+// after CM_SKINDONE has been sent.
+class TSkinDoneWatch : public TObject {
+public:
+    TSkinDoneWatch(TComponent& form, HWND& window) : window_(window) {
+        if (auto* data = dynamic_cast<TSkinData*>(form.FindComponent(L"SkinData1")))
+            data->OnAfterSkinForm = TOnSkinForm(this, &TSkinDoneWatch::AfterSkinForm);
+    }
+    Clock::time_point Done{};
+
+private:
+    void AfterSkinForm(TObject*, HWND window, const String&) {
+        if (window == window_) Done = Clock::now();
+    }
+    HWND& window_;
+};
+
 // A fresh main window each round, its skin's start timed: the start message is taken from the
-// queue here, CM_SKINDONE is seen by a hook on the messages sent.
+// queue here.
 TStartFigures MeasureStart(int rounds) {
     std::vector<double> toDone, handled, toIdle, floor, floorHandles;
     int made = 0, floorMade = 0, skins = 0;
@@ -221,30 +251,20 @@ TStartFigures MeasureStart(int rounds) {
             form->Show();
             Pump();
             floor.push_back(Ms(start, Clock::now()));
-            floorMade = 0;
-            THookSubscription creations(hkCbt, form.get(), [&](THookCall& call) {
-                if (call.Code == HCBT_CREATEWND) ++floorMade;
-            });
+            const int before = DescendantCount(form->Handle());
             const Clock::time_point handles = Clock::now();
             MakeAllHandles(*form);
             floorHandles.push_back(Ms(handles, Clock::now()));
-            creations.Remove();
+            floorMade = DescendantCount(form->Handle()) - before;
         }
         TApplicationScope scope;
         auto form = std::make_unique<TForm1>(nullptr);
         HWND window = nullptr;
-        Clock::time_point done{};
-        THookSubscription watch(hkCallWndProc, form.get(), [&](THookCall& call) {
-            const auto* sent = reinterpret_cast<const CWPSTRUCT*>(call.LParam);
-            if (call.Code == HC_ACTION && sent->message == CM_SKINDONE && sent->hwnd == window) done = Clock::now();
-        });
+        TSkinDoneWatch watch(*form, window);
         form->Show();
         window = form->Handle();
         Clock::time_point started{}, returned{};
-        made = 0;
-        THookSubscription creations(hkCbt, form.get(), [&](THookCall& call) {
-            if (call.Code == HCBT_CREATEWND && started != Clock::time_point{} && returned == Clock::time_point{}) ++made;
-        });
+        int before = 0;
         const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
         MSG msg;
         while (started == Clock::time_point{} && Clock::now() < end) {
@@ -253,23 +273,25 @@ TStartFigures MeasureStart(int rounds) {
                 continue;
             }
             const bool isStart = msg.message == CM_SKINSTART && msg.hwnd == window;
-            if (isStart) started = Clock::now();
+            if (isStart) {
+                before = DescendantCount(window);
+                started = Clock::now();
+            }
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
             if (isStart) returned = Clock::now();
         }
-        if (started == Clock::time_point{} || done == Clock::time_point{}) {
+        if (started == Clock::time_point{} || watch.Done == Clock::time_point{}) {
             std::printf("FAILED: the main window's skin did not start and finish (round %d)\n", r + 1);
             std::exit(1);
         }
+        made = DescendantCount(window) - before;
         Pump();
         const Clock::time_point idle = Clock::now();
         if (const TSkinForm* skin = SkinOf(window)) skins = static_cast<int>(skin->ControlSkins().size());
-        toDone.push_back(Ms(started, done));
+        toDone.push_back(Ms(started, watch.Done));
         handled.push_back(Ms(started, returned));
         toIdle.push_back(Ms(started, idle));
-        watch.Remove();
-        creations.Remove();
     }
     return {Median(toDone), Median(handled), Median(toIdle), Median(floor), made, skins, Median(floorHandles), floorMade};
 }
@@ -317,7 +339,7 @@ int main(int argc, char** argv) {
                 "target < 50 ms",
                 start.ToDone, start.Handled, start.ToIdle, start.FloorShown);
     Verdict(start.ToDone, 50);
-    std::printf("  of it: %d windows created and %d control skins made while the start message was handled; "
+    std::printf("  of it: %d child windows created and %d control skins made while the start message was handled; "
                 "floor: the unskinned window's controls all given their windows (%d created) %.2f ms\n",
                 start.WindowsMade, start.ControlSkins, start.FloorWindowsMade, start.FloorHandles);
     std::printf("State box's 26-item drop list: CB_SHOWDROPDOWN to the list painted%s: %.2f ms; floor %.2f ms; "
