@@ -30,6 +30,7 @@
 #include "skin/SkinManage.h"
 #include "skin/SkinMessages.h"
 #include "testing/BenchTiming.h"
+#include "testing/Foreground.h"
 
 #include <commctrl.h>
 
@@ -83,7 +84,7 @@ std::unique_ptr<TForm1> ShowMainWindow(bool skinned) {
     auto form = std::make_unique<TForm1>(nullptr);
     if (!skinned) form->SetTag(kUnskinnedFormTag);
     form->Show();
-    SetForegroundWindow(form->Handle());
+    testing_support::BringToFront(form->Handle());
     const HWND window = form->Handle();
     const bool ready = PumpUntil([&] {
         if (GetActiveWindow() != window) return false;

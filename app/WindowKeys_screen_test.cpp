@@ -22,6 +22,7 @@
 #include "framework/rtl/StringUtils.h"
 #include "testing/ControlTestSupport.h"
 #include "testing/KeyInput.h"
+#include "testing/Foreground.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void ExpectAnswer(TCustomForm& form, const wchar_t* className, const TAnswerRow&
     SCOPED_TRACE(row.Name);
     form.SetModalResult(mrNone);
     TWindowWatcher watcher(className, [&](HWND window) {
-        SetForegroundWindow(window);
+        EXPECT_TRUE(testing_support::BringToFrontFromWatcher(window)) << "keys typed now would reach no window of it";
         for (const TKeyStroke& key : row.Keys) PressKey(key.Key, key.Shift);
     });
     EXPECT_EQ(form.ShowModal(), row.Result);
@@ -87,8 +88,7 @@ TTabWalk WalkTabOrder(TCustomForm& form, const wchar_t* className, int steps) {
     HWND start = nullptr;
     {
         TWindowWatcher watcher(className, [&](HWND window) {
-            SetForegroundWindow(window);
-            WaitOnWatcher([&] { return ThreadFocus(uiThread) != nullptr; });
+            EXPECT_TRUE(testing_support::BringToFrontFromWatcher(window)) << "keys typed now would reach no window of it";
             start = ThreadFocus(uiThread);
             forward = WalkFocus(uiThread, {VK_TAB}, steps);
             backward = WalkFocus(uiThread, {VK_TAB, TShiftState{ssShift}}, steps);
@@ -211,8 +211,8 @@ protected:
     void SetUp() override {
         WindowKeys::SetUp();
         Form1->Show();
-        SetForegroundWindow(Form1->Handle());
-        ASSERT_TRUE(PumpAppUntil([&] { return GetActiveWindow() == Form1->Handle(); }));
+        testing_support::BringToFront(Form1->Handle());
+        ASSERT_TRUE(PumpAppUntil([&] { return testing_support::InFrontWithFocus(Form1->Handle()); }));
     }
     static void ProcessApplicationMessages() { Application().ProcessMessages(); }
     static bool PumpAppUntil(const std::function<bool()>& done) {

@@ -14,6 +14,7 @@
 #include "skin/SkinForm.h"
 #include "skin/SkinManage.h"
 #include "skin/testing/SkinFixtures.h"
+#include "testing/Foreground.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TFigures PaintNonClientMs(int runs) {
     form->SetClientWidth(506);
     form->SetClientHeight(431);
     form->Show();
-    SetForegroundWindow(form->Handle());
+    testing_support::BringToFront(form->Handle());
     Pump();
     const HWND window = form->Handle();
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadIconW(nullptr, IDI_APPLICATION)));

@@ -21,6 +21,7 @@
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinFixtures.h"
 #include "testing/ControlTestSupport.h"
+#include "testing/Foreground.h"
 
 static void PrintTo(const TRect& r, std::ostream* out) {
     *out << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
@@ -88,8 +89,8 @@ protected:
         form.SetClientWidth(300);
         form.SetClientHeight(200);
         form.Show();
-        SetForegroundWindow(form.Handle());
-        PumpMessages();
+        testing_support::BringToFront(form.Handle());
+        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle(); })) << "the window did not come to the front";
     }
 
     TSkinForm* SkinForm(TCustomForm& form) { return StartSkinForm(form, skin_.get()); }
@@ -106,7 +107,7 @@ protected:
         (void)atom;
         UniqueWindow window(CreateWindowExW(0, L"SkinFrameOtherWindow", L"outra", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                             800, 600, 200, 120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
-        SetForegroundWindow(window.get());
+        testing_support::BringToFront(window.get());
         return window;
     }
 

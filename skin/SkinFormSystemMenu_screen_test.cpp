@@ -19,6 +19,7 @@
 #include "skin/testing/StartSkinForm.h"
 #include "skin/testing/ProbeSkin.h"
 #include "testing/ControlTestSupport.h"
+#include "testing/Foreground.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ protected:
         form.SetBounds(80, 80, 360, 240);
         form.SetWindowState(state);
         form.Show();
-        SetForegroundWindow(form.Handle());
-        PumpMessages();
+        testing_support::BringToFront(form.Handle());
+        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle(); })) << "the window did not come to the front";
     }
 
     TSkinForm* SkinForm(TCustomForm& form) { return StartSkinForm(form, skin_.get()); }

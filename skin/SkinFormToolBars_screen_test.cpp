@@ -13,6 +13,7 @@
 #include "skin/testing/StartSkinForm.h"
 #include "skin/testing/ProbeSkin.h"
 #include "testing/ControlTestSupport.h"
+#include "testing/Foreground.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ TEST_F(SkinToolBarTest, ButtonsShowTheSkinsFaceByStateAndTheBarItsGradientOnlyWh
     TToolButton* disabled = add(tbsButton);
     TToolButton* down = add(tbsCheck);
     form.Show();
-    SetForegroundWindow(form.Handle());
-    PumpMessages();
+    testing_support::BringToFront(form.Handle());
+    EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle(); })) << "the window did not come to the front";
     TSkinForm* skinned = SkinForm(form);
     EXPECT_TRUE(bar->Flat());
     EXPECT_EQ(bar->OnCustomDraw, TTBCustomDrawEvent(skinned, &TSkinForm::ToolBarCustomDraw));

@@ -21,6 +21,7 @@
 #include "skin/SkinSupport.h"
 #include "skin/testing/ProbeSkin.h"
 #include "testing/ControlTestSupport.h"
+#include "testing/Foreground.h"
 
 // Failure messages show rectangles as numbers.
 static void PrintTo(const TRect& r, std::ostream* out) {
@@ -121,8 +122,8 @@ protected:
             form.SetMenu(menu);
         }
         form.Show();
-        SetForegroundWindow(form.Handle());
-        PumpMessages();
+        testing_support::BringToFront(form.Handle());
+        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle(); })) << "the window did not come to the front";
     }
 
     std::unique_ptr<TSkinData> skin_;

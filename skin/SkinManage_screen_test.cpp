@@ -22,6 +22,7 @@
 #include "skin/SkinPopMenu.h"
 #include "skin/testing/ProbeSkin.h"
 #include "testing/ControlTestSupport.h"
+#include "testing/Foreground.h"
 
 #include <commdlg.h>  // after windows.h
 
@@ -327,7 +328,7 @@ TEST_F(SkinManage, SystemDialogsAreSkinnedWhenActivated) {
     const UniqueWindow window(
         CreateDialogIndirectW(GetModuleHandleW(nullptr), dialog, nullptr, &EmptyDialogProc));
     ASSERT_NE(window.get(), nullptr);
-    SetForegroundWindow(window.get());
+    testing_support::BringToFront(window.get());
     EXPECT_TRUE(PumpUntil([&] { return manager_->FindSkinForm(window.get()) != nullptr; }))
         << DescribeWindow(window.get()) << " was not skinned";
     EXPECT_EQ(Query(window.get()), 1);
@@ -351,7 +352,7 @@ TEST_F(SkinManage, ADialogsChildrenAreSkinnedAtTheStartAndASizeGripMadeLaterAsIt
                                nullptr);
     };
     const HWND check = child(L"BUTTON", BS_AUTOCHECKBOX, 1);
-    SetForegroundWindow(window.get());
+    testing_support::BringToFront(window.get());
     ASSERT_TRUE(PumpUntil([&] { return Running(window.get()); })) << DescribeWindow(window.get()) << " was not skinned";
     auto& skinned = dynamic_cast<TSkinForm&>(manager_->FindSkinForm(window.get())->Object());
     const auto skinClassOf = [&](HWND control) {
@@ -379,7 +380,7 @@ TEST_F(SkinManage, SkinAllBeforeTheFirstActivationOnlySwitchesOnAndTheFormIsSkin
 
     TForm* form = NewForm();
     form->Show();
-    SetForegroundWindow(form->Handle());
+    testing_support::BringToFront(form->Handle());
     EXPECT_TRUE(PumpUntil([&] { return manager_->FindSkinForm(form->Handle()) != nullptr; }))
         << "the form was not skinned when activated";
     EXPECT_EQ(manager_->State(), 1);
@@ -451,8 +452,8 @@ TEST_F(SkinManage, APopupMenuWindowIsSkinnedByItsKindsSwitchAndMenuKindEndsWithT
     StartSkinning();
     TForm* form = NewForm();
     form->Show();
-    SetForegroundWindow(form->Handle());
-    PumpMessages();
+    testing_support::BringToFront(form->Handle());
+    EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form->Handle(); })) << "the window did not come to the front";
     const UniqueMenu menu(CreatePopupMenu());
     AppendMenuW(menu.get(), MF_STRING, 1, L"Abrir");
     AppendMenuW(menu.get(), MF_STRING, 2, L"Salvar");

@@ -28,6 +28,7 @@
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinFixtures.h"
 #include "testing/ControlTestSupport.h"
+#include "testing/Foreground.h"
 
 static void PrintTo(const TRect& r, std::ostream* out) {
     *out << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
@@ -104,8 +105,8 @@ protected:
         // only later, and a popup then open would follow it to the item below it.
         SetCursorPos(0, 0);
         form.Show();
-        SetForegroundWindow(form.Handle());
-        PumpMessages();
+        testing_support::BringToFront(form.Handle());
+        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle(); })) << "the window did not come to the front";
     }
 
     TSkinForm* SkinForm(TCustomForm& form) { return StartSkinForm(form, skin_.get()); }

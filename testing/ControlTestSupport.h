@@ -22,6 +22,7 @@
 #include "framework/controls/ExtCtrls.h"
 #include "framework/graphics/GdiHandles.h"
 #include "testing/TestPixels.h"
+#include "testing/Foreground.h"
 
 // A top-level window that holds controls (what a form is, without the forms layer).
 class TTestRoot : public TCustomControl {
@@ -204,8 +205,8 @@ public:
         root_->SetParentWindow(window_.get());
         root_->SetBounds(0, 0, width, height);
         root_->HandleNeeded();
-        SetForegroundWindow(window_.get());
-        PumpMessages();
+        testing_support::BringToFront(window_.get());
+        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window_.get(); })) << "the window did not come to the front";
     }
     TestHost(const TestHost&) = delete;
     TestHost& operator=(const TestHost&) = delete;

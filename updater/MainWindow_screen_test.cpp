@@ -9,6 +9,7 @@
 #include "testing/ControlTestSupport.h"
 #include "testing/KeyInput.h"
 #include "updater/MainWindow.h"
+#include "testing/Foreground.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST(UpdaterWindowSkin, TheWindowIsSkinnedOnceActivated) {
     ASSERT_NE(SkinManager(), nullptr) << "the skin component started no manager";
     EXPECT_EQ(SkinManager()->FindSkinForm(window.Handle()), nullptr) << "skinned before it was shown";
     window.Show();
-    SetForegroundWindow(window.Handle());
+    testing_support::BringToFront(window.Handle());
     EXPECT_TRUE(PumpAppUntil([&] {
         const TSkinnedWindow* skinned = SkinManager()->FindSkinForm(window.Handle());
         return skinned != nullptr && skinned->SkinState() == 1;
@@ -51,8 +52,10 @@ TEST(UpdaterWindowKeys, TabGoesRoundTheButtonsAndEnterOrSpacePressesTheFocusedOn
         SCOPED_TRACE(row.Name);
         TLocal<Tform_MainWindow> window(nullptr);
         window.Show();
-        SetForegroundWindow(window.Handle());
-        ASSERT_TRUE(PumpAppUntil([&] { return window.btn_Update->Focused(); }))
+        testing_support::BringToFront(window.Handle());
+        ASSERT_TRUE(PumpAppUntil([&] {
+            return testing_support::InFrontWithFocus(window.Handle()) && window.btn_Update->Focused();
+        }))
             << "the focus starts on " << DescribeWindow(GetFocus());
         for (const TKeyStroke& key : row.Keys) ASSERT_TRUE(PressKey(key.Key, key.Shift));
         if (row.Focus == nullptr) {

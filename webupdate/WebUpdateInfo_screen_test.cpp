@@ -8,6 +8,7 @@
 #include "testing/KeyInput.h"
 #include "webupdate/WebUpdate.h"
 #include "webupdate/WebUpdateInfo.h"
+#include "testing/Foreground.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(InfoDialog, AnswersTheKeyboard) {
         SCOPED_TRACE(row.Name);
         after.clear();
         TWindowWatcher watcher(L"Tfrm_ShowInfoUpdate", [&](HWND dialog) {
-            SetForegroundWindow(dialog);
+            EXPECT_TRUE(testing_support::BringToFrontFromWatcher(dialog)) << "keys typed now would reach no window of it";
             for (const TKeyStroke& key : row.Keys) PressKey(key.Key, key.Shift);
         });
         EXPECT_EQ(wu.ShowInfoDialog(), row.Ok);

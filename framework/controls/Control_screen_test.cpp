@@ -12,6 +12,7 @@
 #include "framework/controls/Timer.h"
 #include "testing/ControlTestSupport.h"
 #include "testing/TestPixels.h"
+#include "testing/Foreground.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ protected:
     void ShowRoot() {
         root.Show();
         root.Handle();
-        SetForegroundWindow(root.Handle());
-        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == root.Handle(); }))
+        testing_support::BringToFront(root.Handle());
+        EXPECT_TRUE(PumpUntil([&] { return testing_support::InFrontWithFocus(root.Handle()); }))
             << "the root did not come to the front; in front: " << DescribeWindow(GetForegroundWindow());
     }
 };

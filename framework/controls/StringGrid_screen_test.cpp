@@ -8,6 +8,7 @@
 #include "framework/rtl/Format.h"
 #include "testing/ControlTestSupport.h"
 #include "testing/KeyInput.h"
+#include "testing/Foreground.h"
 
 namespace {
 
@@ -87,9 +88,9 @@ TEST(StringGridScreen, EditsInPlaceAndHearsTheNewText) {
     log.Grid = grid;
     grid->OnSetEditText = TSetEditEvent(&log, &EditLog::SetEditText);
     ASSERT_TRUE(PumpUntil([&] { return grid->HandleAllocated() && IsWindowVisible(grid->Handle()); }));
-    SetForegroundWindow(host.Window());
+    testing_support::BringToFront(host.Window());
     grid->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return grid->Focused(); }));
+    ASSERT_TRUE(PumpUntil([&] { return testing_support::InFrontWithFocus(host.Window()) && grid->Focused(); }));
 
     // F2 opens the editor over the cell with its text; Enter takes what was typed.
     PressKey(VK_F2);

@@ -10,6 +10,7 @@
 #include "framework/graphics/GdiHandles.h"
 #include "testing/ControlTestSupport.h"
 #include "testing/TestPixels.h"
+#include "testing/Foreground.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ UniqueWindow ShowFramedWindow(const std::function<void(HWND)>& beforeShowing = n
                                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
     if (beforeShowing) beforeShowing(window.get());
     ShowWindow(window.get(), SW_SHOW);
-    SetForegroundWindow(window.get());
+    testing_support::BringToFront(window.get());
     EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window.get(); }))
         << "in front: " << DescribeWindow(GetForegroundWindow());
     RedrawWindow(window.get(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);

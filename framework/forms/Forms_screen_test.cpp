@@ -12,6 +12,7 @@
 #include "framework/rtl/StringUtils.h"
 #include "testing/ControlTestSupport.h"
 #include "testing/KeyInput.h"
+#include "testing/Foreground.h"
 
 // A form built from its description resource "TTestForm1" (Forms_test.desc), declared the way the
 // program's forms are.
@@ -461,7 +462,7 @@ TEST(Forms, QuestionsAndMessageBoxesAnswerTheKeyboard) {
     for (const TDialogRow& row : dialogRows) {
         SCOPED_TRACE(row.Name);
         TWindowWatcher watcher(L"TMessageForm", [&](HWND form) {
-            SetForegroundWindow(form);
+            EXPECT_TRUE(testing_support::BringToFrontFromWatcher(form)) << "keys typed now would reach no window of it";
             for (const TKeyStroke& key : row.Keys) PressKey(key.Key, key.Shift);
         });
         EXPECT_EQ(MessageDlg(L"Continuar?", mtConfirmation, row.Buttons), row.Result);
@@ -483,7 +484,7 @@ TEST(Forms, QuestionsAndMessageBoxesAnswerTheKeyboard) {
     for (const TBoxRow& row : boxRows) {
         SCOPED_TRACE(row.Name);
         TWindowWatcher watcher(L"#32770", [&](HWND box) {
-            SetForegroundWindow(box);
+            EXPECT_TRUE(testing_support::BringToFrontFromWatcher(box)) << "keys typed now would reach no window of it";
             for (const TKeyStroke& key : row.Keys) PressKey(key.Key, key.Shift);
         });
         EXPECT_EQ(Application().MessageBox(L"Deseja continuar?", L"", row.Flags | MB_ICONQUESTION), row.Result);

@@ -6,6 +6,7 @@
 #include "framework/controls/StdCtrls.h"
 #include "testing/ControlTestSupport.h"
 #include "testing/KeyInput.h"
+#include "testing/Foreground.h"
 
 namespace {
 String WindowText(HWND window) {
@@ -64,7 +65,7 @@ TEST(InputBoxScreen, AnswersTheKeyboard) {
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
         TWindowWatcher watcher(L"TInputQueryForm", [&](HWND form) {
-            SetForegroundWindow(form);
+            EXPECT_TRUE(testing_support::BringToFrontFromWatcher(form)) << "keys typed now would reach no window of it";
             PressKeys({{VK_HOME}, {VK_END, TShiftState{ssShift}}});
             TypeText(L"2x");
             for (const TKeyStroke& key : row.Keys) PressKey(key.Key, key.Shift);

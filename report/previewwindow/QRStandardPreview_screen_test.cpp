@@ -29,6 +29,7 @@
 #include "testing/ControlTestSupport.h"
 #include "testing/FakePrinters.h"
 #include "testing/KeyInput.h"
+#include "testing/Foreground.h"
 
 namespace {
 
@@ -354,7 +355,7 @@ TEST_F(StandardPreviewScreen, SearchDialogAnswersTheKeyboard) {
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
         TWindowWatcher watcher(L"TSearchDlg", [&](HWND dialog) {
-            SetForegroundWindow(dialog);
+            EXPECT_TRUE(testing_support::BringToFrontFromWatcher(dialog)) << "keys typed now would reach no window of it";
             TypeText(row.Typed);
             for (const TKeyStroke& key : row.Keys) PressKey(key.Key, key.Shift);
         });
@@ -380,7 +381,7 @@ TEST_F(StandardPreviewScreen, GoToPageBoxAnswersTheKeyboard) {
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
         TWindowWatcher watcher(L"TInputQueryForm", [&](HWND form) {
-            SetForegroundWindow(form);
+            EXPECT_TRUE(testing_support::BringToFrontFromWatcher(form)) << "keys typed now would reach no window of it";
             PressKeys({{VK_HOME}, {VK_END, TShiftState{ssShift}}});  // the page shown, selected
             TypeText(row.Typed);
             PressKey(row.Key);
@@ -401,8 +402,8 @@ TEST_F(StandardPreviewScreen, ProgressWindowCancelsByKey) {
         std::unique_ptr<IQRPrinterClient> client = factory.ShowProgress(running, L"");
         ASSERT_NE(client, nullptr);
         const HWND progress = client->ClientHandle();
-        SetForegroundWindow(progress);
-        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == progress; }));
+        testing_support::BringToFront(progress);
+        ASSERT_TRUE(PumpUntil([&] { return testing_support::InFrontWithFocus(progress); }));
         ASSERT_TRUE(PressKey(key));
         EXPECT_TRUE(PumpUntil([&] { return running.Cancelled(); }));
     }
@@ -497,8 +498,8 @@ TEST_F(StandardPreviewScreen, ClipboardSaveAndLoad) {
 TEST_F(StandardPreviewScreen, TheSaveDialogOpensOverThePreviewWhichKeepsTheFocus) {
     TQRStandardPreview& w = Open();
     BuildAll();
-    SetForegroundWindow(w.Handle());
-    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == w.Handle(); }));
+    testing_support::BringToFront(w.Handle());
+    ASSERT_TRUE(PumpUntil([&] { return testing_support::InFrontWithFocus(w.Handle()); }));
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     const String file = String(temp) + L"dialog-" + IntToStr(GetCurrentProcessId()) + L".QRP";
@@ -876,7 +877,7 @@ TEST(StandardPreviewOfAReport, KeyboardWhileShowPreviewWaits) {
     bool found = false;
     {
         TWindowWatcher watcher(L"TQRStandardPreview", [&](HWND preview) {
-            if (GetForegroundWindow() != preview) SetForegroundWindow(preview);
+            testing_support::BringToFront(preview);
             WaitOnWatcher([&] { return find.Ready && GetForegroundWindow() == preview && ThreadFocus(thread) != nullptr; });
             for (const TRow& row : rows) seen.push_back(lookAt(preview, row));
             if (!previewEnded) PostMessageW(preview, WM_CLOSE, 0, 0);

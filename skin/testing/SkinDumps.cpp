@@ -16,6 +16,7 @@
 #include "skin/SkinControl.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinManage.h"
+#include "testing/Foreground.h"
 
 namespace {
 
@@ -329,7 +330,7 @@ bool ProcessUntil(const std::function<bool()>& done) {
 std::vector<std::string> DumpOfShownForm(TCustomForm& form, std::string& failure) {
     const std::string name = Utf8(form.ClassName());
     if (!form.Visible()) form.Show();
-    SetForegroundWindow(form.Handle());
+    testing_support::BringToFront(form.Handle());
     if (!ProcessUntil([&] { return GetActiveWindow() == form.Handle(); })) {
         failure = name + " did not become active";
         return {};
