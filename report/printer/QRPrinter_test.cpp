@@ -532,9 +532,9 @@ TEST_F(QRPrinterTest, ProgressNeverPassesAHundred) {
     ScopedPreviewInterface factory;
     TestParent parent;
     parent.showProgress = true;
+    TestWindow preview;  // outlives the printer, which tells its client as it goes
     TQRPrinter printer(&parent);
     Build(printer, 5);
-    TestWindow preview;
     printer.SetClient(&preview);
     printer.SetFirstPage(3);
     std::vector<int> seen;
