@@ -25,6 +25,7 @@
 #include "framework/rtl/WinApi.h"
 #include "report/expressions/QREvEnvironment.h"
 #include "report/printer/QRPrinter.h"
+#include "testing/ProgramStart.h"
 
 namespace {
 
@@ -177,10 +178,9 @@ String BesideThisProgram(const wchar_t* name) {
     return program + name;
 }
 
-// A program beside this one, from its start to a visible window of that title that is idle.
-void StartUp(const wchar_t* name, const wchar_t* arguments, const wchar_t* title, const char* what, double target,
+// A program, from its start to a visible window of that title that is idle.
+void StartUp(const String& program, const wchar_t* arguments, const wchar_t* title, const char* what, double target,
              int rounds) {
-    const String program = BesideThisProgram(name);
     TFigure figure;
     for (int r = 0; r < rounds; ++r) {
         std::wstring commandLine = L"\"" + program + L"\" " + arguments;
@@ -251,11 +251,11 @@ int main(int argc, char** argv) {
         TApplicationScope scope;
         Generation(20);
     }
-    StartUp(L"StartFloor.exe", L"", L"Folhavida start floor", "floor: a bare window program to a usable window", 0,
+    StartUp(BesideThisProgram(L"StartFloor.exe"), L"", L"Folhavida start floor", "floor: a bare window program to a usable window", 0,
             5);
-    StartUp(L"Generation_bench.exe", L"--bare-window", kLinkedFloorTitle,
+    StartUp(BesideThisProgram(L"Generation_bench.exe"), L"--bare-window", kLinkedFloorTitle,
             "the same window from a program of Folhavida's size", 0, 5);
-    StartUp(L"Folhavida.exe", L"", L"Folhavida 3.0 - Crie o seu currículo com facilidade!",
+    StartUp(testing_support::BuildProgramsFolder() + L"Folhavida.exe", L"", L"Folhavida 3.0 - Crie o seu currículo com facilidade!",
             "start-up to a usable main window", 300, 5);
     return 0;
 }

@@ -89,6 +89,10 @@ start_display() {
   wait_until 30 "Xvfb to report its display" grep -q '^[0-9]' "$number_file"
   XVFB_DISPLAY=:$(head -n 1 "$number_file")
   wait_until 10 "display $XVFB_DISPLAY to answer" display_answers
+  # A display without resources sends libX11 looking for ~/.Xdefaults again and again (thousands
+  # of times as a skinned program starts); with one resource set it takes them from the display.
+  xprop -display "$XVFB_DISPLAY" -root -format RESOURCE_MANAGER 8s \
+    -set RESOURCE_MANAGER 'folhavida.harness: 1' || fail "cannot set a resource on $XVFB_DISPLAY"
   printf 'XVFB_PID=%s\nXVFB_DISPLAY=%s\n' "$XVFB_PID" "$XVFB_DISPLAY" >"$state.new"
   mv "$state.new" "$state"  # programs read it without the lock
 }

@@ -20,7 +20,8 @@ build=build/run-$triplet
 cmake -S . -B "$build" -G Ninja -Wno-dev \
   -DCMAKE_TOOLCHAIN_FILE="$(folhavida_toolchain_file "$triplet")" \
   -DCMAKE_BUILD_TYPE=Release -DFOLHAVIDA_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# The two programs alone, into one folder as installed (no benchmark: no user runs one).
+cmake --build "$build" -j "$(nproc)" --target Folhavida update
 
 export FOLHAVIDA_WINE_BITS=$bits
 if [ -n "${DISPLAY:-}" ]; then
@@ -35,8 +36,10 @@ else
   export DISPLAY
   echo "no display: Folhavida runs on the private display $DISPLAY"
 fi
-cd "$build/app"
+cd "$build/bin"  # the program folder: Folhavida.exe with update.exe beside it
 # Folhavida is made for a Brazilian Windows: the greeting's clock, day and month names and the
 # dates take the system's locale, which Wine takes from this one.
 export LC_ALL=pt_BR.UTF-8
-exec "$FOLHAVIDA_WINE" Folhavida.exe
+# Wine says, each time a file dialog lists the drives, that it cannot read the volume label of
+# the drive that shows the Unix root: its own noise, of no use to the user, so it is left out.
+"$FOLHAVIDA_WINE" Folhavida.exe 2> >(grep --line-buffered -v -F 'FS volume label and serial are not available' >&2)

@@ -23,6 +23,15 @@ inline std::wstring ThisProgramsFolder() {
     return folder;
 }
 
+// The build's program folder, with its final backslash: Folhavida.exe and update.exe side by side,
+// as installed. It lies in the build's root, as do the module folders that hold the test programs.
+inline std::wstring BuildProgramsFolder() {
+    const std::wstring relative = ThisProgramsFolder() + L"..\\bin\\";
+    wchar_t full[MAX_PATH] = {};
+    const DWORD length = GetFullPathNameW(relative.c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH ? std::wstring(full) : relative;
+}
+
 // A folder of this process's own in the temporary folder (prefix and the process id; no final
 // backslash), made when missing.
 inline std::wstring OwnTemporaryFolder(const std::wstring& prefix) {

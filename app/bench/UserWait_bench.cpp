@@ -25,6 +25,7 @@
 #include "framework/rtl/WinApi.h"
 #include "report/printer/QRWaitTrace.h"
 #include "skin/SkinMessages.h"
+#include "testing/ProgramStart.h"
 
 #include <commctrl.h>
 #include <dlgs.h>
@@ -115,11 +116,7 @@ void Type(HWND window, const std::wstring& text) {
 class TProgram {
 public:
     TProgram() {
-        wchar_t path[MAX_PATH] = {};
-        GetModuleFileNameW(nullptr, path, MAX_PATH);
-        std::wstring program(path);
-        program.erase(program.find_last_of(L"\\/") + 1);
-        program += L"Folhavida.exe";
+        const std::wstring program = testing_support::BuildProgramsFolder() + L"Folhavida.exe";
         started_ = Now();
         std::wstring commandLine = L"\"" + program + L"\"";
         STARTUPINFOW startup{};

@@ -81,7 +81,7 @@ std::vector<HWND> VisibleChildren(HWND parent, const std::wstring& className) {
 class Folhavida : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::wstring program = ProgramNextToThisOne(L"Folhavida.exe");
+        const std::wstring program = programFolder_ + L"Folhavida.exe";
         DWORD error = 0;
         ASSERT_TRUE(testing_support::StartProgram(program, startFolder_.empty() ? nullptr : startFolder_.c_str(),
                                                   process_, error))
@@ -252,6 +252,9 @@ protected:
     PROCESS_INFORMATION process_{};
     HWND window_ = nullptr;
     std::wstring startFolder_;  // the program's current folder; empty: this process's
+    // Where Folhavida.exe is started from, with its final backslash: the build's program folder,
+    // update.exe beside it.
+    std::wstring programFolder_ = testing_support::BuildProgramsFolder();
 };
 
 // What the screen shows at a point of a window's client area.
@@ -368,8 +371,29 @@ TEST_F(Folhavida, AboutBoxClosesBackToTheEnteredData) {
     EXPECT_EQ(TextOf(name), L"Maria");
 }
 
-TEST_F(Folhavida, AnUpdaterThatCannotStartIsReportedAndTheWindowStays) {
-    DeleteFileW(ProgramNextToThisOne(L"update.exe").c_str());
+// A copy of Folhavida.exe in a folder of its own, where a test may take update.exe away or put
+// a stand-in there: the build's program folder keeps the real one.
+class FolhavidaCopy : public Folhavida {
+protected:
+    void SetUp() override {
+        programFolder_ = testing_support::OwnTemporaryFolder(L"fv-e2e-copy-") + L"\\";
+        const std::wstring built = testing_support::BuildProgramsFolder() + L"Folhavida.exe";
+        ASSERT_TRUE(CopyFileW(built.c_str(), (programFolder_ + L"Folhavida.exe").c_str(), FALSE))
+            << "cannot copy Folhavida.exe: error " << GetLastError();
+        Folhavida::SetUp();
+    }
+    void TearDown() override {
+        Folhavida::TearDown();
+        for (const wchar_t* name : {L"Folhavida.exe", L"update.exe"}) {
+            const std::wstring file = programFolder_ + name;
+            WaitFor([&] { return DeleteFileW(file.c_str()) != FALSE || GetLastError() == ERROR_FILE_NOT_FOUND; }, 5s);
+        }
+        RemoveDirectoryW(programFolder_.c_str());
+    }
+};
+
+TEST_F(FolhavidaCopy, AnUpdaterThatCannotStartIsReportedAndTheWindowStays) {
+    ASSERT_EQ(GetFileAttributesW((programFolder_ + L"update.exe").c_str()), INVALID_FILE_ATTRIBUTES);
     HWND name = VisibleChildren(window_, L"TEdit").front();
     Click(name, 5, 5);
     Type(name, L"Maria");
@@ -391,8 +415,8 @@ TEST_F(Folhavida, AnUpdaterThatCannotStartIsReportedAndTheWindowStays) {
     EXPECT_EQ(TextOf(name), L"Maria");
 }
 
-TEST_F(Folhavida, TheUpdaterStartsFromTheProgramFolderAndTheWindowCloses) {
-    const std::wstring updater = ProgramNextToThisOne(L"update.exe");
+TEST_F(FolhavidaCopy, TheUpdaterStartsFromTheProgramFolderAndTheWindowCloses) {
+    const std::wstring updater = programFolder_ + L"update.exe";
     ASSERT_TRUE(CopyFileW(ProgramNextToThisOne(L"FakeUpdate.exe").c_str(), updater.c_str(), FALSE));
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);

@@ -42,7 +42,7 @@ class FolhavidaRandomActions : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = testing_support::OwnTemporaryFolder(L"fv-random-");
-        ASSERT_TRUE(CopyFileW((testing_support::ThisProgramsFolder() + L"Folhavida.exe").c_str(), Program().c_str(), FALSE));
+        ASSERT_TRUE(CopyFileW((testing_support::BuildProgramsFolder() + L"Folhavida.exe").c_str(), Program().c_str(), FALSE));
     }
 
     void TearDown() override {
