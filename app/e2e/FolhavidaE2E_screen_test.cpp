@@ -661,10 +661,13 @@ TEST_F(FolhavidaResume, GeneratesSavesReopensAndStylesTheResume) {
     ASSERT_NO_FATAL_FAILURE(Generate(IDYES));
     HWND style = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (style = ProgramWindow(L"Timpressao")) != nullptr; }, 10s)) << "no style form";
+    // The form shows before its controls' windows are all made: a person waits for the box, too.
     HWND model2 = nullptr;
-    for (HWND box : VisibleChildren(style, L"TCheckBox"))
-        if (TextOf(box) == L"Modelo 2") model2 = box;
-    ASSERT_NE(model2, nullptr);
+    ASSERT_TRUE(WaitFor([&] {
+        for (HWND box : VisibleChildren(style, L"TCheckBox"))
+            if (TextOf(box) == L"Modelo 2") model2 = box;
+        return model2 != nullptr;
+    }, 10s)) << "no box \"Modelo 2\" on the style form";
     Click(model2, 5, 5);
     ASSERT_TRUE(WaitFor([&] { return SendMessageW(model2, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 5s));
     const auto colours = VisibleChildren(style, L"TColorBox");
