@@ -73,8 +73,8 @@ endfunction()
 # The folder's *_test.cpp (and *_test.rc) become <name>_tests.exe, run by CTest under Wine, many
 # at once. Its *_screen_test.cpp become <name>_screen_tests.exe: tests that show windows, take the
 # focus, read the screen or use the clipboard, which run one at a time (RESOURCE_LOCK screen).
-# A folder may bring its own test main in TestMain_test.cpp (both programs use it); otherwise
-# gtest_main is used.
+# A folder may bring its own test main in TestMain_test.cpp (both programs use it, compiled once);
+# otherwise gtest_main is used.
 function(folhavida_tests name)
   cmake_parse_arguments(ARG "" "FOLDER" "LIBS;PROPERTIES" ${ARGN})
   if(NOT FOLHAVIDA_TESTS)
@@ -84,35 +84,51 @@ function(folhavida_tests name)
        ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*_test.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*_test.rc)
   folhavida_platform_files(all)
-  set(shared ${all})
-  list(FILTER shared INCLUDE REGEX "(TestMain_test\\.cpp|_test\\.rc)$")
+  set(test_main ${all})
+  list(FILTER test_main INCLUDE REGEX "TestMain_test\\.cpp$")
+  set(resources ${all})
+  list(FILTER resources INCLUDE REGEX "_test\\.rc$")
   set(pure ${all})
   list(FILTER pure EXCLUDE REGEX "(TestMain_test\\.cpp|_test\\.rc|_screen_test\\.cpp)$")
   set(screen ${all})
   list(FILTER screen INCLUDE REGEX "_screen_test\\.cpp$")
+  set(main gtest_main)
+  if(test_main AND (pure OR screen))
+    add_library(${name}_test_main OBJECT ${test_main})
+    folhavida_test_code(${name}_test_main)
+    target_link_libraries(${name}_test_main PRIVATE ${ARG_LIBS} gmock)
+    set(main gtest ${name}_test_main)
+  endif()
   if(pure)
     set(background)
     if(NOT FOLHAVIDA_NATIVE)
       # Not the screen lock's: such a program must leave the foreground to the one that has it.
-      set(background ${PROJECT_SOURCE_DIR}/testing/BackgroundWindowsOnly.cpp)
+      set(background background_windows_only)
     endif()
-    folhavida_test_program(${name}_tests "${pure};${shared};${background}" "${ARG_LIBS}" "${ARG_PROPERTIES}")
+    folhavida_test_program(${name}_tests "${pure};${resources}" "${ARG_LIBS};${background}" "${main}"
+                           "${ARG_PROPERTIES}")
   endif()
   if(screen)
-    folhavida_test_program(${name}_screen_tests "${screen};${shared}" "${ARG_LIBS}"
+    folhavida_test_program(${name}_screen_tests "${screen};${resources}" "${ARG_LIBS}" "${main}"
                            "${ARG_PROPERTIES};RESOURCE_LOCK;screen")
   endif()
 endfunction()
 
-function(folhavida_test_program program sources libs properties)
-  add_executable(${program} ${sources})
-  if(NOT FOLHAVIDA_NATIVE)  # the native build has the address sanitizer instead
-    target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/testing/HeapGuard.cpp)
+# folhavida_test_code(<target>): the options of the tests' own code. Under Wine it is compiled
+# with -Og, about a third quicker to compile than at the release level; the code under test, in
+# the layers' libraries, keeps the release build's optimisation.
+function(folhavida_test_code target)
+  target_compile_options(${target} PRIVATE ${FOLHAVIDA_WARNINGS})
+  if(NOT FOLHAVIDA_NATIVE)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:C,CXX>:-Og>)
   endif()
-  target_compile_options(${program} PRIVATE ${FOLHAVIDA_WARNINGS})
-  set(main gtest_main)
-  if(sources MATCHES "TestMain_test\\.cpp")
-    set(main gtest)
+endfunction()
+
+function(folhavida_test_program program sources libs main properties)
+  add_executable(${program} ${sources})
+  folhavida_test_code(${program})
+  if(NOT FOLHAVIDA_NATIVE)  # the native build has the address sanitizer instead
+    target_link_libraries(${program} PRIVATE heap_guard)
   endif()
   target_link_libraries(${program} PRIVATE ${libs} testing ${main})
   gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
@@ -121,9 +137,10 @@ endfunction()
 
 # folhavida_benchmarks(FOLDER <dir> LIBS <lib>...): each *_bench.cpp becomes its own program.
 # Figures come from the Windows build; the native build, made for the sanitizers, has none.
+# FOLHAVIDA_BENCHMARKS=OFF leaves them out (a build that only runs the tests).
 function(folhavida_benchmarks)
   cmake_parse_arguments(ARG "" "FOLDER" "LIBS" ${ARGN})
-  if(FOLHAVIDA_NATIVE)
+  if(FOLHAVIDA_NATIVE OR NOT FOLHAVIDA_BENCHMARKS)
     return()
   endif()
   file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*_bench.cpp)

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   wine wine32:i386 wine64 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
-  xvfb cmake ninja-build googletest nasm python3 dpkg-dev
+  xvfb cmake ninja-build ccache googletest nasm python3 dpkg-dev
   fonts-liberation fonts-wine
   fonts-urw-base35 fonts-kaushanscript  # stand-ins for the lettering models' faces under Wine
   qpdf poppler-utils imagemagick ghostscript x11-utils x11-apps

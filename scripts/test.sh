@@ -16,22 +16,23 @@ jobs=$(nproc)
 product=i686-w64-mingw32
 tests=$(folhavida_test_triplet)
 
-configure_and_build() { # <triplet> <build dir> <tests ON|OFF>
+configure_and_build() { # <triplet> <build dir> <benchmarks ON|OFF>
   bash "$here/build-deps.sh" "$1"
   cmake -S . -B "$2" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$(folhavida_toolchain_file "$1")" \
-    -DCMAKE_BUILD_TYPE=Release -DFOLHAVIDA_TESTS="$3" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DFOLHAVIDA_TESTS=ON -DFOLHAVIDA_BENCHMARKS="$3" >/dev/null
   cmake --build "$2" -j "$jobs"
 }
 
-# The 32-bit build always holds the tests: where the host cannot run them they are compiled and
-# linked in the same tree as the programs, which compiles the programs' sources once.
+# The 32-bit build always holds the tests and the benchmarks: where the host cannot run them they
+# are compiled and linked in the same tree as the programs, which compiles the programs' sources
+# once. The 64-bit build beside it takes only what the run uses.
 if [ "$tests" != "$product" ]; then
   echo "note: this host cannot execute 32-bit code; the suite runs a 64-bit build"
   echo "note: the 32-bit tests are compiled and linked, not run"
 fi
 configure_and_build "$product" build/$product ON
-[ "$tests" = "$product" ] || configure_and_build "$tests" build/$tests ON
+[ "$tests" = "$product" ] || configure_and_build "$tests" build/$tests OFF
 
 bits=32; [ "$tests" = "$product" ] || bits=64
 export FOLHAVIDA_WINE_BITS=$bits
