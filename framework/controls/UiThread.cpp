@@ -1,5 +1,7 @@
 #include "framework/controls/UiThread.h"
 
+#include <ole2.h>
+
 #include <exception>
 
 namespace {

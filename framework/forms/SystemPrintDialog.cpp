@@ -1,5 +1,6 @@
 #include "framework/forms/SystemPrintDialog.h"
 
+#include <cderr.h>
 #include <commdlg.h>
 
 #include <algorithm>

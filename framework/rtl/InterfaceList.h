@@ -6,6 +6,8 @@
 #include "framework/rtl/System.h"
 #include "framework/rtl/WinApi.h"
 
+#include <unknwn.h>
+
 class TInterfaceList : public TObject {
 public:
     TInterfaceList() = default;

@@ -12,7 +12,16 @@
 #ifndef _UNICODE
 #define _UNICODE
 #endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
+// The lean headers leave these out; they are taken here so that their name macros are removed
+// below for every file alike (a later include would rename a method such as EnumPrinters in one
+// file but not in its header). OLE, the heavy part, is taken only by the files that use it.
+#include <commdlg.h>
+#include <shellapi.h>
+#include <winspool.h>
 
 #undef DeleteFile
 #undef CopyFile
