@@ -202,6 +202,51 @@ Bytes DrawingPage() {
     return page;
 }
 
+// The drawing page with its header's reference device and frame changed, some at the edges of
+// what the check allows and some beyond (a device of 2^29 mm, a frame 0.08 mm high, bounds far
+// beyond the frame), and with pens and saved states at and beyond their limits.
+void FrameAndDevicePages() {
+    struct Change {
+        const char* name;
+        std::initializer_list<std::pair<std::size_t, Cardinal>> fields;
+    };
+    const Change changes[] = {
+        {"device-2^29-mm-wide", {{80, 1u << 29}}},
+        {"device-0-pixels-wide", {{72, 0}}},
+        {"device-0.1-pixels-a-mm", {{72, 1000}, {80, 10000}}},
+        {"device-1000-pixels-a-mm", {{76, 65000}, {84, 65}}},
+        {"frame-210-by-0.08-mm", {{32, 21000}, {36, 8}}},
+        {"frame-1-mm", {{32, 100}, {36, 100}}},
+        {"bounds-64-frames", {{16, 6399}}},
+        {"bounds-65-frames", {{20, 6500}}},
+    };
+    for (const Change& change : changes) {
+        Bytes page = DrawingPage();
+        for (const auto& [at, value] : change.fields) qrtest::PutU32(page, at, value);
+        Write("EmfCheck", change.name, page);
+        Write("Metafile", change.name, page);
+    }
+    const Bytes save = Record(33, 8, {});
+    const auto restore = [](Cardinal relative) { return Record(34, 12, {{8, relative}}); };
+    const struct {
+        const char* name;
+        std::vector<Bytes> records;
+    } sequences[] = {
+        {"pen-of-the-diagonal", {Record(38, 28, {{8, 1}, {16, 142}}), Record(95, 52, {{8, 2}, {32, 142}})}},
+        {"pen-wider-than-the-page", {Record(38, 28, {{8, 1}, {16, 1u << 30}})}},
+        {"saved-and-restored", {save, save, restore(0xFFFFFFFE), save, restore(0xFFFFFFFF)}},
+        {"restore-INT_MIN-states-back", {save, restore(0x80000000)}},
+    };
+    for (const auto& sequence : sequences) {
+        Bytes body;
+        for (const Bytes& record : sequence.records) body.insert(body.end(), record.begin(), record.end());
+        Bytes page = qrtest::EmfWith(body);
+        qrtest::PutU32(page, 52, static_cast<Cardinal>(sequence.records.size() + 2));
+        Write("EmfCheck", sequence.name, page);
+        Write("Metafile", sequence.name, page);
+    }
+}
+
 void PutWord16(Bytes& b, std::size_t at, unsigned value) {
     b[at] = static_cast<Byte>(value);
     b[at + 1] = static_cast<Byte>(value >> 8);
@@ -296,6 +341,7 @@ void PictureCheckSeeds() {
     int n = 0;
     for (const Bytes& page : SamplePages()) Write("EmfCheck", "page" + std::to_string(++n), page);
     Write("EmfCheck", "drawing", DrawingPage());
+    FrameAndDevicePages();
     Write("WmfCheck", "shapes", Wmf({{0x0103, 8}, {0x020C, 100, 100}, {0x02FC, 0, 0xFF, 0, 0}, {0x012D, 0},
                                      {0x041B, 90, 90, 10, 10}, {0x0324, 3, 0, 0, 10, 0, 10, 10},
                                      {0x0521, 3, 'A' | 'n' << 8, 'a', 5, 5}, {0x01F0, 0}}, 1));

@@ -24,6 +24,8 @@ inline TQRPageBytes HandMadeEmf(std::size_t totalSize, unsigned seed = 1) {
     PutU32(emf, 4, kHeader);
     PutU32(emf, 16, 100);  // bounds right, bottom
     PutU32(emf, 20, 100);
+    PutU32(emf, 32, 3125);  // frame right, bottom: 31.25 mm, the bounds' 100 pixels
+    PutU32(emf, 36, 3125);
     PutU32(emf, 40, EmfSignature);
     PutU32(emf, 44, 0x10000);  // version
     PutU32(emf, 48, static_cast<Cardinal>(totalSize));

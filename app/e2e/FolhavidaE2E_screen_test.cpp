@@ -22,6 +22,7 @@
 
 #include <commctrl.h>
 #include <dlgs.h>
+#include <psapi.h>
 
 namespace {
 
@@ -723,6 +724,8 @@ const wchar_t* const InvalidIcon = L"Icon image is not valid";
 const wchar_t* const DamagedJpeg = L"JPEG error #";
 const wchar_t* const TooManyPasses = L"more than 64 passes";
 const wchar_t* const TooManyPixels = L"more than 16 megapixels";
+const wchar_t* const FrameTooSmall = L"smaller than 1 mm";
+const wchar_t* const DrawnTooLarge = L"more than 64 times the size of its frame";
 
 struct HostileFile {
     const wchar_t* name;
@@ -745,12 +748,26 @@ const HostileFile HostileReports[] = {
     {L"huge-ellipse.QRP", CorruptReport},
     {L"polygon-beyond-its-record.QRP", CorruptReport},
     {L"world-scaled-a-million-times.QRP", CorruptReport},
+    {L"pen-wider-than-the-page.QRP", CorruptReport},
+    {L"restore-INT_MIN-states-back.QRP", CorruptReport},
+    {L"device-2^29-mm-wide.QRP", CorruptReport},
+    {L"device-INT_MAX-mm-high.QRP", CorruptReport},
+    {L"device-INT_MIN-mm-wide.QRP", CorruptReport},
+    {L"device-0-pixels-wide.QRP", CorruptReport},
+    {L"frame-210-by-0.08-mm.QRP", CorruptReport},
 };
 // Photos are read by the extension typed into the photo dialog, whichever kinds it offers.
 const HostileFile HostilePhotos[] = {
     {L"brush-beyond-the-table.emf", InvalidMetafile},
     {L"huge-ellipse.emf", InvalidMetafile},
     {L"stretch-from-an-empty-source.emf", InvalidMetafile},
+    {L"pen-wider-than-the-page.emf", DrawnTooLarge},
+    {L"restore-INT_MIN-states-back.emf", InvalidMetafile},
+    {L"device-2^29-mm-wide.emf", InvalidMetafile},
+    {L"device-INT_MAX-mm-high.emf", InvalidMetafile},
+    {L"device-INT_MIN-mm-wide.emf", InvalidMetafile},
+    {L"device-0-pixels-wide.emf", InvalidMetafile},
+    {L"frame-210-by-0.08-mm.emf", FrameTooSmall},
     {L"select-beyond-the-table.wmf", InvalidMetafile},
     {L"delete-beyond-the-table.wmf", InvalidMetafile},
     {L"brush-into-a-full-table.wmf", InvalidMetafile},
@@ -804,32 +821,52 @@ protected:
     }
 
     bool Alive() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+
+    // After each file: the program lives, answers its main window within a few seconds, and has
+    // never held more memory than the limit (a 32-bit process has 2 GB in all).
+    void ExpectSound() {
+        ASSERT_TRUE(Alive()) << "the program died";
+        DWORD_PTR result = 0;
+        EXPECT_NE(SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result), 0)
+            << "the program does not answer";
+        PROCESS_MEMORY_COUNTERS memory{};
+        memory.cb = sizeof memory;
+        ASSERT_TRUE(GetProcessMemoryInfo(process_.hProcess, &memory, sizeof memory));
+        EXPECT_LE(memory.PeakWorkingSetSize, MemoryLimit) << "the program's memory at its peak";
+    }
+
+    static constexpr SIZE_T MemoryLimit = SIZE_T{400} << 20;
 };
 
-TEST_F(FolhavidaHostileFiles, PagesAndPicturesThatWouldCrashOrStallTheProgramAreRefusedWithAMessage) {
-    const std::wstring folder = ProgramNextToThisOne(HostileFolder);
+TEST(HostileFiles, TheFolderTheBuildWroteHoldsTheFilesTheTestsKnow) {
     std::vector<std::wstring> named;
     for (const HostileFile& file : HostileReports) named.emplace_back(file.name);
     for (const HostileFile& file : HostilePhotos) named.emplace_back(file.name);
     std::sort(named.begin(), named.end());
-    ASSERT_EQ(FilesIn(folder), named) << "the folder the build wrote and the files this test knows";
+    EXPECT_EQ(FilesIn(ProgramNextToThisOne(HostileFolder)), named);
+}
 
+TEST_F(FolhavidaHostileFiles, PagesThatWouldCrashStallOrFloodTheProgramAreRefusedWithAMessage) {
+    const std::wstring folder = ProgramNextToThisOne(HostileFolder);
     for (const HostileFile& report : HostileReports) {
         SCOPED_TRACE(Narrow(report.name));
         const std::wstring message = OpenThrough(Button(window_, L"Abrir (QRP)"), folder + report.name);
-        ASSERT_TRUE(Alive()) << "the program died";
+        ExpectSound();
         EXPECT_NE(message.find(report.says), std::wstring::npos) << "the message: " << Narrow(message);
         if (HWND preview = ProgramWindow(L"TQRStandardPreview")) PostMessageW(preview, WM_CLOSE, 0, 0);
         EXPECT_TRUE(WaitFor([&] { return ProgramWindow(L"TQRStandardPreview") == nullptr; }, 10s));
     }
+}
 
+TEST_F(FolhavidaHostileFiles, PicturesThatWouldCrashStallOrFloodTheProgramAreRefusedWithAMessage) {
+    const std::wstring folder = ProgramNextToThisOne(HostileFolder);
     HWND tabs = PageControl();
     ClickTab(tabs, 4);  // Foto
     ASSERT_TRUE(WaitFor([&] { return Button(window_, L"Procurar uma Foto") != nullptr; }, 10s));
     for (const HostileFile& photo : HostilePhotos) {
         SCOPED_TRACE(Narrow(photo.name));
         const std::wstring message = OpenThrough(Button(window_, L"Procurar uma Foto"), folder + photo.name);
-        ASSERT_TRUE(Alive()) << "the program died";
+        ExpectSound();
         EXPECT_NE(message.find(photo.says), std::wstring::npos) << "the message: " << Narrow(message);
     }
 }

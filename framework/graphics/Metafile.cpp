@@ -21,6 +21,11 @@ uint32_t ReadU32(const Byte* p) {
     return v;
 }
 
+// A metafile refused for its size names the limit it exceeds, as a bitmap does.
+[[noreturn]] void RefuseMetafile(const TEmfCheck& check) {
+    throw EInvalidGraphic(check.limit != TPictureLimit::None ? PictureLimitMessage(check.limit) : String(kInvalidMetafile));
+}
+
 std::vector<Byte> EnhancedBits(HENHMETAFILE handle) {
     std::vector<Byte> data(GetEnhMetaFileBits(handle, 0, nullptr));
     data.resize(GetEnhMetaFileBits(handle, static_cast<UINT>(data.size()), data.data()));
@@ -170,9 +175,13 @@ void TMetafile::LoadWindowsMetafile(TStream& stream, Int64 start, bool placeable
     // The conversion replays the file's records into an enhanced metafile; they are still the
     // file's, so they are checked again and drawn as those of a metafile read from a stream.
     UniqueEnhMetafile handle(SetWinMetaFileBits(static_cast<UINT>(total), data.data(), nullptr, placeable ? &picture : nullptr));
-    if (!handle || !IsSoundEmf(EnhancedBits(handle.get()))) {
+    if (!handle) {
         stream.SetPosition(start);
         throw EInvalidGraphic(kInvalidMetafile);
+    }
+    if (const TEmfCheck check = CheckEmf(EnhancedBits(handle.get())); !check.sound) {
+        stream.SetPosition(start);
+        RefuseMetafile(check);
     }
     Adopt(std::move(handle), true);
     if (placeable) {
@@ -190,9 +199,9 @@ void TMetafile::LoadEnhanced(TStream& stream, Int64 start) {
         throw EInvalidGraphic(kInvalidMetafile);
     std::vector<Byte> data(total);
     std::memcpy(data.data(), head, sizeof head);
-    if (stream.Read(data.data() + sizeof head, total - sizeof head) != static_cast<Int64>(total - sizeof head) ||
-        !IsSoundEmf(data))
+    if (stream.Read(data.data() + sizeof head, total - sizeof head) != static_cast<Int64>(total - sizeof head))
         throw EInvalidGraphic(kInvalidMetafile);
+    if (const TEmfCheck check = CheckEmf(data); !check.sound) RefuseMetafile(check);
     UniqueEnhMetafile handle(SetEnhMetaFileBits(total, data.data()));
     if (!handle) throw EInvalidGraphic(kInvalidMetafile);
     Adopt(std::move(handle), true);

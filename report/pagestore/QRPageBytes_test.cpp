@@ -294,7 +294,7 @@ TEST(QRPageBytes, RejectsRecordsThePlayerWouldTrust) {
 }
 
 TEST(QRPageBytes, BoundsCoordinatesByAPaperAndBitmapsByThePictureLimits) {
-    for (Cardinal right : {Cardinal{100}, Cardinal{0x7FFFFFFF}}) {  // the frame's right edge
+    for (Cardinal right : {Cardinal{3125}, Cardinal{0x7FFFFFFF}}) {  // the frame's right edge
         TQRPageBytes page = EmfOfRecords({Box(43, 0, 0, 3000000, 10)});
         PutU32(page, 32, right);
         EXPECT_FALSE(IsValidEmf(page)) << "a rectangle 30 m wide, frame to " << right;
@@ -312,4 +312,99 @@ TEST(QRPageBytes, BoundsCoordinatesByAPaperAndBitmapsByThePictureLimits) {
     PutU32(rle, 104, 5000);
     PutU32(rle, 108, 5000);
     EXPECT_FALSE(IsValidEmf(EmfWith(rle)));
+}
+
+namespace {
+
+struct HeaderCase {
+    const char* name;
+    std::initializer_list<std::pair<std::size_t, Cardinal>> fields;  // header fields changed
+    bool sound;
+    TPictureLimit limit;
+};
+
+constexpr Cardinal IntMin = 0x80000000, IntMax = 0x7FFFFFFF;
+
+TEmfCheck CheckedWithHeader(const HeaderCase& c, const std::vector<TQRPageBytes>& records = {}) {
+    TQRPageBytes emf = EmfOfRecords(records);
+    for (const auto& [at, value] : c.fields) PutU32(emf, at, value);
+    return CheckEmf(emf);
+}
+
+}  // namespace
+
+// The hand-made page: a device of 1024 x 768 pixels on 320 x 240 mm (3.2 pixels a millimetre),
+// a frame of 31.25 mm (100 pixels) a side, bounds of 101 pixels.
+TEST(QRPageBytes, TheReferenceDeviceAndTheFrameBoundWhatAPageMayDraw) {
+    const HeaderCase cases[] = {
+        {"the page as made", {}, true, TPictureLimit::None},
+        {"device 2^29 mm wide", {{80, 1u << 29}}, false, TPictureLimit::None},
+        {"device INT_MAX mm high", {{84, IntMax}}, false, TPictureLimit::None},
+        {"device INT_MIN mm wide", {{80, IntMin}}, false, TPictureLimit::None},
+        {"device 0 pixels wide", {{72, 0}}, false, TPictureLimit::None},
+        {"device 65536 pixels wide", {{72, 65536}}, false, TPictureLimit::None},
+        {"device 10001 mm high", {{84, 10001}}, false, TPictureLimit::None},
+        {"device of 0.1 pixels a millimetre", {{72, 1000}, {80, 10000}}, true, TPictureLimit::None},
+        {"device of 0.0999 pixels a millimetre", {{72, 999}, {80, 10000}}, false, TPictureLimit::None},
+        {"device of 1000 pixels a millimetre", {{76, 65000}, {84, 65}}, true, TPictureLimit::None},
+        {"device of 1008 pixels a millimetre", {{76, 65535}, {84, 65}}, false, TPictureLimit::None},
+        {"frame of 210 x 0.08 mm", {{32, 21000}, {36, 8}}, false, TPictureLimit::Frame},
+        {"frame 0.99 mm wide", {{32, 99}}, false, TPictureLimit::Frame},
+        {"frame of 1 mm a side", {{32, 100}, {36, 100}}, true, TPictureLimit::None},
+        {"frame upside down", {{28, 3125}, {36, 0}}, true, TPictureLimit::None},
+        {"bounds 64 times the frame", {{16, 6399}}, true, TPictureLimit::None},
+        {"bounds more than 64 times the frame", {{20, 6400}}, false, TPictureLimit::Scale},
+        {"bounds from INT_MIN to INT_MAX", {{8, IntMin}, {16, IntMax}}, false, TPictureLimit::Scale},
+    };
+    for (const HeaderCase& c : cases) {
+        const TEmfCheck check = CheckedWithHeader(c);
+        EXPECT_EQ(check.sound, c.sound) << c.name;
+        EXPECT_EQ(check.limit, c.limit) << c.name;
+    }
+}
+
+TEST(QRPageBytes, ASmallFrameLeavesLittleRoomAroundIt) {
+    // A frame of 1 mm is 3.2 pixels: what it holds may reach 4 x 64 times that, 820 units.
+    const HeaderCase small{"1 mm frame", {{32, 100}, {36, 100}}, true, TPictureLimit::None};
+    const HeaderCase made{"the page as made", {}, true, TPictureLimit::None};
+    TQRPageBytes polygon16 = Rec(86, 28 + 12, {{24, 3}});
+    PutWord(polygon16, 36, 900);
+    for (const HeaderCase* frame : {&small, &made}) {
+        const bool roomy = frame == &made;
+        EXPECT_TRUE(CheckedWithHeader(*frame, {Box(43, 0, 0, 800, 800)}).sound) << frame->name;
+        EXPECT_EQ(CheckedWithHeader(*frame, {Box(43, 0, 0, 900, 10)}).sound, roomy) << frame->name;
+        EXPECT_EQ(CheckedWithHeader(*frame, {polygon16}).sound, roomy) << frame->name << ", 16-bit points";
+    }
+}
+
+TEST(QRPageBytes, PensNoWiderThanTheFrameAndRestoresOfSavedStatesOnly) {
+    // The frame's diagonal: 100 pixels a side, 142 pixels rounded up.
+    const HeaderCase made{"the page as made", {}, true, TPictureLimit::None};
+    const auto pen = [](Cardinal width) { return Rec(38, 28, {{8, 1}, {16, width}}); };
+    const auto extPen = [](Cardinal width) { return Rec(95, 52, {{8, 1}, {32, width}}); };
+    const TQRPageBytes save = Rec(33, 8, {});
+    const auto restore = [](std::int32_t relative) { return Rec(34, 12, {{8, static_cast<Cardinal>(relative)}}); };
+    const struct {
+        const char* name;
+        std::vector<TQRPageBytes> records;
+        bool sound;
+        TPictureLimit limit;
+    } cases[] = {
+        {"pen as wide as the diagonal", {pen(142)}, true, TPictureLimit::None},
+        {"pen wider than the diagonal", {pen(143)}, false, TPictureLimit::Scale},
+        {"pen of a negative width beyond it", {pen(static_cast<Cardinal>(-143))}, false, TPictureLimit::Scale},
+        {"geometric pen as wide as the diagonal", {extPen(142)}, true, TPictureLimit::None},
+        {"geometric pen of 2^31", {extPen(IntMin)}, false, TPictureLimit::Scale},
+        {"a state saved and restored", {save, restore(-1)}, true, TPictureLimit::None},
+        {"two saved, both restored at once", {save, save, restore(-2)}, true, TPictureLimit::None},
+        {"a restore without a save", {restore(-1)}, false, TPictureLimit::None},
+        {"a restore INT_MIN states back", {save, restore(INT32_MIN)}, false, TPictureLimit::None},
+        {"a restore further than the saves", {save, restore(-1), restore(-1)}, false, TPictureLimit::None},
+        {"a restore by absolute number", {save, restore(1)}, false, TPictureLimit::None},
+    };
+    for (const auto& c : cases) {
+        const TEmfCheck check = CheckedWithHeader(made, c.records);
+        EXPECT_EQ(check.sound, c.sound) << c.name;
+        EXPECT_EQ(check.limit, c.limit) << c.name;
+    }
 }

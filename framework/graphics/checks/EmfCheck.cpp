@@ -7,6 +7,7 @@
 
 #include "framework/graphics/checks/DibCheck.h"
 #include "framework/graphics/checks/LittleEndian.h"
+#include "framework/graphics/checks/PictureLimits.h"
 
 // Record layouts follow the published enhanced-metafile format; offsets inside a record count
 // from the record's start.
@@ -52,8 +53,12 @@ constexpr Cardinal LogFontWSize = 92;
 // The largest frame (0.01 mm) or bounds (device units) that widens the coordinate bound: 2.6 m,
 // beyond the largest paper.
 constexpr Int64 MaxHeaderExtent = Int64{1} << 18;
-// The smallest coordinate bound, whatever the header says: room for the pixels of a page.
+// The smallest coordinate bound, whatever the header says: room for the pixels of a page, or for
+// what the picture may draw around its frame when the frame is small (MaxDrawingScale).
 constexpr Int64 MinCoordinateBound = Int64{1} << 14;
+// The reference device: its size in pixels and in millimetres, and the resolution they give.
+constexpr Int64 MaxDevicePixels = 65535, MaxDeviceMillimetres = 10000;
+constexpr Int64 MinPixelsPerTenMm = 1, MaxPixelsPerMm = 1000;
 // A world transform may scale, rotate and mirror, but not by more than this.
 constexpr double MaxTransformScale = 256;
 constexpr Cardinal StockObjectFlag = 0x80000000, LastStockObject = 19;  // DC_PEN
@@ -65,7 +70,10 @@ struct Walk {
     Cardinal handles = 0;          // the header's handle count: object indices 1 .. handles - 1
     std::vector<bool> created;     // the table slots that hold an object
     Int64 bound = 0;               // coordinates lie within -bound .. bound
+    Int64 widestPen = 0;           // the frame's diagonal in device pixels
     Cardinal paletteEntries = 0;   // the header's palette size, which the end-of-file record repeats
+    Cardinal savedStates = 0;      // how deep the SaveDC records have gone
+    TPictureLimit limit = TPictureLimit::None;  // the limit a refused record exceeds, if any
 };
 
 bool InBound(const Walk& walk, Int64 value) { return value >= -walk.bound && value <= walk.bound; }
@@ -74,6 +82,21 @@ bool PointsInBound(Record record, const Walk& walk, std::size_t at, std::size_t 
     for (std::size_t i = 0; i < values; ++i)
         if (!InBound(walk, I32At(record, at + 4 * i))) return false;
     return true;
+}
+
+// 16-bit coordinates are not within every bound: that of a small frame is tighter.
+bool Points16InBound(Record record, const Walk& walk, std::size_t at, std::size_t values) {
+    for (std::size_t i = 0; i < values; ++i)
+        if (!InBound(walk, static_cast<std::int16_t>(U16At(record, at + 2 * i)))) return false;
+    return true;
+}
+
+// A pen wider than the whole frame draws nothing a picture needs, and costs the player memory in
+// proportion to its width.
+bool PenFits(Walk& walk, Int64 width) {
+    if (width <= walk.widestPen) return true;
+    walk.limit = TPictureLimit::Scale;
+    return false;
 }
 
 // count items of unit bytes at offset lie behind the record's fixed fields and inside it. An
@@ -200,7 +223,7 @@ bool ExtCreatePenIsSound(Record record, Walk& walk) {
     const bool patterned = brushStyle == BsPattern || brushStyle == BsDibPattern || brushStyle == BsDibPatternPt;
     if (!(patterned ? hasBitmap : LogBrushIsPlain(brushStyle, U32At(record, 44)))) return false;
     if (styleEntries > MaxPenStyleEntries || 52 + U64{styleEntries} * 4 > record.size()) return false;
-    return Creates(record, walk);
+    return PenFits(walk, U32At(record, 32)) && Creates(record, walk);
 }
 
 bool BitmapRecordIsSound(Record record, const BitmapRecord& layout, Walk& walk) {
@@ -271,7 +294,7 @@ bool PointsFit(Record record, std::size_t countAt, std::size_t pointsAt, Cardina
     const U64 points = U32At(record, countAt);
     if (points * (pointSize + typeBytes) > record.size() - pointsAt) return false;
     if (pointSize == 8) return PointsInBound(record, walk, pointsAt, static_cast<std::size_t>(points) * 2);
-    return true;  // 16-bit coordinates lie within any bound
+    return Points16InBound(record, walk, pointsAt, static_cast<std::size_t>(points) * 2);
 }
 
 // The polygon counts, then the points: the counts add up to the points the record carries.
@@ -340,12 +363,51 @@ bool HeaderRecordIsSound(std::span<const Byte> bytes) {
     return true;
 }
 
+// The reference device maps the frame (0.01 mm) to pixels: every size the player works out
+// follows from it. Its sides and the resolution they give are those of a real screen or printer.
+bool DeviceIsSound(std::span<const Byte> header) {
+    for (std::size_t axis = 0; axis < 2; ++axis) {
+        const Int64 pixels = I32At(header, 72 + 4 * axis), millimetres = I32At(header, 80 + 4 * axis);
+        if (pixels < 1 || pixels > MaxDevicePixels || millimetres < 1 || millimetres > MaxDeviceMillimetres) return false;
+        if (pixels * 10 < millimetres * MinPixelsPerTenMm || pixels > millimetres * MaxPixelsPerMm) return false;
+    }
+    return true;
+}
+
+Int64 Extent(std::span<const Byte> header, std::size_t rectAt, std::size_t axis) {
+    const Int64 extent = Int64{I32At(header, rectAt + 8 + 4 * axis)} - I32At(header, rectAt + 4 * axis);
+    return extent < 0 ? -extent : extent;
+}
+
+// The frame's side in the reference device's pixels.
+double FramePixels(std::span<const Byte> header, std::size_t axis) {
+    return static_cast<double>(Extent(header, 24, axis)) * I32At(header, 72 + 4 * axis) /
+           (100.0 * I32At(header, 80 + 4 * axis));
+}
+
+// A frame of a sound device too small to see, or bounds (the device pixels drawn) far beyond it,
+// make the player work at a scale the picture does not show.
+TPictureLimit FrameLimit(std::span<const Byte> header) {
+    for (std::size_t axis = 0; axis < 2; ++axis) {
+        if (Extent(header, 24, axis) < MinPictureFrame) return TPictureLimit::Frame;
+        const double drawn = static_cast<double>(Extent(header, 8, axis)) + 1;
+        if (drawn > MaxDrawingScale * std::max(FramePixels(header, axis), 1.0)) return TPictureLimit::Scale;
+    }
+    return TPictureLimit::None;
+}
+
 // Coordinates in logical units may be in any unit from the device's pixels to the frame's
 // 0.01 mm; a few times the larger of the two leaves room for what is drawn beyond the page. A
-// frame or bounds beyond any paper widen it no further.
+// frame or bounds beyond any paper widen it no further; a small frame leaves less room.
 Int64 CoordinateBound(std::span<const Byte> header) {
     const Int64 extent = std::max(LargestMagnitude(header, 8), LargestMagnitude(header, 24));
-    return 4 * std::clamp(extent, MinCoordinateBound, MaxHeaderExtent);
+    const double frameSide = std::max(FramePixels(header, 0), FramePixels(header, 1));
+    const Int64 room = std::min(MinCoordinateBound, static_cast<Int64>(std::ceil(MaxDrawingScale * frameSide)));
+    return 4 * std::clamp(extent, room, MaxHeaderExtent);
+}
+
+Int64 FrameDiagonal(std::span<const Byte> header) {
+    return std::max<Int64>(1, static_cast<Int64>(std::ceil(std::hypot(FramePixels(header, 0), FramePixels(header, 1)))));
 }
 
 // The palette lies between the fixed fields and the trailing copy of the record size; its
@@ -374,8 +436,8 @@ constexpr PlainRecord PlainRecords[] = {
     {EmrSetMapperFlags, 12, 0}, {EmrSetMapMode, 12, 0}, {EmrSetBkMode, 12, 0}, {EmrSetPolyFillMode, 12, 0},
     {EmrSetRop2, 12, 0}, {EmrSetStretchBltMode, 12, 0}, {EmrSetTextAlign, 12, 0}, {EmrSetTextColor, 12, 0},
     {EmrSetBkColor, 12, 0}, {EmrSetArcDirection, 12, 0}, {EmrSetMiterLimit, 12, 0}, {EmrSetIcmMode, 12, 0},
-    {EmrSetLayout, 12, 0}, {EmrRestoreDC, 12, 0}, {EmrSelectClipPath, 12, 0},
-    {EmrSaveDC, 8, 0}, {EmrRealizePalette, 8, 0}, {EmrSetMetaRgn, 8, 0}, {EmrBeginPath, 8, 0}, {EmrEndPath, 8, 0},
+    {EmrSetLayout, 12, 0}, {EmrSelectClipPath, 12, 0},
+    {EmrRealizePalette, 8, 0}, {EmrSetMetaRgn, 8, 0}, {EmrBeginPath, 8, 0}, {EmrEndPath, 8, 0},
     {EmrCloseFigure, 8, 0}, {EmrFlattenPath, 8, 0}, {EmrWidenPath, 8, 0}, {EmrAbortPath, 8, 0},
     {EmrFillPath, 24, 0}, {EmrStrokeAndFillPath, 24, 0}, {EmrStrokePath, 24, 0},
 };
@@ -386,16 +448,27 @@ const PlainRecord* PlainLayout(Cardinal type) {
     return nullptr;
 }
 
+// A restore goes back to a state saved before, never further: the player does not check.
+bool RestoreDCIsSound(Record record, Walk& walk) {
+    if (record.size() < 12) return false;
+    const Int64 relative = I32At(record, 8);
+    if (relative >= 0 || -relative > walk.savedStates) return false;
+    walk.savedStates -= static_cast<Cardinal>(-relative);
+    return true;
+}
+
 // Whether a record that is not plain, and carries no bitmap, is sound.
 bool OtherRecordIsSound(Record record, Cardinal type, Walk& walk) {
     switch (type) {
+    case EmrSaveDC: ++walk.savedStates; return true;
+    case EmrRestoreDC: return RestoreDCIsSound(record, walk);
     case EmfRecordEof: return EofRecordIsSound(record, walk);
     case EmrSetWorldTransform: return record.size() >= 32 && TransformIsModerate(record, 8, walk);
     case EmrModifyWorldTransform: return record.size() >= 36 && TransformIsModerate(record, 8, walk);
     case EmrSelectObject:
     case EmrSelectPalette: return record.size() >= 12 && SelectsExisting(record, walk);
     case EmrDeleteObject: return record.size() >= 12 && Deletes(record, walk);
-    case EmrCreatePen: return record.size() >= 28 && Creates(record, walk);
+    case EmrCreatePen: return record.size() >= 28 && PenFits(walk, std::abs(Int64{I32At(record, 16)})) && Creates(record, walk);
     case EmrCreateBrushIndirect:
         return record.size() >= 24 && LogBrushIsPlain(U32At(record, 12), U32At(record, 20)) && Creates(record, walk);
     case EmrCreatePalette: return CreatePaletteIsSound(record, walk);
@@ -431,6 +504,8 @@ bool IsOtherCheckedType(Cardinal type) {
     switch (type) {
     case EmfRecordHeader:
     case EmfRecordEof:
+    case EmrSaveDC:
+    case EmrRestoreDC:
     case EmrSetWorldTransform:
     case EmrModifyWorldTransform:
     case EmrSelectObject:
@@ -476,20 +551,9 @@ bool RecordIsSound(Record record, Cardinal type, Walk& walk) {
     return OtherRecordIsSound(record, type, walk);
 }
 
-}  // namespace
-
-bool IsCheckedEmfRecordType(Cardinal type) {
-    return PlainLayout(type) != nullptr || BitmapLayout(type) != nullptr || IsOtherCheckedType(type);
-}
-
-bool IsSoundEmf(std::span<const Byte> bytes) {
-    if (!HeaderRecordIsSound(bytes) || bytes.size() % 4 != 0) return false;
+// Every record after the header: sound, as many as the header says, the last one the end.
+bool WalkIsSound(std::span<const Byte> bytes, Walk& walk) {
     const Cardinal declaredRecords = U32At(bytes, 52);
-    Walk walk;
-    walk.handles = U16At(bytes, 56);
-    walk.created.assign(walk.handles, false);
-    walk.bound = CoordinateBound(bytes);
-    walk.paletteEntries = U32At(bytes, 68);
     Cardinal records = 0;
     Cardinal lastType = 0;
     std::size_t offset = 0;
@@ -508,4 +572,24 @@ bool IsSoundEmf(std::span<const Byte> bytes) {
         offset += size;
     }
     return records == declaredRecords && lastType == EmfRecordEof;
+}
+
+}  // namespace
+
+bool IsCheckedEmfRecordType(Cardinal type) {
+    return PlainLayout(type) != nullptr || BitmapLayout(type) != nullptr || IsOtherCheckedType(type);
+}
+
+bool IsSoundEmf(std::span<const Byte> bytes) { return CheckEmf(bytes).sound; }
+
+TEmfCheck CheckEmf(std::span<const Byte> bytes) {
+    if (!HeaderRecordIsSound(bytes) || bytes.size() % 4 != 0 || !DeviceIsSound(bytes)) return {};
+    if (const TPictureLimit limit = FrameLimit(bytes); limit != TPictureLimit::None) return {false, limit};
+    Walk walk;
+    walk.handles = U16At(bytes, 56);
+    walk.created.assign(walk.handles, false);
+    walk.bound = CoordinateBound(bytes);
+    walk.widestPen = FrameDiagonal(bytes);
+    walk.paletteEntries = U32At(bytes, 68);
+    return {WalkIsSound(bytes, walk), walk.limit};
 }

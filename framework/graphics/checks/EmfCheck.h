@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "framework/graphics/checks/PictureLimits.h"
 #include "framework/rtl/System.h"
 
 constexpr Cardinal EmfRecordHeader = 1;
@@ -23,8 +24,20 @@ constexpr int EmfMinHeaderSize = 88;           // the header record without its 
 //   an object is created before it is selected or deleted;
 // - its coordinates lie within a bound derived from the header's frame and bounds (so far as
 //   they are those of a paper), its
-//   transforms are finite and moderate, and its bitmaps stay within the picture limits.
+//   transforms are finite and moderate, and its bitmaps stay within the picture limits;
+// - a restore goes back only to a state saved before it;
+// and the header's reference device is a real one (1 to 65535 pixels and 1 to 10000 mm a side,
+// 0.1 to 1000 pixels a millimetre), its frame at least MinPictureFrame on a side, its bounds no
+// more than MaxDrawingScale times the frame, and no pen wider than the frame's diagonal.
 bool IsSoundEmf(std::span<const Byte> bytes);
+
+// IsSoundEmf, and when the metafile is refused for its size rather than its form, the limit it
+// exceeds (so the user can be told which).
+struct TEmfCheck {
+    bool sound = false;
+    TPictureLimit limit = TPictureLimit::None;
+};
+TEmfCheck CheckEmf(std::span<const Byte> bytes);
 
 // Whether records of this type are checked in full by IsSoundEmf, and so may be played. A record
 // of another type (one another GDI version writes, say) is skipped when a checked metafile is

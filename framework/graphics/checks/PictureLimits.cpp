@@ -16,6 +16,11 @@ TPictureLimit ExceededPictureLimit(Int64 width, Int64 height, Int64 rowBytes) {
 }
 
 String PictureLimitMessage(TPictureLimit limit) {
-    return limit == TPictureLimit::Bytes ? L"The picture needs more than 64 MB of memory once decoded, the most a picture may take"
-                                         : L"The picture has more than 16 megapixels, the most a picture may have";
+    switch (limit) {
+    case TPictureLimit::Bytes: return L"The picture needs more than 64 MB of memory once decoded, the most a picture may take";
+    case TPictureLimit::Frame: return L"The picture's frame is smaller than 1 mm on a side, the least a picture may have";
+    case TPictureLimit::Scale:
+        return L"The picture draws at more than 64 times the size of its frame, the most a picture may";
+    default: return L"The picture has more than 16 megapixels, the most a picture may have";
+    }
 }

@@ -21,6 +21,8 @@ TEST(PictureLimits, NameTheLimitAPictureExceeds) {
         EXPECT_EQ(ExceededPictureLimit(c.width, c.height, c.rowBytes), c.expected) << c.width << " x " << c.height;
     EXPECT_NE(PictureLimitMessage(TPictureLimit::Pixels).find(L"16 megapixels"), String::npos);
     EXPECT_NE(PictureLimitMessage(TPictureLimit::Bytes).find(L"64 MB"), String::npos);
+    EXPECT_NE(PictureLimitMessage(TPictureLimit::Frame).find(L"1 mm"), String::npos);
+    EXPECT_NE(PictureLimitMessage(TPictureLimit::Scale).find(L"64 times"), String::npos);
 }
 
 }  // namespace
