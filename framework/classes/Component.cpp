@@ -219,6 +219,13 @@ void TComponent::SetDesigning(bool designing) {
     for (TComponent* c : components_) c->SetDesigning(designing);
 }
 
+void TComponent::SetCreatingState(bool creating) {
+    if (creating)
+        state_.Include(csCreating);
+    else
+        state_.Exclude(csCreating);
+}
+
 void TComponent::FreeNotification(TComponent* component) {
     if (component == nullptr || component == this) return;
     if (std::find(freeNotifies_.begin(), freeNotifies_.end(), component) == freeNotifies_.end())

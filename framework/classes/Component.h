@@ -17,7 +17,9 @@
 #include "framework/classes/Set.h"
 
 enum TOperation { opInsert, opRemove };
-enum TComponentStateItem { csLoading, csReading, csDestroying, csDesigning };
+// csCreating: a form is reading its description and binding its members to the components read
+// (set on the form alone); its components' events wait until it ends.
+enum TComponentStateItem { csLoading, csReading, csDestroying, csDesigning, csCreating };
 using TComponentState = TSet<TComponentStateItem>;
 
 FV_DECLARE_EXCEPTION(EComponentError, Exception);
@@ -79,6 +81,7 @@ protected:
     virtual void Notification(TComponent* component, TOperation operation);
     // Called once the whole description is read and references are fixed; clears csLoading.
     virtual void Loaded();
+    void SetCreatingState(bool creating);
     virtual void ValidateRename(TComponent* component, const String& curName,
                                 const String& newName);
     // The first phase of freeing, run once with csDestroying already set and the whole object

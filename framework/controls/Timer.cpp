@@ -36,6 +36,11 @@ void TTimer::Timer() {
     if (OnTimer) OnTimer(this);
 }
 
+void TTimer::Tick() {
+    if (Owner() != nullptr && Owner()->ComponentState().Contains(csCreating)) return;
+    Timer();
+}
+
 void TTimer::UpdateTimer() {
     if (id_ != 0) {
         if (TControlsScope* scope = TControlsScope::Current()) scope->StopTimer(id_);
@@ -44,5 +49,5 @@ void TTimer::UpdateTimer() {
     if (!enabled_ || interval_ == 0 || ComponentState().Contains(csLoading) ||
         ComponentState().Contains(csDestroying))
         return;
-    id_ = TControlsScope::Required().StartTimer(interval_, this, [this] { Timer(); });
+    id_ = TControlsScope::Required().StartTimer(interval_, this, [this] { Tick(); });
 }

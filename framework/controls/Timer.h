@@ -1,4 +1,6 @@
 // A component that runs OnTimer every Interval milliseconds while Enabled (not while loading).
+// Ticks that come while its owner is in csCreating (a form reading its description and binding
+// its members, when a modal loop runs meanwhile) are dropped: OnTimer may use those members.
 // Ticks arrive through the thread's message loop at the controls scope's utility window; an
 // exception in OnTimer goes to the application's exception handler and the timer keeps running.
 #pragma once
@@ -26,6 +28,7 @@ protected:
     virtual void Timer();
 
 private:
+    void Tick();
     void UpdateTimer();
 
     bool enabled_ = true;

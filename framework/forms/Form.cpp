@@ -98,9 +98,24 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& p) {
 
 // ---- reading ----
 
+// Holds csCreating on the form while it lives, so that reading or binding that raises clears it too.
+class TCustomForm::TCreatingState {
+public:
+    explicit TCreatingState(TCustomForm& form) : form_(form) { form_.SetCreatingState(true); }
+    ~TCreatingState() { form_.SetCreatingState(false); }
+    TCreatingState(const TCreatingState&) = delete;
+    TCreatingState& operator=(const TCreatingState&) = delete;
+
+private:
+    TCustomForm& form_;
+};
+
 void TCustomForm::ReadForm(const std::function<void()>& bind) {
-    ReadComponentResource(this, ClassName());
-    if (bind) bind();
+    {
+        TCreatingState creating(*this);
+        ReadComponentResource(this, ClassName());
+        if (bind) bind();
+    }
     DoCreate();
     if (showPending_) {
         showPending_ = false;

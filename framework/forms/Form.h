@@ -95,7 +95,9 @@ public:
 protected:
     // For the most-derived constructor: reads the description named after the class
     // (ClassName()), runs bind (which points the member fields at the components read), then
-    // OnCreate; a form whose description says Visible = True is shown.
+    // OnCreate; a form whose description says Visible = True is shown. Reading and binding run
+    // in csCreating, so that a modal loop run meanwhile (a message box from a component's Loaded)
+    // reaches no event handler while members are still unbound: timer ticks are dropped.
     void ReadForm(const std::function<void()>& bind = nullptr);
     // Points field at the owned component of that name; raises EComponentError
     // "Component %s not found in %s" when missing or of another class.
@@ -127,6 +129,7 @@ protected:
 
 private:
     friend class TApplication;
+    class TCreatingState;
     [[noreturn]] void BindError(const wchar_t* name) const;
     void PlaceWindow();
     void ReleaseMenu();
