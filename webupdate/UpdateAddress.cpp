@@ -23,6 +23,10 @@ bool IsHostCharacter(wchar_t c) {
            c == L'-' || c == L'_';
 }
 
+// The characters of a host name: no letter of another script that looks like a Latin one, no
+// blank, no "~".
+bool IsSetupNameCharacter(wchar_t c) { return IsHostCharacter(c); }
+
 bool IsValidHost(const String& host) {
     for (wchar_t c : host)
         if (!IsHostCharacter(c)) return false;
@@ -127,9 +131,11 @@ bool IsPlainFileName(const String& name) {
 }
 
 bool IsAcceptableSetupName(const String& name, const std::vector<String>& reservedNames) {
-    if (!IsPlainFileName(name) || name.size() <= 4 || !SameText(name.substr(name.size() - 4), L".exe")) return false;
+    if (!IsPlainFileName(name) || name.size() <= 4 || name.size() > MaxSetupNameLength ||
+        !SameText(name.substr(name.size() - 4), L".exe"))
+        return false;
     for (wchar_t c : name)
-        if (IsControl(c) || IsFormatOrBidi(c) || c == L'~') return false;
+        if (!IsSetupNameCharacter(c)) return false;
     if (IsDeviceName(name)) return false;
     for (const String& reserved : reservedNames)
         if (SameText(name, reserved)) return false;

@@ -35,10 +35,14 @@ bool RedirectPath(const String& location, const String& host, Word port, String&
 // target folder.
 bool IsPlainFileName(const String& name);
 
-// True for a name the page may give the downloaded setup program: a plain name ending in ".exe",
-// none of the files the programs ship or read (reservedNames, compared in any case), no device
-// name (CON, NUL, COM1 ... with any extension), no "~" (a short alias of another file), and no
-// control, format or bidirectional character.
+// The longest name the page may give the downloaded setup program.
+constexpr size_t MaxSetupNameLength = 64;
+
+// True for a name the page may give the downloaded setup program: a plain name of at most
+// MaxSetupNameLength ASCII letters, digits, ".", "-" and "_" ending in ".exe", none of the files
+// the programs ship or read (reservedNames, compared in any case), and no device name (CON, NUL,
+// COM1 ... with any extension). Anything wider could pass for another program's name (a Cyrillic
+// letter in "Folhavida.exe") or be a short alias of one ("~").
 bool IsAcceptableSetupName(const String& name, const std::vector<String>& reservedNames);
 
 // A value from the page as it may be shown: control, format and bidirectional characters removed.

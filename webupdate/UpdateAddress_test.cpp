@@ -88,19 +88,26 @@ TEST(IsPlainFileName, OnlyABareNameInTheTargetFolder) {
         EXPECT_FALSE(IsPlainFileName(bad)) << bad;
 }
 
-TEST(IsAcceptableSetupName, OnlyANewProgramNotOneThatShipsOrADevice) {
+TEST(IsAcceptableSetupName, OnlyANewProgramsPlainAsciiNameNotOneThatShipsOrADevice) {
     const std::vector<String> reserved = {L"Folhavida.exe", L"update.exe"};
-    for (const wchar_t* good : {L"setup.exe", L"Folhavida 3.1.exe", L"SETUP.EXE", L"folhavida-setup.exe"})
+    const String longest = String(MaxSetupNameLength - 4, L'a') + L".exe";
+    for (const String& good : {String(L"setup.exe"), String(L"SETUP.EXE"), String(L"folhavida-setup_3.1.exe"),
+                               String(L"unins000.exe"), longest})
         EXPECT_TRUE(IsAcceptableSetupName(good, reserved)) << good;
-    const wchar_t* bad[] = {
+    const String bad[] = {
         L"", L".exe", L"setup", L"setup.bat", L"setup.exe.txt", L"evil.cmd", L"setup.exe:x", L"..\\setup.exe",
         L"Folhavida.exe", L"FOLHAVIDA.EXE", L"update.exe", L"Update.Exe", L"update-server.txt", L"x.dll",
         L"FOLHAV~1.EXE",  // the short alias of Folhavida.exe
         L"CON.exe", L"con.exe", L"NUL.exe", L"aux.exe", L"PRN.exe", L"COM1.exe", L"com9.exe", L"LPT1.exe",
         L"lpt9.exe", L"CON .exe", L"nul.tar.exe", L"COM\u00B9.exe",
         L"setup\u202Eexe.txt.exe", L"a\u200Eb.exe", L"a\u200Fb.exe", L"a\u202Ab.exe", L"a\u2066b.exe",
-        L"a\u2069b.exe", L"a\u200Bb.exe", L"a\u0085b.exe", L"a\tb.exe"};
-    for (const wchar_t* name : bad) EXPECT_FALSE(IsAcceptableSetupName(name, reserved)) << name;
+        L"a\u2069b.exe", L"a\u200Bb.exe", L"a\u0085b.exe", L"a\tb.exe",
+        L"Folh\u0430vida.exe",  // a Cyrillic "a": another name that reads the same
+        L"Folhavida 3.1.exe", L"setup\u00A0.exe", L"instala\u00E7\u00E3o.exe", L"\uFF53etup.exe",
+        L"set+up.exe", L"set%20up.exe", L"set$up.exe", L"set'up.exe",
+        L"a" + longest,  // one character longer than the longest
+        String(246, L'a') + L".exe"};
+    for (const String& name : bad) EXPECT_FALSE(IsAcceptableSetupName(name, reserved)) << name;
     EXPECT_TRUE(IsAcceptableSetupName(L"COM10.exe", reserved)) << "not a device";
     EXPECT_TRUE(IsAcceptableSetupName(L"console.exe", reserved));
 }

@@ -6,6 +6,7 @@
 #include "framework/rtl/FileUtils.h"
 #include "framework/rtl/UniqueHandle.h"
 #include "framework/rtl/WinApi.h"
+#include "webupdate/DownloadFolder.h"
 #include "webupdate/HttpTransfer.h"
 #include "webupdate/ProgramStart.h"
 #include "webupdate/UpdateAddress.h"
@@ -182,6 +183,8 @@ bool TWebUpdate::CheckAndUpdate() {
     } guard{busy_};
     // A Cancel from now on ends this check, whichever transfer it reaches.
     cancelRequested_ = false;
+    // The folder of an earlier check belongs to its download (which may be running from it).
+    downloadFolder_.clear();
 
     web_.Redirection.clear();
     DoBeforeGetInfo();
@@ -236,8 +239,13 @@ bool TWebUpdate::IsNewerVersion() {
 String TWebUpdate::ClientFilePath() {
     if (!targetFolder_.empty() && DirectoryExists(targetFolder_))
         return IncludeTrailingPathDelimiter(targetFolder_) + web_.ClientFileName;
-    const String temp = GetTempDirectory();
-    return temp.empty() ? String() : IncludeTrailingPathDelimiter(temp) + web_.ClientFileName;
+    if (downloadFolder_.empty()) downloadFolder_ = CreateDownloadFolder();
+    return downloadFolder_.empty() ? String() : downloadFolder_ + web_.ClientFileName;
+}
+
+void TWebUpdate::RemoveOwnDownloadFolder() {
+    RemoveDownloadFolder(downloadFolder_);
+    downloadFolder_.clear();
 }
 
 void TWebUpdate::DownloadUpdate() {
@@ -248,27 +256,37 @@ void TWebUpdate::DownloadUpdate() {
         DoDownloadError();
         return;
     }
+    // From here on a way out that downloads nothing leaves no folder behind either.
+    auto refuse = [this] {
+        RemoveOwnDownloadFolder();
+        DoDownloadError();
+    };
     localFile_ = ClientFilePath();
     if (OnGetClientFileName) OnGetClientFileName(this, localFile_);
     if (localFile_.empty()) {
-        DoDownloadError();
+        refuse();
         return;
     }
     if (FileExists(localFile_)) {
         bool overwrite = options_.Contains(uoOverwrite);
         if (OnClientFileExists) OnClientFileExists(this, localFile_, overwrite);
         if (!overwrite) {
-            DoDownloadError();
+            refuse();
             return;
         }
     }
     DoBeforeDownload(localFile_);
     HttpGet(web_.Download, userName_, password_, true, true, localFile_);
+    // Nothing of a failed or cancelled download stays behind.
+    if (!transferOk_) RemoveOwnDownloadFolder();
     DoAfterDownload(localFile_);
 }
 
 void TWebUpdate::RunDownload() {
-    if (!StartProgram(localFile_, web_.RunParameters)) DoCannotExecute();
+    if (!StartProgram(localFile_, web_.RunParameters)) {
+        RemoveOwnDownloadFolder();
+        DoCannotExecute();
+    }
     if (options_.Contains(uoTerminate)) Application().Terminate();
 }
 

@@ -15,11 +15,13 @@
 // name a new program's plain ".exe" name (never one the programs ship or read, never a device),
 // and a chain of page redirections ends after MaxRedirections hops. Only a complete HTTP/1.x 200
 // reply counts; a page larger than MaxPageBytes and a download larger than MaxDownloadBytes are
-// refused as they arrive. A download goes to a temporary file beside the target ("wu*.tmp"),
-// which takes the target's place only once complete and is removed on every other way out; one
-// left by a process that was killed goes with RemoveLeftoverDownloads. The downloaded program is
-// started directly, its run parameters as its arguments, never through the shell's file
-// associations or a command interpreter.
+// refused as they arrive. Without a TargetFolder a download goes into a fresh folder of its own
+// (DownloadFolder.h), made for the check and removed with what it holds when the download fails
+// or its program cannot be started. The file is written as a temporary one beside the target
+// ("wu*.tmp"), which takes the target's place only once complete and is removed on every other
+// way out; one left in TargetFolder by a process that was killed goes with
+// RemoveLeftoverDownloads. The downloaded program is started directly, its run parameters as its
+// arguments, never through the shell's file associations or a command interpreter.
 #pragma once
 
 #include <memory>
@@ -160,7 +162,8 @@ public:
     virtual void SplitURL(const String& url, String& host, String& path);
     // True when the user pressed OK or the dialog was skipped by OnBeforeShowInfo.
     virtual bool ShowInfoDialog();
-    // TargetFolder (when it exists, else the temporary folder) plus the page's client file name.
+    // TargetFolder (when it is set and exists, else the check's own fresh download folder, made
+    // on first use) plus the page's client file name; empty when no folder can be made.
     virtual String ClientFilePath();
 
     const String& WebProductName() const { return web_.ProductName; }
@@ -212,6 +215,7 @@ private:
     bool IsNewerVersion();
     void DownloadUpdate();
     void RunDownload();
+    void RemoveOwnDownloadFolder();
     std::vector<String> ReservedFileNames() const;
 
     std::unique_ptr<TWuProductInfo> productInfo_;
@@ -226,6 +230,7 @@ private:
     Cardinal httpPort_ = 80;
 
     TWuPageValues web_;
+    String downloadFolder_;  // made by this check, empty until then
     String localFile_;
     std::vector<String> pageLines_;
     bool busy_ = false;
