@@ -114,6 +114,11 @@ bool RedirectPath(const String& location, const String& host, Word port, String&
     return SameText(targetHost, host) && targetPort == port && IsValidHost(targetHost) && !HasControl(path);
 }
 
+bool IsOnHost(const String& address, const String& host) {
+    const TWuAddress split = SplitURL(address);
+    return split.Valid && (split.Host.empty() || SameText(split.Host, host));
+}
+
 bool IsPlainFileName(const String& name) {
     if (name.empty() || name.find(L"..") != String::npos) return false;
     for (wchar_t c : name) {

@@ -1,7 +1,8 @@
 // Addresses and names taken from the update page: splitting an address into host and path, the
-// "http://" prefix of the page address, where an HTTP redirect may lead, and the checks that a
-// client-side file name names a new program in the target folder and nothing else, and that a
-// value shown to the user cannot reorder or hide what is around it.
+// "http://" prefix of the page address, where an HTTP redirect may lead, whether an address the
+// page gives stays on its host, and the checks that a client-side file name names a new program
+// in the target folder and nothing else, and that a value shown to the user cannot reorder or
+// hide what is around it.
 #pragma once
 
 #include <vector>
@@ -44,6 +45,11 @@ constexpr size_t MaxSetupNameLength = 64;
 // COM1 ... with any extension). Anything wider could pass for another program's name (a Cyrillic
 // letter in "Folhavida.exe") or be a short alias of one ("~").
 bool IsAcceptableSetupName(const String& name, const std::vector<String>& reservedNames);
+
+// True when address (as SplitURL reads it) is one this component fetches and names no host or
+// host itself (in any case): a path there. The page names its redirection and download, so they
+// may not lead away from the server that published it.
+bool IsOnHost(const String& address, const String& host);
 
 // A value from the page as it may be shown: control, format and bidirectional characters removed.
 String DisplayableText(const String& value);

@@ -72,6 +72,31 @@ TEST(RedirectPath, OnlyToTheSameHostAndPort) {
     }
 }
 
+TEST(IsOnHost, APathOrAnAddressOnTheSameHost) {
+    struct Case {
+        const wchar_t* Address;
+        bool OnHost;
+    };
+    const Case cases[] = {
+        {L"/folhavida/setup.exe", true},
+        {L"setup.exe", true},                            // a path on the page's host
+        {L"http://h.com/setup.exe", true},
+        {L"HTTP://H.COM/setup.exe", true},
+        {L"http://other.com/setup.exe", false},
+        {L"http://h.com.evil/setup.exe", false},
+        {L"http://evil.h.com/setup.exe", false},
+        {L"http://h.co/setup.exe", false},
+        {L"http://h.com:8080/setup.exe", false},         // no port of its own
+        {L"http://h.com@evil/setup.exe", false},
+        {L"//other.com/setup.exe", false},
+        {L"file:///c:/x.exe", false},
+        {L"\\\\h.com\\share\\setup.exe", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsOnHost(c.Address, L"h.com"), c.OnHost) << c.Address;
+    EXPECT_FALSE(IsOnHost(L"http://h.com/x", L"")) << "a page without a host gives none to an address";
+    EXPECT_TRUE(IsOnHost(L"/x", L""));
+}
+
 TEST(WithHttpPrefix, AddedOnlyWhenMissing) {
     EXPECT_EQ(WithHttpPrefix(L""), L"http://");
     EXPECT_EQ(WithHttpPrefix(L"www.x.com/u.htm"), L"http://www.x.com/u.htm");

@@ -210,6 +210,8 @@ bool TWebUpdate::CheckAndUpdate() {
 
 void TWebUpdate::FetchInfo() {
     String address = web_.Redirection.empty() ? productInfo_->URL() : web_.Redirection;
+    // Every page of the chain, and the download, stay on the host the product's address names.
+    pageHost_ = ::SplitURL(productInfo_->URL()).Host;
     for (int hop = 0;; ++hop) {
         const String clientFileName = web_.ClientFileName, redirection = web_.Redirection;
         web_ = TWuPageValues{};
@@ -219,8 +221,9 @@ void TWebUpdate::FetchInfo() {
         if (!transferOk_) return;
         web_ = ParseInfoPage(pageLines_, tagInfo_->Names());
         if (web_.Redirection.empty()) return;
-        if (hop == MaxRedirections) {
-            // A chain this long (or one that comes back to an earlier page) never ends by itself.
+        // A chain this long (or one that comes back to an earlier page) never ends by itself; one
+        // that leads to another host would take the page, and what it runs, from there.
+        if (hop == MaxRedirections || !IsOnHost(web_.Redirection, pageHost_)) {
             web_ = TWuPageValues{};
             transferOk_ = false;
             DoDownloadError();
@@ -252,7 +255,8 @@ void TWebUpdate::DownloadUpdate() {
     transferOk_ = false;
     // The page chooses the name: anything but a new program's plain name could write outside the
     // folder, replace a program or a file the programs read, or open a device.
-    if (!IsAcceptableSetupName(web_.ClientFileName, ReservedFileNames())) {
+    // Nor may it send the download to another host.
+    if (!IsAcceptableSetupName(web_.ClientFileName, ReservedFileNames()) || !IsOnHost(web_.Download, pageHost_)) {
         DoDownloadError();
         return;
     }

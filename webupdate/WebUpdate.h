@@ -11,9 +11,10 @@
 // meanwhile returns false at once.
 //
 // Everything the server sends is taken as hostile. What the page names is checked before it is
-// used: an address must be an http:// one (or a path on the page's host), the client-side file
-// name a new program's plain ".exe" name (never one the programs ship or read, never a device),
-// and a chain of page redirections ends after MaxRedirections hops. Only a complete HTTP/1.x 200
+// used: an address (its redirection, its download) must be a path on the page's host or an
+// http:// one there, the client-side file name a new program's plain ASCII ".exe" name (never one
+// the programs ship or read, never a device), and a chain of page redirections ends after
+// MaxRedirections hops. Only a complete HTTP/1.x 200
 // reply counts; a page larger than MaxPageBytes and a download larger than MaxDownloadBytes are
 // refused as they arrive. Without a TargetFolder a download goes into a fresh folder of its own
 // (DownloadFolder.h), made for the check and removed with what it holds when the download fails
@@ -230,6 +231,7 @@ private:
     Cardinal httpPort_ = 80;
 
     TWuPageValues web_;
+    String pageHost_;        // the host the page came from, which its addresses must keep to
     String downloadFolder_;  // made by this check, empty until then
     String localFile_;
     std::vector<String> pageLines_;

@@ -68,8 +68,7 @@ TEST_F(WebUpdateCheck, EventOrderTable) {
          "BeforeGetInfo Download AfterGetInfo UpdateAvailable(1.0,2.0) BeforeShowInfo DownloadError"},
         {"download address of another scheme", UpdatePage("2.0", "file:///C:/windows/win.ini"),
          TTestReply::Page(payload), true, false,
-         "BeforeGetInfo Download AfterGetInfo UpdateAvailable(1.0,2.0) BeforeShowInfo GetClientFileName "
-         "BeforeDownload DownloadError AfterDownload"},
+         "BeforeGetInfo Download AfterGetInfo UpdateAvailable(1.0,2.0) BeforeShowInfo DownloadError"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -151,6 +150,48 @@ TEST_F(WebUpdateCheck, RedirectionsAreFollowedUpToFiveHops) {
     EXPECT_EQ(server.RequestCount("/loop.htm"), 5);
     EXPECT_EQ(recorder.Joined(), "BeforeGetInfo Download DownloadError AfterGetInfo DownloadError");
     EXPECT_EQ(wu.WebVersion(), L"");
+}
+
+// The page's own redirection and download address keep to its host: "localhost" reaches the
+// same server, yet is another host.
+TEST_F(WebUpdateCheck, ThePageSendsNeitherItsRedirectionNorItsDownloadToAnotherHost) {
+    auto redirectTo = [](const std::string& to) {
+        return TTestReply::Page("<META NAME=\"wuRedirection\" CONTENT=\"" + to + "\">\n");
+    };
+    const std::string fetched = "BeforeGetInfo Download AfterGetInfo UpdateAvailable(1.0,2.0) BeforeShowInfo";
+    struct Case {
+        const char* Name;
+        TTestReply Page;
+        bool Result;
+        std::string Events;
+    };
+    const Case cases[] = {
+        {"redirection to another host", redirectTo("http://localhost/final.htm"), false,
+         "BeforeGetInfo Download DownloadError AfterGetInfo DownloadError"},
+        {"redirection to the page's host", redirectTo("http://127.0.0.1/final.htm"), true,
+         fetched + " GetClientFileName BeforeDownload Download AfterDownload"},
+        {"download on another host", TTestReply::Page(UpdatePage("2.0", "http://localhost/setup.exe")), false,
+         fetched + " DownloadError"},
+        {"download on a host that ends like the page's", TTestReply::Page(UpdatePage("2.0", "http://x127.0.0.1/setup.exe")),
+         false, fetched + " DownloadError"},
+        {"download on the page's host", TTestReply::Page(UpdatePage("2.0", "http://127.0.0.1/setup.exe")), true,
+         fetched + " GetClientFileName BeforeDownload Download AfterDownload"},
+    };
+    server.Set("/final.htm", TTestReply::Page(UpdatePage("2.0")));
+    server.Set("/setup.exe", TTestReply::Page("x"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        server.Set("/folhavida/update.htm", c.Page);
+        const int finalRequests = server.RequestCount("/final.htm"), setupRequests = server.RequestCount("/setup.exe");
+        DeleteFileW((folder / L"setup.exe").c_str());
+        recorder.Events.clear();
+        EXPECT_EQ(wu.CheckAndUpdate(), c.Result);
+        EXPECT_EQ(recorder.Joined(), c.Events);
+        if (!c.Result) {
+            EXPECT_EQ(server.RequestCount("/final.htm"), finalRequests) << "fetched from the other host";
+            EXPECT_EQ(server.RequestCount("/setup.exe"), setupRequests) << "fetched from the other host";
+        }
+    }
 }
 
 TEST_F(WebUpdateCheck, ASecondCheckDuringACheckIsRefused) {
