@@ -51,5 +51,10 @@ bool IsAcceptableSetupName(const String& name, const std::vector<String>& reserv
 // may not lead away from the server that published it.
 bool IsOnHost(const String& address, const String& host);
 
-// A value from the page as it may be shown: control, format and bidirectional characters removed.
+// A value from the page as it may be shown on one line: control, format and bidirectional
+// characters, non-characters (U+FDD0-U+FDEF, U+FFFE and U+FFFF of every plane) and unpaired
+// surrogates removed.
 String DisplayableText(const String& value);
+
+// The same for a text of several lines (the page, its HTML): line breaks and tabs stay.
+String DisplayableLines(const String& text);

@@ -137,8 +137,38 @@ TEST(IsAcceptableSetupName, OnlyANewProgramsPlainAsciiNameNotOneThatShipsOrADevi
     EXPECT_TRUE(IsAcceptableSetupName(L"console.exe", reserved));
 }
 
-TEST(DisplayableText, ControlFormatAndBidiCharactersGo) {
-    EXPECT_EQ(DisplayableText(L"Equipe \u202Eadidnaf\u202C & Cia"), L"Equipe adidnaf & Cia");
-    EXPECT_EQ(DisplayableText(L"a\tb\r\nc\u0007\u200E\u200F\u2066\u2069\uFEFFd"), L"abcd");
-    EXPECT_EQ(DisplayableText(L"Jos\u00E9 da Silva"), L"Jos\u00E9 da Silva");
+TEST(DisplayableText, ControlFormatBidiAndNonCharactersAndLoneSurrogatesGo) {
+    struct Case {
+        String Value;
+        String Shown;
+    };
+    const Case cases[] = {
+        {L"Equipe \u202Eadidnaf\u202C & Cia", L"Equipe adidnaf & Cia"},
+        {L"a\tb\r\nc\u0007\u200E\u200F\u2066\u2069\uFEFFd", L"abcd"},
+        {L"Jos\u00E9 da Silva", L"Jos\u00E9 da Silva"},
+        {L"a\u202Ab\u202Bc\u202Dd\u2067e\u2068f\u061Cg", L"abcdefg"},
+        {L"a\uFFFFb\uFFFEc\uFDD0d\uFDEFe", L"abcde"},
+        {L"a\uFDCFb\uFDF0c\uFFFDd", L"a\uFDCFb\uFDF0c\uFFFDd"},           // beside the non-characters
+        {String(L"a") + wchar_t(0xD83D) + wchar_t(0xDE00) + L"b",             // a pair: U+1F600
+         String(L"a") + wchar_t(0xD83D) + wchar_t(0xDE00) + L"b"},
+        {String(L"a") + wchar_t(0xD83F) + wchar_t(0xDFFF) + L"b", L"ab"},     // U+1FFFF
+        {String(L"a") + wchar_t(0xDBFF) + wchar_t(0xDFFE) + L"b", L"ab"},     // U+10FFFE
+        {String(L"a") + wchar_t(0xD800) + L"b", L"ab"},                       // a lone high half
+        {String(L"a") + wchar_t(0xDC00) + L"b", L"ab"},                       // a lone low half
+        {String(L"a") + wchar_t(0xDC00) + wchar_t(0xD800) + L"b", L"ab"},     // halves in the wrong order
+        {String(L"a") + wchar_t(0xD800), L"a"},                               // cut off at the end
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DisplayableText(c.Value), c.Shown) << c.Value;
+        // Without line breaks, the text of several lines loses the same characters.
+        if (c.Value.find_first_of(L"\t\r\n") == String::npos) {
+            EXPECT_EQ(DisplayableLines(c.Value), c.Shown) << c.Value;
+        }
+    }
+}
+
+TEST(DisplayableLines, KeepsLineBreaksAndTabsOnly) {
+    EXPECT_EQ(DisplayableLines(L"Folhavida 3.1\r\n\tNovidades\n\u202Eadidnaf\uFFFF\u0007\u000B\u000C."),
+              L"Folhavida 3.1\r\n\tNovidades\nadidnaf.");
+    EXPECT_EQ(DisplayableLines(String(L"x\n") + wchar_t(0xDC00) + L"y"), L"x\ny");
 }

@@ -389,8 +389,9 @@ bool TWebUpdate::ShowInfoDialog() {
     dialog.btn_Cancel->SetCaption(infoCaption_->CancelButton());
     dialog.chk_FutureUpdate->SetCaption(infoCaption_->CheckForUpdate());
     // The page already read, never an address: the page names it, and a browser sent there would
-    // fetch whatever that is (another page, a local file, a network share).
-    dialog.WebBrowser->SetPage(JoinPageLines(pageLines_), PageText(pageLines_));
+    // fetch whatever that is (another page, a local file, a network share). Nothing in it may
+    // reorder or hide the text around it.
+    dialog.WebBrowser->SetPage(DisplayableLines(JoinPageLines(pageLines_)), DisplayableLines(PageText(pageLines_)));
     const bool ok = dialog.ShowModal() == mrOk;
     if (OnAfterShowInfo) OnAfterShowInfo(this, dialog.chk_FutureUpdate->Checked());
     return ok;
