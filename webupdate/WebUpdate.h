@@ -11,18 +11,18 @@
 // meanwhile returns false at once.
 //
 // Everything the server sends is taken as hostile. What the page names is checked before it is
-// used: an address (its redirection, its download) must be a path on the page's host or an
-// http:// one there, the client-side file name a new program's plain ASCII ".exe" name (never one
-// the programs ship or read, never a device), and a chain of page redirections ends after
-// MaxRedirections hops. Only a complete HTTP/1.x 200
-// reply counts; a page larger than MaxPageBytes and a download larger than MaxDownloadBytes are
-// refused as they arrive. Without a TargetFolder a download goes into a fresh folder of its own
-// (DownloadFolder.h), made for the check and removed with what it holds when the download fails
-// or its program cannot be started. The file is written as a temporary one beside the target
-// ("wu*.tmp"), which takes the target's place only once complete and is removed on every other
-// way out; one left in TargetFolder by a process that was killed goes with
-// RemoveLeftoverDownloads. The downloaded program is started directly, its run parameters as its
-// arguments, never through the shell's file associations or a command interpreter.
+// used: an address (its redirection, its download) must be a path on the page's host or an http://
+// one there, the client-side file name a new program's plain ASCII ".exe" name (never one the
+// programs ship or read, never a device), and a chain of page redirections ends after
+// MaxRedirections hops. Only a complete HTTP/1.x 200 reply counts; a page larger than MaxPageBytes
+// and a download larger than MaxDownloadBytes are refused as they arrive. Without a TargetFolder a
+// download goes into a fresh folder of its own (DownloadFolder.h), made for the check and removed
+// with what it holds when the download fails or its program cannot be started. The file is written
+// as a temporary one beside the target ("wu*.tmp"), which takes the target's place only once
+// complete and is removed on every other way out; one left in TargetFolder by a process that was
+// killed goes with RemoveLeftoverDownloads. The downloaded program is started directly, its run
+// parameters as its arguments, never through the shell's file associations or a command
+// interpreter.
 #pragma once
 
 #include <memory>
