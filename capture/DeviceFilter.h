@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "capture/ComPtr.h"
+#include "framework/rtl/ComPtr.h"
 #include "capture/FilterGraph.h"
 #include "capture/PersistentMemory.h"
 

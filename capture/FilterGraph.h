@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "capture/DirectShow.h"
-#include "capture/ComPtr.h"
+#include "framework/rtl/ComPtr.h"
 #include "framework/classes/Component.h"
 #include "framework/classes/Properties.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "capture/DirectShow.h"
-#include "capture/ComPtr.h"
+#include "framework/rtl/ComPtr.h"
 #include "framework/rtl/InterfaceList.h"
 
 class TFilterList : public TInterfaceList {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "capture/ComPtr.h"
+#include "framework/rtl/ComPtr.h"
 
 String GraphRotItemName(const void* graph, std::uint32_t processId) {
     wchar_t name[64];

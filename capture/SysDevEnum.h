@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "capture/DirectShow.h"
-#include "capture/ComPtr.h"
+#include "framework/rtl/ComPtr.h"
 #include "framework/rtl/System.h"
 
 struct TFilterEntry {

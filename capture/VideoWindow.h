@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "capture/DirectShow.h"
-#include "capture/ComPtr.h"
+#include "framework/rtl/ComPtr.h"
 #include "capture/FilterGraph.h"
 #include "framework/controls/Control.h"
 

@@ -13,9 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::vector<String> lines = SplitPageLines(DecodePageBytes(bytes));
     const TWuPageValues values = ParseInfoPage(lines, TWuTagNames{});
-    (void)PageText(lines);
+    (void)DisplayableLines(PageText(lines));
     (void)SplitURL(values.Download);
     (void)SplitURL(values.Redirection);
+    (void)IsOnHost(values.Download, L"h");
     (void)IsPlainFileName(values.ClientFileName);
     (void)IsAcceptableSetupName(values.ClientFileName, {L"Folhavida.exe", L"update.exe"});
     (void)DisplayableText(values.Author);

@@ -15,6 +15,7 @@
 #include "framework/rtl/Streams.h"
 #include "framework/rtl/WinApi.h"
 #include "updater/MessageWindow.h"
+#include "webupdate/DownloadFolder.h"
 #include "webupdate/ProgramStart.h"
 #include "webupdate/UpdateAddress.h"
 #include "webupdate/WebUpdate.h"
@@ -74,8 +75,9 @@ std::unique_ptr<TBitmap> BitmapResource(const wchar_t* name) {
 }  // namespace
 
 void Tform_MainWindow::FormCreate(TObject*) {
-    WebUpdate->SetTargetFolder(ProgramFolder());
-    WebUpdate->RemoveLeftoverDownloads();
+    // No TargetFolder: each download goes into a fresh folder of its own, never beside the
+    // programs here. Those of earlier updates (whose setup has ended) go now.
+    RemoveDownloadFolders();
     Image1->Picture()->Assign(*BitmapResource(L"UPDATE_PICTURE"));
     btn_Update->SetGlyph(*BitmapResource(L"GLYPH_UPDATE"));
     btn_Exit->SetGlyph(*BitmapResource(L"GLYPH_DISCONNECT"));

@@ -8,7 +8,6 @@
 #include "framework/forms/Forms.h"
 #include "framework/graphics/Picture.h"
 #include "framework/controls/ExtCtrls.h"
-#include "framework/rtl/FileUtils.h"
 #include "framework/rtl/ProgramResources.h"
 #include "skin/testing/SkinFixtures.h"
 #include "updater/MainWindow.h"
@@ -41,7 +40,7 @@ TEST(UpdaterWindow, TheStoredComponentAndItsHandlers) {
     EXPECT_EQ(wu.InfoCaption()->CancelButton(), L"&Cancelar");
     EXPECT_EQ(wu.InfoCaption()->CheckForUpdate(), L"Perguntar no futuro.");
     EXPECT_EQ(wu.TagInfo()->Version(), L"wuVersion");
-    EXPECT_EQ(wu.TargetFolder(), ProgramFolder());
+    EXPECT_EQ(wu.TargetFolder(), L"") << "downloads go into a fresh folder, never into the program's";
 
     EXPECT_TRUE(wu.OnBeforeGetInfo && wu.OnAfterGetInfo && wu.OnNoUpdateFound && wu.OnUpdateAvailable &&
                 wu.OnBeforeShowInfo && wu.OnAfterShowInfo && wu.OnGetClientFileName && wu.OnClientFileExists &&

@@ -23,6 +23,10 @@ bool IsHostCharacter(wchar_t c) {
            c == L'-' || c == L'_';
 }
 
+// The characters of a host name: no letter of another script that looks like a Latin one, no
+// blank, no "~".
+bool IsSetupNameCharacter(wchar_t c) { return IsHostCharacter(c); }
+
 bool IsValidHost(const String& host) {
     for (wchar_t c : host)
         if (!IsHostCharacter(c)) return false;
@@ -110,6 +114,11 @@ bool RedirectPath(const String& location, const String& host, Word port, String&
     return SameText(targetHost, host) && targetPort == port && IsValidHost(targetHost) && !HasControl(path);
 }
 
+bool IsOnHost(const String& address, const String& host) {
+    const TWuAddress split = SplitURL(address);
+    return split.Valid && (split.Host.empty() || SameText(split.Host, host));
+}
+
 bool IsPlainFileName(const String& name) {
     if (name.empty() || name.find(L"..") != String::npos) return false;
     for (wchar_t c : name) {
@@ -127,19 +136,50 @@ bool IsPlainFileName(const String& name) {
 }
 
 bool IsAcceptableSetupName(const String& name, const std::vector<String>& reservedNames) {
-    if (!IsPlainFileName(name) || name.size() <= 4 || !SameText(name.substr(name.size() - 4), L".exe")) return false;
+    if (!IsPlainFileName(name) || name.size() <= 4 || name.size() > MaxSetupNameLength ||
+        !SameText(name.substr(name.size() - 4), L".exe"))
+        return false;
     for (wchar_t c : name)
-        if (IsControl(c) || IsFormatOrBidi(c) || c == L'~') return false;
+        if (!IsSetupNameCharacter(c)) return false;
     if (IsDeviceName(name)) return false;
     for (const String& reserved : reservedNames)
         if (SameText(name, reserved)) return false;
     return true;
 }
 
-String DisplayableText(const String& value) {
+namespace {
+
+bool IsSurrogate(wchar_t c, wchar_t first) { return c >= first && c <= first + 0x3FF; }
+
+// The code points Unicode never assigns, which a font shows as anything or nothing.
+bool IsNonCharacter(char32_t code) { return (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE; }
+
+String Displayable(const String& text, bool keepLines) {
     String shown;
-    shown.reserve(value.size());
-    for (wchar_t c : value)
-        if (!IsControl(c) && !IsFormatOrBidi(c)) shown += c;
+    shown.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (IsSurrogate(c, 0xD800)) {
+            // Only a pair is a character; a lone half is dropped, as is a pair naming a non-character.
+            if (i + 1 < text.size() && IsSurrogate(text[i + 1], 0xDC00)) {
+                const char32_t code = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) +
+                                      (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+                if (!IsNonCharacter(code)) shown.append(text, i, 2);
+                ++i;
+            }
+            continue;
+        }
+        if (IsSurrogate(c, 0xDC00)) continue;
+        const bool lineBreak = c == L'\r' || c == L'\n' || c == L'\t';
+        if ((keepLines && lineBreak) ||
+            (!IsControl(c) && !IsFormatOrBidi(c) && !IsNonCharacter(static_cast<char32_t>(c))))
+            shown += c;
+    }
     return shown;
 }
+
+}  // namespace
+
+String DisplayableText(const String& value) { return Displayable(value, false); }
+
+String DisplayableLines(const String& text) { return Displayable(text, true); }

@@ -1,7 +1,8 @@
 // Addresses and names taken from the update page: splitting an address into host and path, the
-// "http://" prefix of the page address, where an HTTP redirect may lead, and the checks that a
-// client-side file name names a new program in the target folder and nothing else, and that a
-// value shown to the user cannot reorder or hide what is around it.
+// "http://" prefix of the page address, where an HTTP redirect may lead, whether an address the
+// page gives stays on its host, and the checks that a client-side file name names a new program
+// in the target folder and nothing else, and that a value shown to the user cannot reorder or
+// hide what is around it.
 #pragma once
 
 #include <vector>
@@ -35,11 +36,25 @@ bool RedirectPath(const String& location, const String& host, Word port, String&
 // target folder.
 bool IsPlainFileName(const String& name);
 
-// True for a name the page may give the downloaded setup program: a plain name ending in ".exe",
-// none of the files the programs ship or read (reservedNames, compared in any case), no device
-// name (CON, NUL, COM1 ... with any extension), no "~" (a short alias of another file), and no
-// control, format or bidirectional character.
+// The longest name the page may give the downloaded setup program.
+constexpr size_t MaxSetupNameLength = 64;
+
+// True for a name the page may give the downloaded setup program: a plain name of at most
+// MaxSetupNameLength ASCII letters, digits, ".", "-" and "_" ending in ".exe", none of the files
+// the programs ship or read (reservedNames, compared in any case), and no device name (CON, NUL,
+// COM1 ... with any extension). Anything wider could pass for another program's name (a Cyrillic
+// letter in "Folhavida.exe") or be a short alias of one ("~").
 bool IsAcceptableSetupName(const String& name, const std::vector<String>& reservedNames);
 
-// A value from the page as it may be shown: control, format and bidirectional characters removed.
+// True when address (as SplitURL reads it) is one this component fetches and names no host or
+// host itself (in any case): a path there. The page names its redirection and download, so they
+// may not lead away from the server that published it.
+bool IsOnHost(const String& address, const String& host);
+
+// A value from the page as it may be shown on one line: control, format and bidirectional
+// characters, non-characters (U+FDD0-U+FDEF, U+FFFE and U+FFFF of every plane) and unpaired
+// surrogates removed.
 String DisplayableText(const String& value);
+
+// The same for a text of several lines (the page, its HTML): line breaks and tabs stay.
+String DisplayableLines(const String& text);

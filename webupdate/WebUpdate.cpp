@@ -6,6 +6,7 @@
 #include "framework/rtl/FileUtils.h"
 #include "framework/rtl/UniqueHandle.h"
 #include "framework/rtl/WinApi.h"
+#include "webupdate/DownloadFolder.h"
 #include "webupdate/HttpTransfer.h"
 #include "webupdate/ProgramStart.h"
 #include "webupdate/UpdateAddress.h"
@@ -182,6 +183,8 @@ bool TWebUpdate::CheckAndUpdate() {
     } guard{busy_};
     // A Cancel from now on ends this check, whichever transfer it reaches.
     cancelRequested_ = false;
+    // The folder of an earlier check belongs to its download (which may be running from it).
+    downloadFolder_.clear();
 
     web_.Redirection.clear();
     DoBeforeGetInfo();
@@ -207,6 +210,8 @@ bool TWebUpdate::CheckAndUpdate() {
 
 void TWebUpdate::FetchInfo() {
     String address = web_.Redirection.empty() ? productInfo_->URL() : web_.Redirection;
+    // Every page of the chain, and the download, stay on the host the product's address names.
+    pageHost_ = ::SplitURL(productInfo_->URL()).Host;
     for (int hop = 0;; ++hop) {
         const String clientFileName = web_.ClientFileName, redirection = web_.Redirection;
         web_ = TWuPageValues{};
@@ -216,8 +221,9 @@ void TWebUpdate::FetchInfo() {
         if (!transferOk_) return;
         web_ = ParseInfoPage(pageLines_, tagInfo_->Names());
         if (web_.Redirection.empty()) return;
-        if (hop == MaxRedirections) {
-            // A chain this long (or one that comes back to an earlier page) never ends by itself.
+        // A chain this long (or one that comes back to an earlier page) never ends by itself; one
+        // that leads to another host would take the page, and what it runs, from there.
+        if (hop == MaxRedirections || !IsOnHost(web_.Redirection, pageHost_)) {
             web_ = TWuPageValues{};
             transferOk_ = false;
             DoDownloadError();
@@ -236,39 +242,55 @@ bool TWebUpdate::IsNewerVersion() {
 String TWebUpdate::ClientFilePath() {
     if (!targetFolder_.empty() && DirectoryExists(targetFolder_))
         return IncludeTrailingPathDelimiter(targetFolder_) + web_.ClientFileName;
-    const String temp = GetTempDirectory();
-    return temp.empty() ? String() : IncludeTrailingPathDelimiter(temp) + web_.ClientFileName;
+    if (downloadFolder_.empty()) downloadFolder_ = CreateDownloadFolder();
+    return downloadFolder_.empty() ? String() : downloadFolder_ + web_.ClientFileName;
+}
+
+void TWebUpdate::RemoveOwnDownloadFolder() {
+    RemoveDownloadFolder(downloadFolder_);
+    downloadFolder_.clear();
 }
 
 void TWebUpdate::DownloadUpdate() {
     transferOk_ = false;
     // The page chooses the name: anything but a new program's plain name could write outside the
     // folder, replace a program or a file the programs read, or open a device.
-    if (!IsAcceptableSetupName(web_.ClientFileName, ReservedFileNames())) {
+    // Nor may it send the download to another host.
+    if (!IsAcceptableSetupName(web_.ClientFileName, ReservedFileNames()) || !IsOnHost(web_.Download, pageHost_)) {
         DoDownloadError();
         return;
     }
+    // From here on a way out that downloads nothing leaves no folder behind either.
+    auto refuse = [this] {
+        RemoveOwnDownloadFolder();
+        DoDownloadError();
+    };
     localFile_ = ClientFilePath();
     if (OnGetClientFileName) OnGetClientFileName(this, localFile_);
     if (localFile_.empty()) {
-        DoDownloadError();
+        refuse();
         return;
     }
     if (FileExists(localFile_)) {
         bool overwrite = options_.Contains(uoOverwrite);
         if (OnClientFileExists) OnClientFileExists(this, localFile_, overwrite);
         if (!overwrite) {
-            DoDownloadError();
+            refuse();
             return;
         }
     }
     DoBeforeDownload(localFile_);
     HttpGet(web_.Download, userName_, password_, true, true, localFile_);
+    // Nothing of a failed or cancelled download stays behind.
+    if (!transferOk_) RemoveOwnDownloadFolder();
     DoAfterDownload(localFile_);
 }
 
 void TWebUpdate::RunDownload() {
-    if (!StartProgram(localFile_, web_.RunParameters)) DoCannotExecute();
+    if (!StartProgram(localFile_, web_.RunParameters)) {
+        RemoveOwnDownloadFolder();
+        DoCannotExecute();
+    }
     if (options_.Contains(uoTerminate)) Application().Terminate();
 }
 
@@ -367,8 +389,9 @@ bool TWebUpdate::ShowInfoDialog() {
     dialog.btn_Cancel->SetCaption(infoCaption_->CancelButton());
     dialog.chk_FutureUpdate->SetCaption(infoCaption_->CheckForUpdate());
     // The page already read, never an address: the page names it, and a browser sent there would
-    // fetch whatever that is (another page, a local file, a network share).
-    dialog.WebBrowser->SetPage(JoinPageLines(pageLines_), PageText(pageLines_));
+    // fetch whatever that is (another page, a local file, a network share). Nothing in it may
+    // reorder or hide the text around it.
+    dialog.WebBrowser->SetPage(DisplayableLines(JoinPageLines(pageLines_)), DisplayableLines(PageText(pageLines_)));
     const bool ok = dialog.ShowModal() == mrOk;
     if (OnAfterShowInfo) OnAfterShowInfo(this, dialog.chk_FutureUpdate->Checked());
     return ok;

@@ -11,15 +11,18 @@
 // meanwhile returns false at once.
 //
 // Everything the server sends is taken as hostile. What the page names is checked before it is
-// used: an address must be an http:// one (or a path on the page's host), the client-side file
-// name a new program's plain ".exe" name (never one the programs ship or read, never a device),
-// and a chain of page redirections ends after MaxRedirections hops. Only a complete HTTP/1.x 200
-// reply counts; a page larger than MaxPageBytes and a download larger than MaxDownloadBytes are
-// refused as they arrive. A download goes to a temporary file beside the target ("wu*.tmp"),
-// which takes the target's place only once complete and is removed on every other way out; one
-// left by a process that was killed goes with RemoveLeftoverDownloads. The downloaded program is
-// started directly, its run parameters as its arguments, never through the shell's file
-// associations or a command interpreter.
+// used: an address (its redirection, its download) must be a path on the page's host or an http://
+// one there, the client-side file name a new program's plain ASCII ".exe" name (never one the
+// programs ship or read, never a device), and a chain of page redirections ends after
+// MaxRedirections hops. Only a complete HTTP/1.x 200 reply counts; a page larger than MaxPageBytes
+// and a download larger than MaxDownloadBytes are refused as they arrive. Without a TargetFolder a
+// download goes into a fresh folder of its own (DownloadFolder.h), made for the check and removed
+// with what it holds when the download fails or its program cannot be started. The file is written
+// as a temporary one beside the target ("wu*.tmp"), which takes the target's place only once
+// complete and is removed on every other way out; one left in TargetFolder by a process that was
+// killed goes with RemoveLeftoverDownloads. The downloaded program is started directly, its run
+// parameters as its arguments, never through the shell's file associations or a command
+// interpreter.
 #pragma once
 
 #include <memory>
@@ -160,7 +163,8 @@ public:
     virtual void SplitURL(const String& url, String& host, String& path);
     // True when the user pressed OK or the dialog was skipped by OnBeforeShowInfo.
     virtual bool ShowInfoDialog();
-    // TargetFolder (when it exists, else the temporary folder) plus the page's client file name.
+    // TargetFolder (when it is set and exists, else the check's own fresh download folder, made
+    // on first use) plus the page's client file name; empty when no folder can be made.
     virtual String ClientFilePath();
 
     const String& WebProductName() const { return web_.ProductName; }
@@ -212,6 +216,7 @@ private:
     bool IsNewerVersion();
     void DownloadUpdate();
     void RunDownload();
+    void RemoveOwnDownloadFolder();
     std::vector<String> ReservedFileNames() const;
 
     std::unique_ptr<TWuProductInfo> productInfo_;
@@ -226,6 +231,8 @@ private:
     Cardinal httpPort_ = 80;
 
     TWuPageValues web_;
+    String pageHost_;        // the host the page came from, which its addresses must keep to
+    String downloadFolder_;  // made by this check, empty until then
     String localFile_;
     std::vector<String> pageLines_;
     bool busy_ = false;

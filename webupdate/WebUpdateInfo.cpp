@@ -1,8 +1,7 @@
 #include "webupdate/WebUpdateInfo.h"
 
 #include "framework/rtl/WinApi.h"
-
-#include <ole2.h>
+#include "webupdate/HtmlPageHost.h"
 
 // ---- TWuButtonPanel
 
@@ -29,23 +28,13 @@ String WithCrLf(const String& text) {
     return out;
 }
 
-// Whether the system can render HTML at all: without its HTML engine a browser control comes up
-// but stays blank, and the text field is the better view.
-bool HtmlEngineAvailable() {
-    HMODULE engine = LoadLibraryW(L"mshtml.dll");
-    if (engine == nullptr) return false;
-    FreeLibrary(engine);
-    return true;
-}
-
 }  // namespace
 
 TWuPageView::TWuPageView(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 200, 150); }
 
 TWuPageView::~TWuPageView() {
-    browser_.reset();
+    htmlHost_.reset();
     text_field_.reset();
-    if (oleInitialized_) OleUninitialize();
 }
 
 void TWuPageView::SetPage(const String& html, const String& text) {
@@ -60,16 +49,16 @@ void TWuPageView::CreateHandleDone() {
 }
 
 void TWuPageView::DestroyWnd() {
-    browser_.reset();
+    htmlHost_.reset();
     text_field_.reset();
     TWinControl::DestroyWnd();
 }
 
 void TWuPageView::ShowPage() {
-    browser_.reset();
-    if (!html_.empty() && CreateBrowser()) {
+    htmlHost_.reset();
+    if (!html_.empty()) htmlHost_ = THtmlPageHost::Create(Handle(), html_);
+    if (htmlHost_) {
         text_field_.reset();
-        PlaceChildren();
         return;
     }
     if (!text_field_) {
@@ -84,28 +73,9 @@ void TWuPageView::ShowPage() {
     PlaceChildren();
 }
 
-bool TWuPageView::CreateBrowser() {
-    if (!HtmlEngineAvailable()) return false;
-    // The system's control container: its window class hosts the control named by the window
-    // text, and "MSHTML:" followed by HTML makes it an HTML document of that text, loaded from
-    // memory (an address would make it a browser sent there). It stays loaded for the process,
-    // as its window class must.
-    HMODULE atl = LoadLibraryW(L"atl.dll");
-    if (atl == nullptr) return false;
-    using TInit = BOOL(WINAPI*)();
-    auto init = reinterpret_cast<TInit>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
-    if (init == nullptr) return false;
-    if (!oleInitialized_) oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
-    if (!oleInitialized_ || !init()) return false;
-    const String source = L"MSHTML:" + html_;
-    browser_.reset(CreateWindowExW(0, L"AtlAxWin", source.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, Width(), Height(),
-                                   Handle(), nullptr, GetModuleHandleW(nullptr), nullptr));
-    return static_cast<bool>(browser_);
-}
-
 void TWuPageView::PlaceChildren() {
-    for (HWND child : {browser_.get(), text_field_.get()})
-        if (child != nullptr) MoveWindow(child, 0, 0, Width(), Height(), TRUE);
+    if (htmlHost_) htmlHost_->Resize();
+    if (text_field_) MoveWindow(text_field_.get(), 0, 0, Width(), Height(), TRUE);
 }
 
 void TWuPageView::SetBounds(int left, int top, int width, int height) {

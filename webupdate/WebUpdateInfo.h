@@ -1,12 +1,15 @@
 // The update-information dialog: the page in a browser area above a check box and the OK and
 // Cancel buttons, which stay centred in their panel.
 //
-// The browser area hosts the system's HTML view where the system can render HTML; where it cannot
-// (no HTML engine, or no control container), it shows the page as plain text, so the dialog is
-// usable and its information readable either way. Either way it shows the page already read, from
-// memory: it is never sent to an address, since the page comes from whatever answered on the
-// network and could name a local file or a network share.
+// The browser area hosts the system's HTML document where the system can render HTML, with
+// scripts, ActiveX controls and downloads switched off (HtmlPageHost.h); where it cannot (no HTML
+// engine), it shows the page as plain text, so the dialog is usable and its information readable
+// either way. Either way it shows the page already read, from memory: it is never sent to an
+// address, since the page comes from whatever answered on the network and could name a local
+// file or a network share.
 #pragma once
+
+#include <memory>
 
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/StdCtrls.h"
@@ -15,6 +18,7 @@
 
 class TButton;
 class TCheckBox;
+class THtmlPageHost;
 
 // A panel that tells its owner when its size changes.
 class TWuButtonPanel : public TPanel {
@@ -27,18 +31,18 @@ public:
     TNotifyEvent OnResize;
 };
 
-// The browser area: the system's HTML view of the page's HTML, or the page's text in a read-only,
-// scrolling text field (a system EDIT child).
+// The browser area: the system's HTML document of the page's HTML, or the page's text in a
+// read-only, scrolling text field (a system EDIT child).
 class TWuPageView : public TWinControl {
     FV_CLASS(TWuPageView, TWinControl)
 public:
     explicit TWuPageView(TComponent* owner);
     ~TWuPageView() override;
 
-    // Shows html in the HTML view when there is one, else text.
+    // Shows html in the HTML document when the system can render it, else text.
     void SetPage(const String& html, const String& text);
-    // Whether the HTML view shows the page (rather than the text field).
-    bool BrowserShown() const { return static_cast<bool>(browser_); }
+    // Whether the HTML document shows the page (rather than the text field).
+    bool BrowserShown() const { return static_cast<bool>(htmlHost_); }
     const String& Html() const { return html_; }
     const String& PageText() const { return text_; }
 
@@ -50,14 +54,12 @@ protected:
 
 private:
     void ShowPage();
-    bool CreateBrowser();
     void PlaceChildren();
 
     String html_;
     String text_;
     UniqueWindow text_field_;
-    UniqueWindow browser_;
-    bool oleInitialized_ = false;
+    std::unique_ptr<THtmlPageHost> htmlHost_;
 };
 
 class Tfrm_ShowInfoUpdate : public TForm {

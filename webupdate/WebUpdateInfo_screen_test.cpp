@@ -1,5 +1,7 @@
 // The information dialog as TWebUpdate shows it: captions and check box from the component,
 // the page readable without an HTML engine, the buttons centred, and how it ends.
+#include "testing/TestHttpServer.h"
+
 #include <gtest/gtest.h>
 
 #include "framework/controls/StdCtrls.h"
@@ -60,6 +62,29 @@ TEST_F(InfoDialog, ShowsThePageWithTheComponentsCaptionsAndEndsWithOk) {
     EXPECT_TRUE(d.WebBrowser->Html().empty()) << "nothing read, so nothing shown, and no address";
     EXPECT_FALSE(d.WebBrowser->BrowserShown()) << "this system has no HTML engine";
     EXPECT_EQ(after, std::vector<bool>{false}) << "the check box's state, as OnBeforeShowInfo set it";
+}
+
+// The page as the server sent it, with a right-to-left override and a non-character in the text
+// and in a META value: neither reaches the dialog, in the HTML or in the text.
+TEST_F(InfoDialog, ShowsThePageWithoutDirectionControlsOrNonCharacters) {
+    TTestHttpServer server;
+    server.Set("/info.htm", TTestReply::Page("<HTML><HEAD><META NAME=\"wuAuthor\" CONTENT=\"Equipe \xE2\x80\xAE" "adidnaf\">"
+                                             "</HEAD><BODY><P>Vers\xC3\xA3o \xE2\x80\xAEtxt.exe\xEF\xBF\xBF nova"
+                                             "\xE2\x81\xA6.</P></BODY></HTML>\r\n"));
+    wu.SetHTTPPort(server.Port());
+    wu.HttpGet(L"/info.htm", L"", L"", false, false, L"");
+    ASSERT_TRUE(wu.TransferOk());
+    TWindowWatcher watcher(L"Tfrm_ShowInfoUpdate",
+                           [](HWND dialog) { PostMessageW(Button(dialog, L"&OK"), BM_CLICK, 0, 0); });
+    EXPECT_TRUE(wu.ShowInfoDialog());
+    ASSERT_NE(wu.InfoDialog(), nullptr);
+    const TWuPageView& view = *wu.InfoDialog()->WebBrowser;
+    for (const String& shown : {view.Html(), view.PageText()}) {
+        EXPECT_EQ(shown.find_first_of(L"\u202E\uFFFF\u2066"), String::npos);
+        EXPECT_NE(shown.find(L"Vers\u00E3o txt.exe nova."), String::npos) << "the text around them stays";
+    }
+    EXPECT_NE(view.Html().find(L"Equipe adidnaf"), String::npos);
+    EXPECT_NE(view.Html().find(L"\r\n"), String::npos) << "the lines stay lines";
 }
 
 TEST_F(InfoDialog, CancelAndEscapeEndIt) {

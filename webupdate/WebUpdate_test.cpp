@@ -14,6 +14,7 @@
 #include "framework/classes/Component.h"
 #include "framework/forms/Forms.h"
 #include "framework/rtl/StringUtils.h"
+#include "webupdate/DownloadFolder.h"
 #include "webupdate/WebUpdate.h"
 #include "webupdate/testing/WebUpdateTestSupport.h"
 
@@ -67,8 +68,7 @@ TEST_F(WebUpdateCheck, EventOrderTable) {
          "BeforeGetInfo Download AfterGetInfo UpdateAvailable(1.0,2.0) BeforeShowInfo DownloadError"},
         {"download address of another scheme", UpdatePage("2.0", "file:///C:/windows/win.ini"),
          TTestReply::Page(payload), true, false,
-         "BeforeGetInfo Download AfterGetInfo UpdateAvailable(1.0,2.0) BeforeShowInfo GetClientFileName "
-         "BeforeDownload DownloadError AfterDownload"},
+         "BeforeGetInfo Download AfterGetInfo UpdateAvailable(1.0,2.0) BeforeShowInfo DownloadError"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -150,6 +150,48 @@ TEST_F(WebUpdateCheck, RedirectionsAreFollowedUpToFiveHops) {
     EXPECT_EQ(server.RequestCount("/loop.htm"), 5);
     EXPECT_EQ(recorder.Joined(), "BeforeGetInfo Download DownloadError AfterGetInfo DownloadError");
     EXPECT_EQ(wu.WebVersion(), L"");
+}
+
+// The page's own redirection and download address keep to its host: "localhost" reaches the
+// same server, yet is another host.
+TEST_F(WebUpdateCheck, ThePageSendsNeitherItsRedirectionNorItsDownloadToAnotherHost) {
+    auto redirectTo = [](const std::string& to) {
+        return TTestReply::Page("<META NAME=\"wuRedirection\" CONTENT=\"" + to + "\">\n");
+    };
+    const std::string fetched = "BeforeGetInfo Download AfterGetInfo UpdateAvailable(1.0,2.0) BeforeShowInfo";
+    struct Case {
+        const char* Name;
+        TTestReply Page;
+        bool Result;
+        std::string Events;
+    };
+    const Case cases[] = {
+        {"redirection to another host", redirectTo("http://localhost/final.htm"), false,
+         "BeforeGetInfo Download DownloadError AfterGetInfo DownloadError"},
+        {"redirection to the page's host", redirectTo("http://127.0.0.1/final.htm"), true,
+         fetched + " GetClientFileName BeforeDownload Download AfterDownload"},
+        {"download on another host", TTestReply::Page(UpdatePage("2.0", "http://localhost/setup.exe")), false,
+         fetched + " DownloadError"},
+        {"download on a host that ends like the page's", TTestReply::Page(UpdatePage("2.0", "http://x127.0.0.1/setup.exe")),
+         false, fetched + " DownloadError"},
+        {"download on the page's host", TTestReply::Page(UpdatePage("2.0", "http://127.0.0.1/setup.exe")), true,
+         fetched + " GetClientFileName BeforeDownload Download AfterDownload"},
+    };
+    server.Set("/final.htm", TTestReply::Page(UpdatePage("2.0")));
+    server.Set("/setup.exe", TTestReply::Page("x"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        server.Set("/folhavida/update.htm", c.Page);
+        const int finalRequests = server.RequestCount("/final.htm"), setupRequests = server.RequestCount("/setup.exe");
+        DeleteFileW((folder / L"setup.exe").c_str());
+        recorder.Events.clear();
+        EXPECT_EQ(wu.CheckAndUpdate(), c.Result);
+        EXPECT_EQ(recorder.Joined(), c.Events);
+        if (!c.Result) {
+            EXPECT_EQ(server.RequestCount("/final.htm"), finalRequests) << "fetched from the other host";
+            EXPECT_EQ(server.RequestCount("/setup.exe"), setupRequests) << "fetched from the other host";
+        }
+    }
 }
 
 TEST_F(WebUpdateCheck, ASecondCheckDuringACheckIsRefused) {
@@ -400,6 +442,74 @@ TEST_F(WebUpdateCheck, ALeftoverTemporaryFileIsRemovedButNotOneInUse) {
     std::vector<String> files = folder.Files();
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<String>{L"other.tmp", L"wu3C4D.tmp"}));
+}
+
+// ---- without a TargetFolder: a fresh folder of its own for each download
+
+class WebUpdateDownloadFolder : public WebUpdateCheck {
+protected:
+    WebUpdateDownloadFolder() { wu.SetTargetFolder(String()); }
+};
+
+// Removes folder once what ran from it has ended (it holds the program open until then).
+bool RemoveWhenFree(const String& folder) {
+    for (int i = 0; i < 200 && DirectoryExists(folder); ++i) {
+        RemoveDownloadFolder(folder);
+        if (DirectoryExists(folder)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return !DirectoryExists(folder);
+}
+
+TEST_F(WebUpdateDownloadFolder, EachDownloadGetsAFreshFolderThatGoesWithAFailure) {
+    const std::string program = ReadFileBytes(ProgramFolder() + L"RecordCommandLine.exe");
+    ASSERT_GT(program.size(), 1000u);
+    const std::string payload = Payload(5000);
+    TTestReply slow = TTestReply::Page(Payload(20000));
+    slow.Slow = true;
+    struct Case {
+        const char* Name;
+        TTestReply Download;
+        TWuUpdateOptions Options;
+        bool Cancel;
+        bool Kept;  // the folder and the download stay
+        const char* LastEvent;
+    };
+    const Case cases[] = {
+        {"downloaded", TTestReply::Page(payload), {}, false, true, "AfterDownload"},
+        {"downloaded and started", TTestReply::Page(program), {uoRunUpdate}, false, true, "AfterDownload"},
+        {"not found", TTestReply::WithStatus(404, "<html>404</html>"), {}, false, false, "AfterDownload"},
+        {"cut short", TTestReply::Page(payload, TTestReply::Larger), {}, false, false, "AfterDownload"},
+        {"not a program", TTestReply::Page("\x1f\x8b\x08\x00gzip-data"), {uoRunUpdate}, false, false, "CannotExecute"},
+        {"cancelled", slow, {}, true, false, "AfterDownload"},
+    };
+    server.Set("/folhavida/update.htm", TTestReply::Page(UpdatePage("2.0")));
+    const String ours = GetTempDirectory() + L"wudownload-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    std::vector<String> folders;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        server.Set("/setup.exe", c.Download);
+        wu.SetOptions(c.Options);
+        recorder.CancelInDownload = c.Cancel;
+        recorder.Events.clear();
+        wu.CheckAndUpdate();
+        server.Release();
+        const String file = wu.LocalFile();
+        const String made = ExtractFilePath(file);
+        EXPECT_EQ(ExtractFileName(file), L"setup.exe");
+        EXPECT_EQ(made.rfind(ours, 0), 0u) << "not in a download folder of this process: " << Utf8(file);
+        EXPECT_EQ(std::count(folders.begin(), folders.end(), made), 0) << "a folder is never reused";
+        folders.push_back(made);
+        EXPECT_EQ(recorder.Events.back(), c.LastEvent);
+        EXPECT_EQ(DirectoryExists(made), c.Kept) << Utf8(made);
+        if (c.Kept) {
+            EXPECT_TRUE(ReadFileBytes(file) == (c.Options.Contains(uoRunUpdate) ? program : payload)) << "the bytes sent";
+        }
+        if (c.Options.Contains(uoRunUpdate) && c.Kept) {
+            EXPECT_TRUE(WaitForFile(file + L".ran")) << "the download ran from its folder";
+        }
+    }
+    EXPECT_FALSE(FileExists(ProgramFolder() + L"setup.exe")) << "nothing lands beside the program";
+    for (const String& f : folders) EXPECT_TRUE(RemoveWhenFree(f)) << Utf8(f);
 }
 
 // ---- the transfer on its own, against each fault of the server

@@ -8,7 +8,7 @@
 #include <windows.h>
 #include <dshow.h>
 
-#include "capture/ComPtr.h"
+#include "framework/rtl/ComPtr.h"
 #include "capture/testing/SyntheticDevices.h"
 #include "capture/testing/SyntheticPattern.h"
 

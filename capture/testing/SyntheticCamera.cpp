@@ -15,7 +15,7 @@
 #include <ks.h>
 #include <ksproxy.h>
 
-#include "capture/ComPtr.h"
+#include "framework/rtl/ComPtr.h"
 #include "capture/testing/SyntheticPattern.h"
 
 namespace {

@@ -2,7 +2,8 @@
 // as update.exe into a folder of its own beside a stand-in Folhavida.exe, reads its page from a
 // server this test starts. The driver clicks its buttons and answers its message boxes and the
 // information dialog through window messages only, and sees what ran from the marks the
-// stand-ins leave.
+// stand-ins leave. A download goes into the updater's own folder under the temporary folder
+// ("wudownload-<its pid>-<n>"), never into the program folder.
 #include "testing/TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,41 @@ std::string ReadFileBytes(const std::wstring& name) {
 }
 
 bool Exists(const std::wstring& name) { return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::wstring TempFolder() {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    return temp;
+}
+
+// The names in folder matching pattern: its files, or its folders (each with a trailing "\").
+std::vector<std::wstring> Names(const std::wstring& folder, const std::wstring& pattern, bool folders) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + pattern).c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (isFolder == folders && wcscmp(data.cFileName, L".") != 0 && wcscmp(data.cFileName, L"..") != 0)
+            names.push_back(folders ? std::wstring(data.cFileName) + L"\\" : std::wstring(data.cFileName));
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+}
+
+// The download folders process made (full paths).
+std::vector<std::wstring> DownloadFoldersOf(DWORD process) {
+    std::vector<std::wstring> folders;
+    for (const std::wstring& name : Names(TempFolder(), L"wudownload-" + std::to_wstring(process) + L"-*", true))
+        folders.push_back(TempFolder() + name);
+    return folders;
+}
+
+// Removes a folder of files (what a download folder holds) once nothing holds them open.
+void RemoveFolderOfFiles(const std::wstring& folder) {
+    for (const std::wstring& name : Names(folder, L"*", false)) DeleteFileW((folder + name).c_str());
+    RemoveDirectoryW(folder.c_str());
+}
 
 struct TSearch {
     DWORD Process;
@@ -118,8 +154,16 @@ protected:
         }
         // The stand-in may still be writing its mark.
         WaitFor([&] { return !Exists(folder_ + L"Folhavida.exe.ran") || DeleteFileW((folder_ + L"Folhavida.exe.ran").c_str()); }, 5s);
-        for (const std::wstring& name : Files()) DeleteFileW((folder_ + name).c_str());
-        RemoveDirectoryW(folder_.c_str());
+        RemoveFolderOfFiles(folder_);
+        for (DWORD updater : updaters_)
+            for (const std::wstring& download : DownloadFoldersOf(updater))
+                WaitFor([&] { RemoveFolderOfFiles(download); return !Exists(download); }, 5s);
+    }
+
+    // The one download folder of the running updater, or "" when it has none.
+    std::wstring DownloadFolder() const {
+        const std::vector<std::wstring> folders = DownloadFoldersOf(process_.dwProcessId);
+        return folders.size() == 1 ? folders.front() : std::wstring();
     }
 
     void PointAt(unsigned short port) {
@@ -127,13 +171,13 @@ protected:
         out << "http://127.0.0.1/folhavida/update.htm\n" << port << "\n";
     }
 
-    static std::string Page(const std::string& version) {
+    static std::string Page(const std::string& version, const std::string& clientName = "setup.exe") {
         return "<HTML><HEAD>\r\n<META NAME=\"wuProduct\" CONTENT=\"Folhavida\">\r\n"
                "<META NAME=\"wuVersion\" CONTENT=\"" + version + "\">\r\n"
                "<META NAME=\"wuAuthor\" CONTENT=\"Equipe Folhavida\">\r\n"
                "<META NAME=\"wuEmail\" CONTENT=\"suporte@folhavida.com.br\">\r\n"
                "<META NAME=\"wuDownload\" CONTENT=\"/folhavida/setup.exe\">\r\n"
-               "<META NAME=\"wuClientSideName\" CONTENT=\"setup.exe\">\r\n"
+               "<META NAME=\"wuClientSideName\" CONTENT=\"" + clientName + "\">\r\n"
                "<META NAME=\"wuRunParameters\" CONTENT=\"/atualizar\">\r\n"
                "</HEAD><BODY><H1>Folhavida 3.1</H1><P>Novidades desta vers&atilde;o.</P></BODY></HTML>\r\n";
     }
@@ -145,6 +189,7 @@ protected:
         GetTempPathW(MAX_PATH, temp);
         DWORD error = 0;
         ASSERT_TRUE(testing_support::StartProgram(program, temp, process_, error)) << "cannot start update.exe: error " << error;
+        updaters_.push_back(process_.dwProcessId);
         ASSERT_TRUE(WaitFor([&] {
             window_ = FindWindowW(nullptr, MainCaption);
             return window_ != nullptr && IsWindowVisible(window_);
@@ -191,19 +236,18 @@ protected:
             << "Folhavida.exe was not started";
     }
 
-    std::vector<std::wstring> Files() const {
-        std::vector<std::wstring> names;
-        WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileW((folder_ + L"*").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE) return names;
-        do {
-            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(data.cFileName);
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-        return names;
+    std::vector<std::wstring> Files() const { return Names(folder_, L"*", false); }
+
+    // Only what the test put into the program folder, and the stand-in's mark.
+    void ExpectNothingElseInTheProgramFolder() {
+        for (const std::wstring& name : Files())
+            EXPECT_TRUE(name == L"update.exe" || name == L"Folhavida.exe" || name == L"update-server.txt" ||
+                        name == L"Folhavida.exe.ran" || name == L"unins000.exe")
+                << "in the program folder: " << Narrow(name);
     }
 
     static inline int counter_ = 0;
+    std::vector<DWORD> updaters_;  // every updater started, whose download folders go at the end
     TTestHttpServer server_;
     std::wstring folder_;
     std::string program_;
@@ -235,13 +279,15 @@ TEST_F(Updater, ANewerVersionIsConfirmedDownloadedAndRun) {
 
     EXPECT_EQ(AnswerMessage(), L"Informa\u00E7\u00E3o") << "A atualização será feita.";
     EXPECT_EQ(AnswerMessage(), L"Informa\u00E7\u00E3o") << "A atualização foi baixada.";
-    EXPECT_EQ(ReadFileBytes(folder_ + L"setup.exe"), program_);
-    ASSERT_TRUE(WaitFor([&] { return ReadFileBytes(folder_ + L"setup.exe.ran").find('\n') != std::string::npos; }))
-        << "the download did not run";
-    EXPECT_NE(ReadFileBytes(folder_ + L"setup.exe.ran").find("/atualizar"), std::string::npos);
+    const std::wstring downloads = DownloadFolder();
+    ASSERT_FALSE(downloads.empty()) << "the download has a folder of its own";
+    EXPECT_TRUE(ReadFileBytes(downloads + L"setup.exe") == program_) << "the bytes sent";
+    ASSERT_TRUE(WaitFor([&] { return ReadFileBytes(downloads + L"setup.exe.ran").find('\n') != std::string::npos; }))
+        << "the download did not run from its folder";
+    EXPECT_NE(ReadFileBytes(downloads + L"setup.exe.ran").find("/atualizar"), std::string::npos);
     EXPECT_TRUE(IsWindowVisible(window_)) << "the updater keeps running";
+    ExpectNothingElseInTheProgramFolder();
     CloseAndExpectFolhavida();
-    DeleteFileW((folder_ + L"setup.exe.ran").c_str());
 }
 
 TEST_F(Updater, NoUpdateThenClosingStartsFolhavidaFromTheUpdatersFolder) {
@@ -278,6 +324,7 @@ TEST_F(Updater, CancellingTheInformationDialogDownloadsNothing) {
     EXPECT_TRUE(NoMessageFor(1500ms));
     EXPECT_EQ(server_.RequestCount("/folhavida/setup.exe"), 0);
     EXPECT_FALSE(Exists(folder_ + L"setup.exe"));
+    EXPECT_EQ(DownloadFolder(), L"") << "no folder made for a download that never came";
     CloseAndExpectFolhavida();
 }
 
@@ -301,10 +348,8 @@ TEST_F(Updater, ClosingDuringTheDownloadCancelsItBeforeFolhavidaStarts) {
     EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(folder_ + L"Folhavida.exe.ran").find('\n') != std::string::npos; }))
         << "Folhavida.exe was not started";
     EXPECT_FALSE(Exists(folder_ + L"setup.exe"));
-    for (const std::wstring& name : Files())
-        EXPECT_TRUE(name == L"update.exe" || name == L"Folhavida.exe" || name == L"update-server.txt" ||
-                    name == L"Folhavida.exe.ran")
-            << "left behind: " << Narrow(name);
+    ExpectNothingElseInTheProgramFolder();
+    EXPECT_TRUE(DownloadFoldersOf(process_.dwProcessId).empty()) << "the cancelled download's folder stays behind";
 }
 
 TEST_F(Updater, ADownloadThatCannotBeStartedIsReported) {
@@ -318,6 +363,8 @@ TEST_F(Updater, ADownloadThatCannotBeStartedIsReported) {
     EXPECT_EQ(AnswerMessage(), L"Informa\u00E7\u00E3o") << "A atualização foi baixada.";
     EXPECT_EQ(AnswerMessage(), L"Erro") << "the update could not be started";
     EXPECT_TRUE(NoMessageFor(1s));
+    EXPECT_EQ(DownloadFolder(), L"") << "the file that could not be started stays behind";
+    ExpectNothingElseInTheProgramFolder();
     CloseAndExpectFolhavida();
 }
 
@@ -332,9 +379,12 @@ TEST_F(Updater, ClosingDuringADrippingDownloadStartsFolhavidaAtOnceAndLeavesNoTe
     ASSERT_TRUE(WaitFor([&] { return server_.Dripping(); })) << "the download did not start";
     bool temporaryFile = false;
     ASSERT_TRUE(WaitFor([&] {
-        for (const std::wstring& name : Files()) temporaryFile = temporaryFile || name.rfind(L"wu", 0) == 0;
+        const std::wstring downloads = DownloadFolder();
+        if (downloads.empty()) return false;
+        for (const std::wstring& name : Names(downloads, L"*", false))
+            temporaryFile = temporaryFile || name.rfind(L"wu", 0) == 0;
         return temporaryFile;
-    })) << "the download has its temporary file";
+    })) << "the download has its temporary file in its own folder";
 
     const auto closed = std::chrono::steady_clock::now();
     PostMessageW(window_, WM_CLOSE, 0, 0);
@@ -346,20 +396,83 @@ TEST_F(Updater, ClosingDuringADrippingDownloadStartsFolhavidaAtOnceAndLeavesNoTe
     EXPECT_LT(started.count(), 10000);
     EXPECT_EQ(WaitForSingleObject(process_.hProcess, 20000), WAIT_OBJECT_0) << "the updater kept running";
     server_.EndDrip();
-    for (const std::wstring& name : Files())
-        EXPECT_TRUE(name == L"update.exe" || name == L"Folhavida.exe" || name == L"update-server.txt" ||
-                    name == L"Folhavida.exe.ran")
-            << "left behind: " << Narrow(name);
+    ExpectNothingElseInTheProgramFolder();
+    EXPECT_TRUE(DownloadFoldersOf(process_.dwProcessId).empty()) << "the cancelled download's folder stays behind";
 }
 
-TEST_F(Updater, ATemporaryFileLeftByAKilledRunIsRemovedAtTheNextStart) {
-    {
-        std::ofstream leftover((folder_ + L"wu7F3A.tmp").c_str(), std::ios::binary);
-        leftover << "part of a download";
+TEST_F(Updater, TheFoldersOfEarlierUpdatesAreRemovedAtTheNextStartButNotThoseOfARunningOne) {
+    // An updater that has ended: a stand-in started and waited for, its handle kept so that no
+    // other process takes its id meanwhile.
+    ASSERT_TRUE(CopyFileW((folder_ + L"Folhavida.exe").c_str(), (folder_ + L"earlier.exe").c_str(), FALSE));
+    PROCESS_INFORMATION earlier{};
+    DWORD error = 0;
+    ASSERT_TRUE(testing_support::StartProgram(folder_ + L"earlier.exe", folder_.c_str(), earlier, error)) << error;
+    const UniqueKernelHandle earlierThread(earlier.hThread), earlierProcess(earlier.hProcess);
+    ASSERT_EQ(WaitForSingleObject(earlier.hProcess, 20000), WAIT_OBJECT_0);
+    struct Case {
+        std::wstring Folder;
+        bool Removed;
+    };
+    const std::wstring temp = TempFolder();
+    const Case cases[] = {
+        {temp + L"wudownload-" + std::to_wstring(earlier.dwProcessId) + L"-1\\", true},
+        {temp + L"wudownload-" + std::to_wstring(GetCurrentProcessId()) + L"-7\\", false},  // its maker runs
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CreateDirectoryW(c.Folder.c_str(), nullptr)) << Narrow(c.Folder);
+        std::ofstream((c.Folder + L"setup.exe").c_str(), std::ios::binary) << "an earlier update";
+        std::ofstream((c.Folder + L"wu7F3A.tmp").c_str(), std::ios::binary) << "part of a download";
     }
     ASSERT_NO_FATAL_FAILURE(Start());
-    EXPECT_FALSE(Exists(folder_ + L"wu7F3A.tmp"));
+    for (const Case& c : cases) {
+        EXPECT_EQ(Exists(c.Folder), !c.Removed) << Narrow(c.Folder);
+        RemoveFolderOfFiles(c.Folder);
+    }
     CloseAndExpectFolhavida();
+}
+
+TEST_F(Updater, ADownloadNeverLandsInTheProgramFolder) {
+    // The uninstaller's name: the page may name it, but the download goes beside nothing of ours.
+    std::ofstream((folder_ + L"unins000.exe").c_str(), std::ios::binary) << "the uninstaller";
+    server_.Set("/folhavida/update.htm", TTestReply::Page(Page("3.1", "unins000.exe")));
+    server_.Set("/folhavida/setup.exe", TTestReply::Page(program_));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    HWND dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AskForTheUpdate(dialog));
+    ASSERT_NO_FATAL_FAILURE(Click(dialog, L"TButton", L"&OK"));
+    EXPECT_EQ(AnswerMessage(), L"Informa\u00E7\u00E3o") << "A atualização será feita.";
+    EXPECT_EQ(AnswerMessage(), L"Informa\u00E7\u00E3o") << "A atualização foi baixada.";
+    const std::wstring downloads = DownloadFolder();
+    ASSERT_FALSE(downloads.empty()) << "the download has a folder of its own";
+    EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(downloads + L"unins000.exe.ran").find('\n') != std::string::npos; }))
+        << "the download did not run from its folder";
+    EXPECT_EQ(ReadFileBytes(folder_ + L"unins000.exe"), "the uninstaller");
+    EXPECT_FALSE(Exists(folder_ + L"unins000.exe.ran")) << "the program folder's file ran";
+    ExpectNothingElseInTheProgramFolder();
+    CloseAndExpectFolhavida();
+}
+
+// Names that read like another program's, or too long for any folder: refused before anything is
+// fetched, and nothing is left anywhere.
+TEST_F(Updater, ANameThatIsNotAPlainAsciiOneDownloadsNothing) {
+    server_.Set("/folhavida/setup.exe", TTestReply::Page(program_));
+    for (const std::string& name : {std::string("Folh\xD0\xB0vida.exe"), std::string(246, 'a') + ".exe"}) {
+        SCOPED_TRACE(name.substr(0, 20));
+        server_.Set("/folhavida/update.htm", TTestReply::Page(Page("3.1", name)));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        HWND dialog = nullptr;
+        ASSERT_NO_FATAL_FAILURE(AskForTheUpdate(dialog));
+        ASSERT_NO_FATAL_FAILURE(Click(dialog, L"TButton", L"&OK"));
+        EXPECT_EQ(AnswerMessage(), L"Erro") << "Não foi possível baixar a atualização.";
+        EXPECT_TRUE(NoMessageFor(1s));
+        EXPECT_EQ(server_.RequestCount("/folhavida/setup.exe"), 0);
+        EXPECT_EQ(DownloadFolder(), L"");
+        ExpectNothingElseInTheProgramFolder();
+        CloseAndExpectFolhavida();
+        const UniqueKernelHandle thread(process_.hThread), ended(process_.hProcess);
+        process_ = PROCESS_INFORMATION{};
+        DeleteFileW((folder_ + L"Folhavida.exe.ran").c_str());
+    }
 }
 
 // A thousand seeded random actions on the updater, skin on, against a server that offers an update

@@ -120,6 +120,7 @@ private:
     void Add(const std::string& e) { Events.push_back(e); }
     void BeforeGetInfo(TObject*) {
         Add("BeforeGetInfo");
+        downloading_ = false;  // a new check reads its page first
         if (ReenterOnBeforeGetInfo) ReentryResult = wu_.CheckAndUpdate();
     }
     void AfterGetInfo(TObject*) { Add("AfterGetInfo"); }
