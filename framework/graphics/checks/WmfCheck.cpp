@@ -104,8 +104,10 @@ bool PackedDibIsSound(Record record, std::size_t at, Word usage) {
 // A record of function f without a bitmap is (f >> 8) + 3 words long.
 bool CarriesBitmap(Record record, Word function) { return record.size() != ((function >> 8) + 3u) * 2; }
 
+// A record shorter than its fixed fields is no blit either way, and one with a bitmap has them all.
 bool BlitIsSound(Record record, Word function, std::size_t dibAt, std::size_t sourceExtentAt) {
-    if (!CarriesBitmap(record, function)) return HasParams(record, dibAt - Params);
+    if (!HasParams(record, dibAt - Params)) return false;
+    if (!CarriesBitmap(record, function)) return true;
     if (sourceExtentAt != 0 && (I16At(record, sourceExtentAt) == 0 || I16At(record, sourceExtentAt + 2) == 0))
         return false;  // a stretch divides by the source's extent
     return PackedDibIsSound(record, dibAt, 0);

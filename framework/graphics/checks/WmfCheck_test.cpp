@@ -64,6 +64,14 @@ Bytes Wmf(const std::vector<Bytes>& records, unsigned objects = 2) {
     return wmf;
 }
 
+// A metafile whose last bytes are the record's: no end-of-file record follows it.
+Bytes EndingTheFile(const Bytes& record) {
+    const Bytes whole = Wmf({record});
+    Bytes wmf(whole.begin(), whole.end() - 6);  // allocated to its size, so a read beyond it shows
+    PutU32(wmf, 6, static_cast<unsigned>(wmf.size() / 2));
+    return wmf;
+}
+
 const Bytes Brush = Record(0x02FC, {0, 0x00FF, 0, 0});  // solid red
 const Bytes Select0 = Record(0x012D, {0});
 const Bytes Delete0 = Record(0x01F0, {0});
@@ -116,6 +124,11 @@ TEST(WmfCheck, RejectsHostileMetafiles) {
         {"bitmap stretched from nothing", Wmf({DibRecord(0x0F43, {0x0020, 0x00CC, 0, 0, 2, 0, 0, 10, 10, 0, 0}, 2, 2, 16)})},
         {"bitmap of 65536 x 32768", Wmf({DibRecord(0x0940, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0}, 65536, 32768, 16)})},
         {"record of an unknown function", Wmf({Record(0x0922, {0, 0, 0, 0, 0, 0, 0, 0})})},
+        // Shorter than the fields a blit has, and so taken for one with a bitmap: the source's
+        // extent was read from beyond the record, and beyond the file when the record ends it.
+        {"stretched blit of its header alone", Wmf({Record(0x0B41, {})})},
+        {"stretched blit cut inside its fields, ending the file", EndingTheFile(Record(0x0B41, {0x01F3}))},
+        {"blit cut inside its fields, ending the file", EndingTheFile(Record(0x0940, {0x0020}))},
     };
     for (const Case& c : hostile) EXPECT_FALSE(IsSoundWmf(c.wmf)) << c.name;
 }
