@@ -201,8 +201,22 @@ LRESULT Deliver(TSubclassRecord& record, std::shared_ptr<TSubclassNode> node, co
     }
     TRestOfChain rest{&record, node->Next};
     TChainedMessage chained(record.Window, message, &ForwardAlongChain, &rest);
-    Guarded(node->Owner, [&] { node->Handler(chained); });
-    if (message.Msg == WM_NCDESTROY) chained.PassOn();
+    bool raised = true;
+    Guarded(node->Owner, [&] {
+        node->Handler(chained);
+        raised = false;
+    });
+    if (raised && !chained.PassedOn()) {
+        // A handler that failed before passing the message on did not mean to take it: the window
+        // (a message box, a file dialog) still needs its own answer to WM_NCHITTEST, WM_COMMAND and
+        // the like. It goes on as it arrived, whatever the handler changed of it before raising.
+        chained.Msg = message.Msg;
+        chained.WParam = message.WParam;
+        chained.LParam = message.LParam;
+        chained.PassOn();
+    } else if (message.Msg == WM_NCDESTROY) {
+        chained.PassOn();
+    }
     return chained.Result;
 }
 

@@ -18,8 +18,10 @@
 //
 // Every call opens with the dispatch level (ControlInternals.h) and each handler runs inside the
 // exception barrier (ControlsHost.h), with its owner as the sender: a handler that raises has
-// ended its part, and the message goes no further unless it is WM_NCDESTROY. Messages travel as
-// wide text (CallWindowProcW): the system converts for a saved procedure that expects ANSI.
+// ended its part. When it raised before passing the message on, the barrier passes the message on,
+// as it arrived, to the rest of the chain (a system window's own procedure must still answer
+// WM_NCHITTEST or WM_COMMAND); when it raised after, its answer stands. Messages travel as wide
+// text (CallWindowProcW): the system converts for a saved procedure that expects ANSI.
 //
 // Framework messages (CM_*, CN_*) go by Perform to a control's WindowProc and never reach a
 // window procedure: code that needs them links into WindowProc (WindowProcLink.h).

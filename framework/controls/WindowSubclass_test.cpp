@@ -15,6 +15,7 @@ namespace {
 
 constexpr UINT Probe = WM_USER + 7;
 constexpr LRESULT SavedAnswer = 5;
+constexpr LRESULT SavedHitTest = HTCAPTION;
 
 // What reached whom, in order.
 std::vector<std::string> g_log;
@@ -22,8 +23,12 @@ std::vector<std::string> g_log;
 // The window's own procedure: the one a subclass saves.
 LRESULT CALLBACK SavedProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == Probe) {
-        g_log.push_back("saved");
+        g_log.push_back(wParam == 0 ? "saved" : "saved, changed");
         return SavedAnswer;
+    }
+    if (msg == WM_NCHITTEST) {
+        g_log.push_back("saved hit test");
+        return SavedHitTest;
     }
     if (msg == WM_NCDESTROY) g_log.push_back("saved ncdestroy");
     return DefWindowProcW(window, msg, wParam, lParam);
@@ -187,16 +192,58 @@ TEST(WindowSubclass, DestroyedWindowEveryoneSeesNcDestroyOnceAndNoPropertyIsLeft
     a.Remove();  // detached: nothing to do
 }
 
+// A handler that raises reaches the application's handler; the window's own procedure still
+// answers a message the handler raised before passing on, and what a handler did after passing
+// it on stands.
 TEST(WindowSubclass, AHandlerThatRaisesReachesTheApplicationsHandler) {
-    ExceptionRecorder recorder;
-    UniqueWindow window = MakeWindow();
-    TWindowSubclass a(window.get(), nullptr, [](TChainedMessage& m) {
-        if (m.Msg == Probe) throw Exception(L"handler failed");
-        m.PassOn();
-    });
-    SendMessageW(window.get(), Probe, 0, 0);
-    EXPECT_EQ(recorder.Messages, std::vector<String>{L"handler failed"});
-    EXPECT_TRUE(g_log.empty()) << "the message went on after the handler raised";
+    struct Case {
+        const char* name;
+        UINT msg;
+        TWindowSubclass::THandler handler;
+        LRESULT answer;
+        Log log;
+    };
+    const Case cases[] = {
+        {"raises before passing on", Probe,
+         [](TChainedMessage& m) {
+             if (m.Msg == Probe) throw Exception(L"handler failed");
+             m.PassOn();
+         },
+         SavedAnswer, {"saved"}},
+        {"raises on a hit test", WM_NCHITTEST,
+         [](TChainedMessage& m) {
+             if (m.Msg == WM_NCHITTEST) throw Exception(L"handler failed");
+             m.PassOn();
+         },
+         SavedHitTest, {"saved hit test"}},
+        {"changes the message, then raises", Probe,
+         [](TChainedMessage& m) {
+             if (m.Msg == Probe) {
+                 m.Msg = WM_NULL;
+                 m.WParam = 1;
+                 throw Exception(L"handler failed");
+             }
+             m.PassOn();
+         },
+         SavedAnswer, {"saved"}},
+        {"raises after passing on", Probe,
+         [](TChainedMessage& m) {
+             m.PassOn();
+             if (m.Msg != Probe) return;
+             m.Result += 10;
+             throw Exception(L"handler failed");
+         },
+         SavedAnswer + 10, {"saved"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExceptionRecorder recorder;
+        UniqueWindow window = MakeWindow();
+        TWindowSubclass a(window.get(), nullptr, c.handler);
+        EXPECT_EQ(SendMessageW(window.get(), c.msg, 0, 0), c.answer);
+        EXPECT_EQ(recorder.Messages, std::vector<String>{L"handler failed"});
+        EXPECT_EQ(g_log, c.log) << "what reached the window's own procedure";
+    }
 }
 
 // An ANSI window: its procedure gets ANSI text, ours wide text.
