@@ -46,12 +46,20 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
 String RecordPropertyName() { return L"FolhavidaSubclass" + std::to_wstring(GetCurrentProcessId()); }
 
 // Records of windows that outlived the scope that subclassed them while a later subclass sat on
-// top of ours: they pass messages on until their windows go. They keep the property's atom.
+// top of ours: they pass messages on until their windows go. They keep the property's atom (a
+// reference of their own in the session's global atom table) until the last of them goes.
 std::vector<std::unique_ptr<TSubclassRecord>>& OutlivingRecords() {
     static std::vector<std::unique_ptr<TSubclassRecord>> records;
     return records;
 }
 ATOM g_outlivingAtom = 0;
+
+void DropOutlivingRecord(TSubclassRecord* record) {
+    auto same = [record](const std::unique_ptr<TSubclassRecord>& r) { return r.get() == record; };
+    if (std::erase_if(OutlivingRecords(), same) == 0 || !OutlivingRecords().empty()) return;
+    GlobalDeleteAtom(g_outlivingAtom);
+    g_outlivingAtom = 0;
+}
 
 // The records of one controls scope, and the atom that names their property.
 class TSubclassRegistry {
@@ -150,8 +158,7 @@ TSubclassRecord* RecordOf(HWND window) {
 
 void FreeRecord(TSubclassRecord* record) {
     if (TSubclassRegistry* registry = TSubclassRegistry::Current()) registry->Free(record);
-    auto same = [record](const std::unique_ptr<TSubclassRecord>& r) { return r.get() == record; };
-    std::erase_if(OutlivingRecords(), same);
+    DropOutlivingRecord(record);
 }
 
 // Takes the record off its window (the property; the procedure when ours is still installed)

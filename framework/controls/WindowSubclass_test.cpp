@@ -313,4 +313,30 @@ TEST(WindowSubclassOutlivingScope, ARecordUnderALaterSubclassPassesMessagesOnUnt
     EXPECT_FALSE(TThirdParty::recordLeftAtEnd);
 }
 
+// The name of the property our records live in; an atom of the session's global table.
+ATOM RecordPropertyAtom() {
+    return GlobalFindAtomW((L"FolhavidaSubclass" + std::to_wstring(GetCurrentProcessId())).c_str());
+}
+
+TEST(WindowSubclassOutlivingScope, TheLastOutlivingRecordTakesThePropertysAtomAlong) {
+    UniqueWindow first, second;
+    {
+        TControlsScope scope;
+        first = MakeWindow();
+        second = MakeWindow();
+        TWindowSubclass a(first.get(), nullptr, Noting("A"));
+        TWindowSubclass b(second.get(), nullptr, Noting("B"));
+        TThirdParty::Install(first.get());
+        WNDPROC firstsPrevious = TThirdParty::previous;
+        TThirdParty::Install(second.get());
+        ASSERT_EQ(firstsPrevious, TThirdParty::previous) << "both windows run our procedure under the third party's";
+    }
+    EXPECT_NE(RecordPropertyAtom(), 0) << "the outliving records lost their property's atom";
+    first.reset();
+    EXPECT_NE(RecordPropertyAtom(), 0) << "the atom went while a record still needs it";
+    EXPECT_EQ(SendMessageW(second.get(), Probe, 0, 0), SavedAnswer);
+    second.reset();
+    EXPECT_EQ(RecordPropertyAtom(), 0) << "the atom outlived the last record";
+}
+
 }  // namespace
