@@ -135,8 +135,7 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
     windowSubclass_ = std::make_unique<TWindowSubclass>(window, this, [this](TChainedMessage& m) { FormWndProc(m); });
 
     if (frameSkinned_) {
-        nativeMenu_ = isChild_ ? nullptr : GetMenu(window);
-        if (nativeMenu_ != nullptr) {
+        if (!isChild_ && GetMenu(window) != nullptr) {
             menuBarHeight_ = GetSystemMetrics(SM_CYMENU);
             TakeNativeMenu();
         }
@@ -159,10 +158,11 @@ void TSkinForm::TakeNativeMenu() {
         menuBar_->BuildFromMenuItems();
     else
         menuBar_->BuildFromMenu();
-    SetMenu(window_, nullptr);
     GetClientRect(window_, &after);
     menuGrowth_ = after.bottom - before.bottom;
 }
+
+void TSkinForm::TakeWindowMenu() { nativeMenu_.TakeFrom(window_, form_ == nullptr); }
 
 void TSkinForm::SetCaptionStyle(bool withCaption) {
     if ((captionFlags_ & 16) == 0) return;
@@ -362,12 +362,11 @@ void TSkinForm::Unskin() {
     if (!isChild_) SendMessageW(window, WM_NCACTIVATE, GetActiveWindow() == window ? TRUE : FALSE, 0);
 }
 
+// A window being destroyed gets nothing back: the system would not destroy a bar put on it now.
 void TSkinForm::GiveMenuBack() {
-    if (nativeMenu_ == nullptr) return;
-    HMENU menu = nativeMenu_;
-    if (form_ != nullptr && form_->Menu() != nullptr) menu = form_->Menu()->Handle();
-    if (IsMenu(menu)) SetMenu(window_, menu);
-    nativeMenu_ = nullptr;
+    if (nativeMenu_.Get() == nullptr) return;
+    if (skinState_ == ssDestroying) nativeMenu_.WindowDestroyed();
+    else nativeMenu_.GiveBack(window_, form_ != nullptr && form_->Menu() != nullptr ? form_->Menu()->Handle() : nullptr);
     menuBar_.reset();
 }
 
@@ -382,6 +381,7 @@ void TSkinForm::Unhook() {
     formLink_.reset();
     windowSubclass_.reset();
     ReleaseControlSkins();
+    GiveMenuBack();
     menuBar_.reset();
 }
 
@@ -724,10 +724,9 @@ void TSkinForm::MenuChanged(TChainedMessage& m) {
         throw;
     }
     skinData_->SetNCPaintEnabled(painting);
-    if (HMENU menu = GetMenu(window_)) {
-        nativeMenu_ = menu;
+    if (GetMenu(window_) != nullptr) {
+        TakeWindowMenu();
         if (menuBar_) menuBar_->BuildFromMenu();
-        SetMenu(window_, nullptr);
         PaintNonClient(nullptr);
     }
 }

@@ -88,8 +88,10 @@ public:
     // control skin) and frame sizes (CM_SKINRECOLOR, the manager's refresh).
     void ReskinColors();
     // The three ways out. Unskin gives the window its own frame, size, menu, colours and region
-    // back; Unhook (WM_NCDESTROY, the manager's end) only lets go of the window; a window whose
-    // frame was never skin-drawn takes UnskinControlsOnly from both.
+    // back; Unhook (WM_NCDESTROY, the manager's end) only lets go of the window, and of the menu
+    // bar it took (back to a window that lives on, destroyed with one that goes when the bar was
+    // the window's own); a window whose frame was never skin-drawn takes UnskinControlsOnly from
+    // both.
     void Unskin();
     void Unhook();
     void UnskinControlsOnly();
@@ -296,7 +298,11 @@ public:
     int NativeFrameWidth() const { return nativeFrameWidth_; }
     int NativeFrameHeight() const { return nativeFrameHeight_; }
     int CaptionTextWidth() const { return captionTextWidth_; }
-    HMENU NativeMenu() const { return nativeMenu_; }
+    // The native menu bar taken off the window while the skin draws it, null when none.
+    HMENU NativeMenu() const { return nativeMenu_.Get(); }
+    // Takes the window's native menu bar off it, when it has one: the window's own for a window
+    // without a framework form, else the form's menu component's.
+    void TakeWindowMenu();
     // The skin-drawn menu bar, null for a window without a menu.
     TSkinMenuBar* MenuBar() const { return menuBar_.get(); }
     HMENU SystemMenu() const { return systemMenu_; }
@@ -387,7 +393,7 @@ private:
     int menuBarHeight_ = 0;
     int captionTextWidth_ = 0;
     String captionText_;
-    HMENU nativeMenu_ = nullptr;
+    TTakenMenu nativeMenu_;
     HMENU systemMenu_ = nullptr;
     TColor savedColor_ = 0;
 

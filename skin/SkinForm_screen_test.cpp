@@ -683,6 +683,48 @@ TEST_F(SkinnedWindow, ADestroyedWindowLeavesTheObjectDoneAndNoSubclass) {
     EXPECT_EQ(TWindowSubclass::RecordCount(), records);
 }
 
+// A window without a framework form owns its menu bar: the skin holds it while it draws the bar.
+HMENU GiveMenuBar(HWND window) {
+    HMENU menu = CreateMenu();
+    AppendMenuW(menu, MF_STRING, 101, L"&Arquivo");
+    SetMenu(window, menu);
+    return menu;
+}
+
+TEST_F(SkinnedWindow, AWindowsOwnMenuBarGoesWithTheWindowDestroyedWhileSkinned) {
+    UniqueWindow window(MakePlainWindow(L"janela"));
+    const HMENU menu = GiveMenuBar(window.get());
+    auto skinned = SkinWindow(window.get());
+    ASSERT_EQ(GetMenu(window.get()), nullptr) << "the skin left the native bar on the window";
+    ASSERT_EQ(skinned->NativeMenu(), menu);
+    window.reset();
+    EXPECT_EQ(skinned->NativeMenu(), nullptr);
+    EXPECT_FALSE(IsMenu(menu)) << "the window's bar outlived it";
+}
+
+TEST_F(SkinnedWindow, AWindowsOwnMenuBarComesBackWhenTheSkinLetsGo) {
+    struct Way {
+        const char* name;
+        void (*letGo)(TSkinForm&);
+    };
+    const Way ways[] = {
+        {"unskin", [](TSkinForm& skinned) { skinned.Unskin(); }},
+        {"unhook (the manager's end)", [](TSkinForm& skinned) { skinned.Unhook(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        UniqueWindow window(MakePlainWindow(L"janela"));
+        const HMENU menu = GiveMenuBar(window.get());
+        auto skinned = SkinWindow(window.get());
+        ASSERT_EQ(GetMenu(window.get()), nullptr);
+        way.letGo(*skinned);
+        EXPECT_EQ(GetMenu(window.get()), menu);
+        skinned.reset();
+        EXPECT_TRUE(IsMenu(menu)) << "the skin's object took the bar it gave back along";
+        EXPECT_EQ(GetMenu(window.get()), menu);
+    }
+}
+
 // The manager's way: the object comes from the factory, tells the window when it is done, and
 // leaves the registry with its form.
 TEST_F(SkinnedWindow, TheManagerSkinsAFormAndForgetsItWithTheForm) {

@@ -30,6 +30,34 @@ int CaptionWidth(HDC dc, const String& caption) {
 
 }  // namespace
 
+// ---- TTakenMenu ----
+
+void TTakenMenu::TakeFrom(HWND window, bool windowsOwn) {
+    HMENU menu = GetMenu(window);
+    if (menu == nullptr) return;
+    SetMenu(window, nullptr);
+    if (menu == menu_) return;
+    (void)owned_.release();
+    menu_ = menu;
+    if (windowsOwn) owned_.reset(menu);
+}
+
+void TTakenMenu::GiveBack(HWND window, HMENU menu) {
+    if (menu == nullptr) menu = menu_;
+    if (IsMenu(menu)) SetMenu(window, menu);
+    // The window owns what it carries; a bar of its own it no longer carries has no one else.
+    if (menu == owned_.get()) (void)owned_.release();
+    owned_.reset();
+    menu_ = nullptr;
+}
+
+void TTakenMenu::WindowDestroyed() {
+    owned_.reset();
+    menu_ = nullptr;
+}
+
+// ---- TMenuBtn ----
+
 void TMenuBtn::Paint() { Bar.PaintItem(*this); }
 
 TSkinMenuBar::TSkinMenuBar(TSkinForm& form)
@@ -44,18 +72,17 @@ void TSkinMenuBar::ClearItems() {
     items_.clear();
 }
 
+HMENU TSkinMenuBar::NativeMenuHandle() const { return form_.NativeMenu(); }
+
 void TSkinMenuBar::BuildFromMenu() {
-    const HWND window = form_.WindowHandle();
-    if (HMENU menu = GetMenu(window)) nativeMenu_ = menu;
+    form_.TakeWindowMenu();
     if (form_.Form() != nullptr) menu_ = form_.Form()->Menu();
-    if (nativeMenu_ == nullptr) return;
+    if (NativeMenuHandle() == nullptr) return;
     ReadNativeItems(false);
-    SetMenu(window, nullptr);
 }
 
 void TSkinMenuBar::BuildFromMenuItems() {
-    const HWND window = form_.WindowHandle();
-    if (HMENU menu = GetMenu(window)) nativeMenu_ = menu;
+    form_.TakeWindowMenu();
     if (form_.Form() != nullptr) menu_ = form_.Form()->Menu();
     ClearItems();
     if (menu_ == nullptr) return;
@@ -71,14 +98,12 @@ void TSkinMenuBar::BuildFromMenuItems() {
         item->SubMenu = source->Count() > 0 ? source->Handle() : nullptr;
         items_.push_back(std::move(item));
     }
-    SetMenu(window, nullptr);
 }
 
 void TSkinMenuBar::RefreshFromMenu() {
-    if (HMENU menu = GetMenu(form_.WindowHandle())) nativeMenu_ = menu;
-    if (nativeMenu_ == nullptr) return;
+    form_.TakeWindowMenu();
+    if (NativeMenuHandle() == nullptr) return;
     ReadNativeItems(true);
-    SetMenu(form_.WindowHandle(), nullptr);
     LayoutBar();
 }
 
@@ -86,7 +111,8 @@ void TSkinMenuBar::RefreshFromMenu() {
 // no text (a refresh); else it always wins.
 void TSkinMenuBar::ReadNativeItems(bool twinOnlyWithoutText) {
     ClearItems();
-    const int count = GetMenuItemCount(nativeMenu_);
+    const HMENU native = NativeMenuHandle();
+    const int count = GetMenuItemCount(native);
     for (int i = 0; i < count; ++i) {
         wchar_t text[80] = {};
         MENUITEMINFOW info{};
@@ -94,7 +120,7 @@ void TSkinMenuBar::ReadNativeItems(bool twinOnlyWithoutText) {
         info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_TYPE;
         info.dwTypeData = text;
         info.cch = static_cast<UINT>(std::size(text) - 1);
-        if (!GetMenuItemInfoW(nativeMenu_, static_cast<UINT>(i), TRUE, &info)) continue;
+        if (!GetMenuItemInfoW(native, static_cast<UINT>(i), TRUE, &info)) continue;
         auto item = std::make_unique<TMenuBtn>(form_, *this, i);
         item->SubMenu = info.hSubMenu;
         item->ItemEnabled = (info.fState & (MFS_GRAYED | MFS_DISABLED)) == 0;

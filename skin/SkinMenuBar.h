@@ -1,13 +1,15 @@
 // The skin-drawn menu bar of a skinned window. The window's native bar leaves the window (SetMenu
-// to nothing) and its top-level items become hot objects (TMenuBtn) in the skinned frame's menu
-// strip: the bar reads them from the native menu, and from the form's TMainMenu where an item
-// has a framework twin (its caption and enabled state win), lays them out (SkinFrameLayout) and
-// paints them from the skin's MenuBar element, or in its Menubar colour without one.
+// to nothing; the skinned window's TTakenMenu holds it) and its top-level items become hot objects
+// (TMenuBtn) in the skinned frame's menu strip: the bar reads them from the native menu, and from
+// the form's TMainMenu where an item has a framework twin (its caption and enabled state win),
+// lays them out (SkinFrameLayout) and paints them from the skin's MenuBar element, or in its
+// Menubar colour without one.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "framework/controls/Menus.h"
 #include "framework/graphics/Geometry.h"
 #include "framework/rtl/System.h"
 #include "framework/rtl/WinApi.h"
@@ -18,6 +20,32 @@ class TCanvas;
 class TMainMenu;
 class TMenuItem;
 class TSkinMenuBar;
+
+// The native menu bar the skin takes off a window while it draws the bar itself, with one owner:
+// it goes back to the window when the skin lets go of a window that lives on. When the window is
+// destroyed meanwhile, a bar of the window's own is destroyed with it, as the system would have
+// done; a framework form's bar belongs to its menu component (the form's window never takes it
+// along) and is only let go.
+class TTakenMenu {
+public:
+    TTakenMenu() = default;
+    TTakenMenu(const TTakenMenu&) = delete;
+    TTakenMenu& operator=(const TTakenMenu&) = delete;
+
+    // The bar taken, null when none.
+    HMENU Get() const { return menu_; }
+    // Takes window's bar off it, when it has one; windowsOwn: the window would destroy it. A bar
+    // taken before is let go: a bar replaced by SetMenu is left to whoever replaced it.
+    void TakeFrom(HWND window, bool windowsOwn);
+    // Puts menu on window (the bar taken when menu is null) if it is still a menu, and lets go.
+    void GiveBack(HWND window, HMENU menu = nullptr);
+    // The window is being destroyed: a bar of its own goes with it, another is let go.
+    void WindowDestroyed();
+
+private:
+    HMENU menu_ = nullptr;
+    UniqueMenu owned_;  // menu_ when it is the window's own, until given back
+};
 
 // One top-level item of the bar. Its state shows as a one-pixel frame in the skin's
 // ButtonHilight colour while hot or pressed.
@@ -63,7 +91,8 @@ public:
     int ItemCount() const { return static_cast<int>(items_.size()); }
     TMenuBtn& Items(int index) const { return *items_[static_cast<std::size_t>(index)]; }
     TMainMenu* Menu() const { return menu_; }
-    HMENU NativeMenuHandle() const { return nativeMenu_; }
+    // The native bar the skinned window took (TSkinForm::NativeMenu), null when none.
+    HMENU NativeMenuHandle() const;
     const TRect& BarRect() const { return barRect_; }
     // The form's menu reads from right to left: the items run from the bar's right edge and their
     // popups open leftwards from their right corner.
@@ -79,7 +108,6 @@ private:
     TSkinForm& form_;
     std::vector<std::unique_ptr<TMenuBtn>> items_;
     TMainMenu* menu_ = nullptr;
-    HMENU nativeMenu_ = nullptr;
     TRect barRect_;
     std::unique_ptr<TBitmap> barBitmap_;  // the painted background, without captions
 };
