@@ -354,14 +354,15 @@ void TSkinMenuButton::PaintControl(HDC dc, const TRect& rect) {
     const int frame = SkinMenuButtonFrame(ButtonState());
     if (!PrepareFace(rect, frame)) return;
     HDC face = FaceBitmap->Canvas().Handle();
+    const TColor ink = Enabled ? clWindowText : clBtnShadow;
+    const UniqueBrush brush(CreateSolidBrush(ColorToRGB(ink)));
+    const UniquePen pen(CreatePen(PS_SOLID, 1, ColorToRGB(ink)));
     {
+        // Restored before the brush and pen are freed, however the painting ends.
         const SavedDCState saved(face);
         SelectCaptionFont(face, frame, false);
         const int width = rect.Width(), height = rect.Height();
         const TPoint size = MeasureText(face, Text, Inflated(Rect(0, 0, width - kDropDownWidth, height), -2), DT_WORDBREAK);
-        const TColor ink = Enabled ? clWindowText : clBtnShadow;
-        const UniqueBrush brush(CreateSolidBrush(ColorToRGB(ink)));
-        const UniquePen pen(CreatePen(PS_SOLID, 1, ColorToRGB(ink)));
         SelectObject(face, brush.get());
         SelectObject(face, pen.get());
         const int cy = height / 2 + 2;
@@ -372,8 +373,6 @@ void TSkinMenuButton::PaintControl(HDC dc, const TRect& rect) {
         RECT target{left, top, left + size.X, top + size.Y};
         if (!Text.empty()) DrawTextWide(face, Text, target, BiDiTextFlags(DT_WORDBREAK));
         if (Focused) DrawFocusAround(face, ToRect(target));
-        SelectObject(face, GetStockObject(NULL_BRUSH));  // before the brush and pen are freed
-        SelectObject(face, GetStockObject(BLACK_PEN));
     }
     CopyFace(dc, rect);
 }

@@ -191,7 +191,9 @@ void TSkinGroupBox::PaintControl(HDC dc, const TRect& rect) {
     String caption = GetWindowTextWide(Handle);
     if (caption.empty() && Control != nullptr) caption = Control->Caption();
     if (Control != nullptr) FillFace(dc, rect);
+    const UniquePen pen(CreatePen(PS_SOLID, 1, ColorToRGB(SkinData->Description().Colours.ButtonShadow)));
     {
+        // Restored before the pen is freed, however the painting ends.
         const SavedDCState saved(dc);
         if (auto font = reinterpret_cast<HFONT>(SendMessageW(Handle, WM_GETFONT, 0, 0))) SelectObject(dc, font);
         if (Control != nullptr) {
@@ -207,11 +209,9 @@ void TSkinGroupBox::PaintControl(HDC dc, const TRect& rect) {
             InflateRect(&ring, -1, -1);
             FrameRect(dc, &ring, SkinData->FaceBrush());
         }
-        const UniquePen pen(CreatePen(PS_SOLID, 1, ColorToRGB(SkinData->Description().Colours.ButtonShadow)));
         SelectObject(dc, pen.get());
         SelectObject(dc, GetStockObject(NULL_BRUSH));
         RoundRect(dc, rect.Left + 1, top, rect.Right - 1, rect.Bottom - 1, 5, 5);
-        SelectObject(dc, GetStockObject(BLACK_PEN));  // before the pen is freed
 
         // An opaque caption over the line cuts it.
         SetBkColor(dc, ColorToRGB(SkinData->Description().Colours.ButtonFace));

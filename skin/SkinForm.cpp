@@ -699,9 +699,8 @@ void TSkinForm::ControlWndProc(TChainedMessage& m) {
         if (m.LParam != kSkinHandshake) return;
         if (m.WParam != 0) {
             const HDC dc = reinterpret_cast<HDC>(m.WParam);
-            const int saved = SaveDC(dc);
+            const SavedDCState saved(dc);
             PaintNonClient(dc);
-            RestoreDC(dc, saved);
         }
         m.Result = kSkinHandshake;
         return;

@@ -215,10 +215,11 @@ void TSkinForm::PaintCaption(TCanvas& canvas, const TRect& title) {
     const TSkinTitleElement& element = skin.Title;
     const String text = String(CaptionPrefix) + WindowText(window_) + CaptionSuffix;
     HDC dc = canvas.Handle();
-    const HGDIOBJ oldFont = SelectObject(dc, captionFont_.get());
-    const int oldMode = SetBkMode(dc, TRANSPARENT);
-    const COLORREF oldColour = SetTextColor(
-        dc, ColorToRGB(isActive_ ? skin.Colours.TitleTextActive : skin.Colours.TitleTextNoActive));
+    // The canvas gets its font, background mode and text colour back however the painting ends.
+    const SavedDCState saved(dc);
+    SelectObject(dc, captionFont_.get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ColorToRGB(isActive_ ? skin.Colours.TitleTextActive : skin.Colours.TitleTextNoActive));
 
     RECT extent{title.Left, title.Top, title.Left, title.Top};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent, DT_CALCRECT | DT_NOCLIP);
@@ -239,10 +240,6 @@ void TSkinForm::PaintCaption(TCanvas& canvas, const TRect& title) {
     RECT r{t.Left, t.Top, t.Right, t.Bottom};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
               DT_SINGLELINE | DT_END_ELLIPSIS | (rightToLeft_ ? DT_RIGHT : 0u));
-
-    SetTextColor(dc, oldColour);
-    SetBkMode(dc, oldMode);
-    SelectObject(dc, oldFont);
 }
 
 void TSkinForm::PaintSysButtons(TBitmap& title) {
