@@ -10,6 +10,7 @@ packages=(
   fonts-liberation fonts-wine
   fonts-urw-base35 fonts-kaushanscript  # stand-ins for the lettering models' faces under Wine
   qpdf poppler-utils imagemagick ghostscript x11-utils x11-apps
+  xdotool  # clicks on the test display as a person's mouse makes them (the minimised bar's test)
   chromium  # opens the exported HTML résumé headless in its browser check
   clang libclang-rt-14-dev  # the native build: its sanitizers and libFuzzer
   locales  # the Brazilian locale that run.sh gives Folhavida, as on the Windows it is made for

@@ -654,18 +654,26 @@ void TSkinForm::WMNCCalcSize(TChainedMessage& m) {
 }
 
 POINT TSkinForm::ScreenToFrame(POINT point) const {
-    ScreenToClient(window_, &point);
-    point.x += borderLeftWidth_;
-    point.y += captionHeight_ + menuBarHeight_;
-    return point;
+    POINT client = point;
+    ScreenToClient(window_, &client);
+    RECT outer{};
+    GetWindowRect(window_, &outer);
+    const TPoint frame = FramePoint(Point(point.x - outer.left, point.y - outer.top), Point(client.x, client.y),
+                                    FrameMetrics(), menuBarHeight_, windowState_ == 2);
+    return POINT{frame.X, frame.Y};
 }
 
 void TSkinForm::WMNCHitTest(TChainedMessage& m) {
     m.PassOn();
-    if (m.Result != HTNOWHERE && m.Result != HTCAPTION) return;
+    const TDefaultHit byDefault = m.Result == HTNOWHERE  ? TDefaultHit::Nowhere
+                                  : m.Result == HTCAPTION ? TDefaultHit::Caption
+                                                          : TDefaultHit::Other;
     const POINT point = ScreenToFrame(POINT{m.XPos(), m.YPos()});
-    if (point.y > 3) m.Result = HTCAPTION;
-    if (point.y > captionHeight_ && menuBarHeight_ > 0) m.Result = HTMENU;
+    switch (FrameHitAt(Point(point.x, point.y), byDefault, captionHeight_, menuBarHeight_, windowState_ == 2)) {
+    case TFrameHit::Caption: m.Result = HTCAPTION; break;
+    case TFrameHit::MenuBar: m.Result = HTMENU; break;
+    case TFrameHit::Default: break;
+    }
 }
 
 void TSkinForm::WMNCActivate(TChainedMessage& m) {

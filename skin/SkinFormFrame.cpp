@@ -137,10 +137,10 @@ TWinSysButton* TSkinForm::SysButtonAt(TPoint point) const {
     return nullptr;
 }
 
-// The title-bar buttons come first, then the menu-bar items.
+// The title-bar buttons come first, then the menu-bar items; a minimized window shows no menu bar.
 TNCObject* TSkinForm::NCObjectAt(TPoint point) const {
     if (TWinSysButton* button = SysButtonAt(point)) return button;
-    return menuBar_ ? menuBar_->ItemAt(point) : nullptr;
+    return menuBar_ && windowState_ != 2 ? menuBar_->ItemAt(point) : nullptr;
 }
 
 // ---- painting ----

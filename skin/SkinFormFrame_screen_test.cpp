@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/controls/Menus.h"
 #include "framework/controls/WindowSubclass.h"
 #include "framework/forms/Form.h"
 #include "skin/SkinData.h"
@@ -456,6 +457,150 @@ TEST_F(SkinFrame, TheMinimizeButtonMinimizes) {
     SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_TRUE(PumpUntil([&] { return IsIconic(window) == FALSE; }));
     EXPECT_EQ(skinned->WindowState(), 0);
+}
+
+// ---- the minimized window ----
+
+// What reaches the window's own procedure below the skin: system commands, menu commands, and
+// presses on the frame. A press is kept from the default procedure, whose move or size loop would
+// wait for a button that no person holds.
+class TBelowMinimized {
+public:
+    explicit TBelowMinimized(HWND window)
+        : subclass_(window, nullptr, [this](TChainedMessage& m) {
+              switch (m.Msg) {
+              case WM_SYSCOMMAND: SysCommands.push_back(m.WParam & 0xFFF0); break;
+              case WM_COMMAND: ++Commands; break;
+              case WM_NCLBUTTONDOWN: Presses.push_back(m.WParam); return;
+              case kSentinel: SentinelSeen = true; return;
+              default: break;
+              }
+              m.PassOn();
+          }),
+          window_(window) {}
+    // Everything posted before now has been handled.
+    void Drain() {
+        SentinelSeen = false;
+        PostMessageW(window_, kSentinel, 0, 0);
+        EXPECT_TRUE(PumpUntil([&] { return SentinelSeen; }));
+    }
+    void Clear() {
+        SysCommands.clear();
+        Presses.clear();
+        Commands = 0;
+    }
+    std::vector<WPARAM> SysCommands, Presses;
+    int Commands = 0;
+    bool SentinelSeen = false;
+
+private:
+    TWindowSubclass subclass_;
+    HWND window_;
+};
+
+// A menu as the program's: a popup item with a command below it, another, and a command item.
+void AddMenu(TForm& form) {
+    auto* menu = new TMainMenu(&form);
+    const auto add = [menu](TMenuItem* parent, const wchar_t* caption) {
+        auto* item = new TMenuItem(menu);
+        item->SetCaption(caption);
+        parent->Add(item);
+        return item;
+    };
+    add(add(menu->Items(), L"&Curriculo"), L"&Novo");
+    add(add(menu->Items(), L"&Atualizar"), L"&Procurar Atualizações");
+    add(menu->Items(), L"&Sobre");
+    form.SetMenu(menu);
+}
+
+// A minimized window is its title bar alone (160 x 24 at the bottom left without a window
+// manager), and each point of it is the bar's own: its buttons act as on a normal frame (the
+// minimize button restores, a maximize button without its box does nothing), a press off them is
+// a press on the caption (the default procedure moves the window), a double click off them
+// restores, and none reaches the menu bar that the window shows when not minimized: no popup
+// opens and no command runs.
+TEST_F(SkinFrame, EachPointOfTheMinimizedBarIsTheBarsOwnAndNoneReachesTheMenu) {
+    enum TEffect { Restore, Maximize, Close, CaptionPress, Nothing };
+    struct TCase {
+        const char* Name;
+        int X, Y;  // negative: from the right or bottom edge (-1 the last column or row)
+        bool Double;
+        TEffect Effect;
+        bool MaximizeBox = true;
+    };
+    const TCase cases[] = {
+        {"minimize button", -75, 15, false, Restore},
+        {"maximize button", -50, 15, false, Maximize},
+        {"maximize button without its box", -50, 15, false, Nothing, false},
+        {"close button", -15, 15, false, Close},
+        {"close button, bottom row", -15, -1, false, Close},
+        {"title text", 30, 12, false, CaptionPress},
+        {"title, right of its text", -90, 20, false, CaptionPress},
+        {"title, bottom row", 60, -1, false, CaptionPress},
+        {"top row", 60, 1, false, CaptionPress},
+        {"left end", 2, 20, false, CaptionPress},
+        {"double click on the title", 40, 15, true, Restore},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLocal<TForm> form(nullptr);
+        AddMenu(form);
+        const TBorderIcons icons = c.MaximizeBox ? TBorderIcons{biSystemMenu, biMinimize, biMaximize}
+                                                 : TBorderIcons{biSystemMenu, biMinimize};
+        Prepare(form, bsSizeable, icons);
+        const HWND window = form.Handle();
+        TBelowMinimized below(window);
+        TSkinForm* skinned = SkinForm(form);
+        ASSERT_NE(skinned->MenuBar(), nullptr);
+        const int w = OuterRect(window).Width();
+        SendFrameMouse(window, WM_NCLBUTTONDOWN, HTCAPTION, w - 70, 15);
+        SendFrameMouse(window, WM_NCLBUTTONUP, HTCAPTION, w - 70, 15);
+        ASSERT_TRUE(PumpUntil([&] { return IsIconic(window) != FALSE; })) << "not minimized";
+        below.Drain();
+        below.Clear();
+
+        const TRect bar = OuterRect(window);
+        const int x = c.X < 0 ? bar.Width() + c.X : c.X, y = c.Y < 0 ? bar.Height() + c.Y : c.Y;
+        const TWindowWatcher closer(L"#32768", [](HWND popup) {
+            PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+            PostMessageW(popup, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+        });
+        const auto hit = static_cast<WPARAM>(SendFrameMouse(window, WM_NCHITTEST, 0, x, y));
+        EXPECT_EQ(hit, static_cast<WPARAM>(HTCAPTION));
+        SendFrameMouse(window, WM_NCLBUTTONDOWN, hit, x, y);
+        SendFrameMouse(window, WM_NCLBUTTONUP, hit, x, y);
+        if (c.Double) {
+            SendFrameMouse(window, WM_NCLBUTTONDBLCLK, hit, x, y);
+            SendFrameMouse(window, WM_NCLBUTTONUP, hit, x, y);
+        }
+        below.Drain();
+        EXPECT_FALSE(closer.Found()) << "a menu opened";
+        EXPECT_EQ(below.Commands, 0) << "a menu command ran";
+        switch (c.Effect) {
+        case Restore:
+            EXPECT_EQ(below.SysCommands, std::vector<WPARAM>{SC_RESTORE});
+            EXPECT_TRUE(PumpUntil([&] { return IsIconic(window) == FALSE; })) << "not restored";
+            break;
+        case Maximize:
+            EXPECT_EQ(below.SysCommands, std::vector<WPARAM>{SC_MAXIMIZE});
+            EXPECT_TRUE(PumpUntil([&] { return IsZoomed(window) != FALSE; })) << "not maximized";
+            break;
+        case Close:
+            EXPECT_EQ(below.SysCommands, std::vector<WPARAM>{SC_CLOSE});
+            EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(window); })) << "not closed";
+            break;
+        case CaptionPress:
+            EXPECT_EQ(below.SysCommands, std::vector<WPARAM>{});
+            EXPECT_EQ(below.Presses, std::vector<WPARAM>{HTCAPTION});
+            EXPECT_TRUE(IsIconic(window));
+            break;
+        case Nothing:
+            EXPECT_EQ(below.SysCommands, std::vector<WPARAM>{});
+            EXPECT_EQ(below.Presses, std::vector<WPARAM>{});
+            EXPECT_TRUE(IsIconic(window));
+            break;
+        }
+    }
 }
 
 TEST_F(SkinFrame, TheHoverTimerTakesTheHotButtonBackWhenTheMouseIsElsewhere) {

@@ -73,6 +73,19 @@ TRect MenuStripRect(int width, const TSkinFrameMetrics& m, int menuBarHeight) {
     return Rect(m.Left, m.Caption, width - m.Right, m.Caption + menuBarHeight);
 }
 
+TPoint FramePoint(TPoint fromWindow, TPoint fromClient, const TSkinFrameMetrics& m, int menuBarHeight,
+                  bool minimized) {
+    if (minimized) return fromWindow;
+    return Point(fromClient.X + m.Left, fromClient.Y + m.Caption + menuBarHeight);
+}
+
+TFrameHit FrameHitAt(TPoint point, TDefaultHit byDefault, int captionHeight, int menuBarHeight, bool minimized) {
+    if (minimized) return byDefault == TDefaultHit::Nowhere ? TFrameHit::Default : TFrameHit::Caption;
+    if (byDefault == TDefaultHit::Other || point.Y <= 3) return TFrameHit::Default;
+    if (menuBarHeight > 0 && point.Y > captionHeight) return TFrameHit::MenuBar;
+    return TFrameHit::Caption;
+}
+
 int MenuBarItemStart(int barWidth, const TSkinElement* menuBar, bool rightToLeft) {
     if (menuBar == nullptr) return 6;
     const int start = rightToLeft ? menuBar->RightWidth + 8 : menuBar->LeftWidth + 4;

@@ -50,6 +50,23 @@ TRect TitleRect(int width, const TSkinFrameMetrics& metrics, bool minimized);
 // The menu strip under the title bar (empty without a menu bar).
 TRect MenuStripRect(int width, const TSkinFrameMetrics& metrics, int menuBarHeight);
 
+// Frame coordinates of a point, given its offsets from the window's corner and from its client
+// area's corner. A normal or maximized window's frame lies around its client area: the left
+// border beside it, the caption and the menu strip above it. A minimized window is its title bar
+// alone, with neither client area nor menu strip to measure from: its corner is the origin.
+TPoint FramePoint(TPoint fromWindow, TPoint fromClient, const TSkinFrameMetrics& metrics, int menuBarHeight,
+                  bool minimized);
+
+// What the window's own procedure found at a point: nothing of the window, its caption, or another
+// part (a border, a corner, the client area).
+enum class TDefaultHit { Nowhere, Caption, Other };
+// What the skinned frame makes of it (frame coordinates). Where the default found the caption or
+// nothing, the three top rows keep its answer, below them lies the caption, and under the caption
+// the menu strip when the window has one; other parts keep the default's answer. A minimized window
+// is a bar of title alone, without borders to size or a menu strip: all of it is caption.
+enum class TFrameHit { Default, Caption, MenuBar };
+TFrameHit FrameHitAt(TPoint point, TDefaultHit byDefault, int captionHeight, int menuBarHeight, bool minimized);
+
 // The menu bar. Items run from the bar's left edge (its right edge for a right-to-left menu),
 // the first one past the MenuBar element's margin plus 4 (its right margin plus 8 from the right),
 // at 12 when the bar is narrower than that; without the element, at 6.

@@ -329,6 +329,46 @@ TEST(SkinFrameLayout, ACaptionDoubleClickRestoresMaximizesOrIsTheWindows) {
     EXPECT_EQ(CaptionDoubleClick(0, false), TCaptionDoubleClick::Default);
 }
 
+// Our frame around a client area, with a 19-pixel menu strip. A minimized window is a bar of
+// title alone (160 x 24 without a window manager), whose client area lies wherever its last frame
+// calculation left it (here at its bottom edge): its points count from its corner, and all of it is
+// caption, wherever the window's own procedure finds borders on it.
+TEST(SkinFrameLayout, APointIsTheFramesOrTheMinimizedBarsOwn) {
+    const TSkinFrameMetrics m{4, 31, 4, 5};
+    using enum TDefaultHit;
+    struct TCase {
+        const char* Name;
+        TPoint FromWindow, FromClient;
+        TDefaultHit ByDefault;
+        int MenuBar;
+        bool Minimized;
+        TPoint Frame;
+        TFrameHit Hit;
+    };
+    const TCase cases[] = {
+        {"top rows", Point(60, 2), Point(56, -48), Caption, 19, false, Point(60, 2), TFrameHit::Default},
+        {"caption", Point(60, 20), Point(56, -30), Caption, 19, false, Point(60, 20), TFrameHit::Caption},
+        {"last caption row", Point(60, 31), Point(56, -19), Caption, 19, false, Point(60, 31), TFrameHit::Caption},
+        {"menu strip", Point(60, 40), Point(56, -10), Nowhere, 19, false, Point(60, 40), TFrameHit::MenuBar},
+        {"no menu strip", Point(60, 40), Point(56, 9), Caption, 0, false, Point(60, 40), TFrameHit::Caption},
+        {"left border", Point(1, 100), Point(-3, 50), Other, 19, false, Point(1, 100), TFrameHit::Default},
+        {"minimized, title", Point(40, 12), Point(36, -12), Caption, 19, true, Point(40, 12), TFrameHit::Caption},
+        {"minimized, top row on a border", Point(90, 1), Point(86, -23), Other, 19, true, Point(90, 1),
+         TFrameHit::Caption},
+        {"minimized, bottom row on a border", Point(90, 23), Point(86, -1), Other, 19, true, Point(90, 23),
+         TFrameHit::Caption},
+        {"minimized, beside the bar", Point(170, 12), Point(166, -12), Nowhere, 19, true, Point(170, 12),
+         TFrameHit::Default},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TPoint frame = FramePoint(c.FromWindow, c.FromClient, m, c.MenuBar, c.Minimized);
+        EXPECT_EQ(frame.X, c.Frame.X);
+        EXPECT_EQ(frame.Y, c.Frame.Y);
+        EXPECT_EQ(FrameHitAt(frame, c.ByDefault, m.Caption, c.MenuBar, c.Minimized), c.Hit);
+    }
+}
+
 TEST(SkinFrameLayout, TheRegionIsTheClientAndEachPieceWholeOrByItsPixels) {
     const TSkinFrameMetrics m{4, 31, 4, 5};
     const TSkinRegionPlan none = SkinRegionPlan(300, 200, m, 0, {0, 0, 0, 0});
