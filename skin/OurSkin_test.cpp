@@ -1,6 +1,7 @@
 // Our committed skin (skin/Folhavida.skn) against its layout table and description.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +88,78 @@ TEST_F(OurSkin, KeepsTheSettingsTheEngineCountsOn) {
     };
     for (const Setting& s : settings) EXPECT_EQ(ini.ReadInteger(s.section, s.key, -99), s.value) << s.section << "/" << s.key;
     EXPECT_EQ(ini.ReadString("Button4", "ButtonImage", ""), "");
+}
+
+// The columns of each frame of a 24-bit strip of frames side by side that hold a pixel other than
+// magenta, the transparent colour.
+std::vector<std::vector<bool>> OpaqueColumns(const std::string& bmp, int frames) {
+    const auto at = [&](std::size_t offset) {
+        return static_cast<std::uint32_t>(static_cast<Byte>(bmp.at(offset))) |
+               static_cast<std::uint32_t>(static_cast<Byte>(bmp.at(offset + 1))) << 8 |
+               static_cast<std::uint32_t>(static_cast<Byte>(bmp.at(offset + 2))) << 16 |
+               static_cast<std::uint32_t>(static_cast<Byte>(bmp.at(offset + 3))) << 24;
+    };
+    const std::size_t bits = at(10);
+    const int width = static_cast<int>(at(18)), height = static_cast<int>(at(22));
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    const int frameWidth = width / frames;
+    std::vector<std::vector<bool>> opaque(static_cast<std::size_t>(frames), std::vector<bool>(frameWidth, false));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t p = bits + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3;
+            const bool magenta = static_cast<Byte>(bmp.at(p)) == 0xFF && static_cast<Byte>(bmp.at(p + 1)) == 0 &&
+                                 static_cast<Byte>(bmp.at(p + 2)) == 0xFF;
+            if (!magenta) opaque[static_cast<std::size_t>(x / frameWidth)][static_cast<std::size_t>(x % frameWidth)] = true;
+        }
+    return opaque;
+}
+
+// The caption's buttons are hit in the order of the description (the first whose place holds the
+// point) and painted in that order too. A point where a button shows must hit that button: no
+// button shows a pixel inside the place of one before it, nor where another shows one, nor over
+// the window's right border. (Maximize and restore share a place and never show together.)
+TEST_F(OurSkin, EachTitleButtonShowsOnlyWhereItIsHit) {
+    struct TButton {
+        std::string Section;
+        int XCoord = 0;
+        int Width = 0;
+        std::vector<std::vector<bool>> Opaque;
+    };
+    std::vector<TButton> buttons;
+    for (const std::string section : {"Button0", "Button1", "Button2", "Button3"}) {
+        ASSERT_EQ(ini.ReadInteger(section, "Align", -1), 1) << section;
+        const std::string entry = ini.ReadString(section, "ButtonImage", "");
+        const std::string bmp = Extract(reader, entry);
+        const int frames = 6;
+        TButton button{section, ini.ReadInteger(section, "XCoord", 0), BmpSizeOf(bmp)->Width / frames,
+                       OpaqueColumns(bmp, frames)};
+        buttons.push_back(button);
+    }
+    const int rightBorder = BmpSizeOf(Extract(reader, ini.ReadString("Personality", "Right", "")))->Width / 2;
+    // Columns counted from the window's right edge: a button covers [-XCoord, -XCoord + Width).
+    for (std::size_t j = 0; j < buttons.size(); ++j) {
+        for (std::size_t frame = 0; frame < buttons[j].Opaque.size(); ++frame) {
+            for (int column = 0; column < buttons[j].Width; ++column) {
+                if (!buttons[j].Opaque[frame][static_cast<std::size_t>(column)]) continue;
+                const int x = -buttons[j].XCoord + column;
+                EXPECT_LT(x, -rightBorder) << buttons[j].Section << " frame " << frame + 1 << " over the border";
+                for (std::size_t i = 0; i < buttons.size(); ++i) {
+                    if (i == j || buttons[i].XCoord == buttons[j].XCoord) continue;
+                    const int left = -buttons[i].XCoord;
+                    if (i < j) {
+                        EXPECT_FALSE(x >= left && x < left + buttons[i].Width)
+                            << buttons[j].Section << " frame " << frame + 1 << " shows at " << x << " in the place of "
+                            << buttons[i].Section;
+                    }
+                    const int theirs = x - left;
+                    if (theirs >= 0 && theirs < buttons[i].Width) {
+                        EXPECT_FALSE(buttons[i].Opaque[frame][static_cast<std::size_t>(theirs)])
+                            << buttons[j].Section << " and " << buttons[i].Section << " both show at " << x;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(OurSkin, ArchiveRoundTripsThroughTheCoder) {

@@ -73,7 +73,7 @@ TEST(ProbeSkin, VariantsChangeTheDescriptionAndStrips) {
     EXPECT_EQ(ini.ReadInteger("Button5", "Action", 0), 40);
     EXPECT_EQ(ini.ReadInteger("Personality", "TopTrans", -1), 0);
     EXPECT_EQ(ini.ReadInteger("Personality", "BottomTrans", -1), 1);
-    EXPECT_EQ(BmpSizeOf(Extract(*reader, "closebutton.bmp"))->Width, 105);
+    EXPECT_EQ(BmpSizeOf(Extract(*reader, "closebutton.bmp"))->Width, 3 * 24);
     EXPECT_NE(Pixel24(Extract(*reader, "frametop.bmp"), 0, 0), 0xFF00FFu);
     EXPECT_EQ(Pixel24(Extract(*reader, "framebottom.bmp"), 0, 4), 0xFF00FFu);
 

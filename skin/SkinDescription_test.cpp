@@ -298,7 +298,8 @@ TEST(SkinDescription, OurSkinReadsAsItsLayoutSays) {
 
     ASSERT_EQ(d.SysButtons.size(), 5u + SkinMdiButtonCount);
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(d.SysButtons[i].Frame, 6) << i;
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(d.SysButtons[i].Image.Width, 210) << i;
+    // A frame is as wide as the step between the buttons (their XCoord): no button covers another.
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(d.SysButtons[i].Image.Width, 6 * 24) << i;
     EXPECT_EQ(d.SysButtons[4].Name, "BUTTON4");
     EXPECT_EQ(d.SysButtons[4].Action, 3);
     EXPECT_TRUE(d.SysButtons[4].Image.Empty());

@@ -241,8 +241,8 @@ TEST_F(SkinFrame, NothingOfTheSystemsCaptionShowsAfterTextIconAndActivation) {
 }
 
 // Our skin's buttons from the right: close at w - 35, maximize at w - 59, minimize at w - 83, each
-// at y 5 and 35 x 21; in the probe skin each covers the left of the one placed before it. The
-// window's icon at (8, 7).
+// at y 5 and 24 x 21, side by side; right of the close button the title bar shows. The window's
+// icon at (8, 7).
 TEST_F(SkinFrame, ButtonsSitAtTheirPlacesInFrameOneActiveAndFourInactive) {
     TLocal<TForm> form(nullptr);
     Prepare(form);
@@ -258,9 +258,9 @@ TEST_F(SkinFrame, ButtonsSitAtTheirPlacesInFrameOneActiveAndFourInactive) {
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.get()));
     PumpMessages();
     const int w = OuterRect(window).Width();
-    EXPECT_EQ(skinned->SysButton(0).Bounds, Rect(w - 35, 5, w, 26));
-    EXPECT_EQ(skinned->SysButton(1).Bounds, Rect(w - 59, 5, w - 24, 26));
-    EXPECT_EQ(skinned->SysButton(2).Bounds, Rect(w - 83, 5, w - 48, 26));
+    EXPECT_EQ(skinned->SysButton(0).Bounds, Rect(w - 35, 5, w - 11, 26));
+    EXPECT_EQ(skinned->SysButton(1).Bounds, Rect(w - 59, 5, w - 35, 26));
+    EXPECT_EQ(skinned->SysButton(2).Bounds, Rect(w - 83, 5, w - 59, 26));
     EXPECT_EQ(skinned->SysButton(4).Bounds, Rect(8, 7, 24, 23));
 
     for (const int frame : {1, 4}) {
@@ -268,18 +268,24 @@ TEST_F(SkinFrame, ButtonsSitAtTheirPlacesInFrameOneActiveAndFourInactive) {
         UniqueWindow other;
         if (frame == 4) {
             other = OtherWindow();
-            ASSERT_TRUE(WaitForPixel(window, w - 10, 10, peClose, 4));
+            ASSERT_TRUE(WaitForPixel(window, w - 20, 10, peClose, 4));
         }
         auto image = WindowImage(window);
         // Along the row y 5, and the rows above and below the buttons.
         for (int x = w - 90; x < w; ++x) {
-            const int expected = x < w - 83 ? peTop : x < w - 48 ? peMinimize : x < w - 24 ? peMaximize : peClose;
+            const int expected = x < w - 83   ? peTop
+                                 : x < w - 59 ? peMinimize
+                                 : x < w - 35 ? peMaximize
+                                 : x < w - 11 ? peClose
+                                 : x < w - 4  ? peTop
+                                              : peRight;
             const auto p = DecodeProbeColour(static_cast<std::uint32_t>(DibPixel(*image, x, 5)));
-            const int wantedFrame = expected == peTop ? (frame == 1 ? 1 : 2) : frame;
+            const bool border = expected == peTop || expected == peRight;
+            const int wantedFrame = border ? (frame == 1 ? 1 : 2) : frame;
             ASSERT_TRUE(p && p->Element == expected && p->Frame == wantedFrame) << "x = w - " << w - x << ": " << Describe(p);
-            EXPECT_NE(Element(*image, x, 4), expected == peTop ? 0 : expected) << "x = w - " << w - x;
+            EXPECT_NE(Element(*image, x, 4), border ? 0 : expected) << "x = w - " << w - x;
             EXPECT_EQ(Element(*image, x, 25), expected) << "x = w - " << w - x;
-            EXPECT_NE(Element(*image, x, 26), expected == peTop ? 0 : expected) << "x = w - " << w - x;
+            EXPECT_NE(Element(*image, x, 26), border ? 0 : expected) << "x = w - " << w - x;
         }
         const TColor green = RGB(0, 160, 0);
         EXPECT_EQ(CountPixels(*image, Rect(8, 7, 24, 23), green, 2), 16 * 16) << "the icon";
@@ -319,7 +325,7 @@ TEST_F(SkinFrame, ButtonsShowByBorderStyleAndIcons) {
         for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(skinned->SysButton(i).Visible, c.Visible[i]) << "button " << i;
         EXPECT_EQ(skinned->SysButton(1).Enabled, c.MaximizeEnabled);
         // Where the three show when all do: close, maximize, minimize.
-        const int xs[] = {w - 10, w - 40, w - 70};
+        const int xs[] = {w - 20, w - 40, w - 70};
         for (std::size_t i = 0; i < 3; ++i) {
             const auto p = DecodeProbeColour(static_cast<std::uint32_t>(DibPixel(*image, xs[i], 15)));
             EXPECT_TRUE(p && p->Element == (c.Visible[i] ? elementAt[i] : peTop) && p->Frame == 1)
@@ -376,7 +382,7 @@ TEST_F(SkinFrame, ACustomActionIsPostedOnlyWhenReleasedOverItsButton) {
     const HWND window = form.Handle();
     const int w = OuterRect(window).Width();
     ASSERT_EQ(skinned->SysButton(5).Definition()->Action, 40);
-    ASSERT_EQ(skinned->SysButton(5).Bounds, Rect(w - 107, 5, w - 72, 26));
+    ASSERT_EQ(skinned->SysButton(5).Bounds, Rect(w - 107, 5, w - 83, 26));
     const int buttonX = w - 100, captionX = w - 150, y = 15;
     ASSERT_EQ(skinned->SysButtonAt(Point(buttonX, y)), &skinned->SysButton(5));
     ASSERT_EQ(skinned->SysButtonAt(Point(captionX, y)), nullptr);
@@ -413,9 +419,9 @@ TEST_F(SkinFrame, TheCloseButtonPostsSCClose) {
     const HWND window = form.Handle();
     const int w = OuterRect(window).Width();
     below.Drain();
-    SendFrameMouse(window, WM_NCLBUTTONDOWN, HTCAPTION, w - 10, 15);
-    EXPECT_TRUE(Shows(window, w - 10, 15, peClose, 2)) << "the pressed button shows frame 2";
-    SendFrameMouse(window, WM_NCLBUTTONUP, HTCAPTION, w - 10, 15);
+    SendFrameMouse(window, WM_NCLBUTTONDOWN, HTCAPTION, w - 20, 15);
+    EXPECT_TRUE(Shows(window, w - 20, 15, peClose, 2)) << "the pressed button shows frame 2";
+    SendFrameMouse(window, WM_NCLBUTTONUP, HTCAPTION, w - 20, 15);
     EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(window); })) << "the form did not close";
     EXPECT_EQ(below.Count(WM_SYSCOMMAND, SC_CLOSE), 1);
 }
@@ -610,12 +616,12 @@ TEST_F(SkinFrame, TheHoverTimerTakesTheHotButtonBackWhenTheMouseIsElsewhere) {
     const HWND window = form.Handle();
     const int w = OuterRect(window).Width();
     SetCursorPos(1200, 1000);  // far from the window
-    SendFrameMouse(window, WM_NCMOUSEMOVE, HTCAPTION, w - 10, 15, false);
+    SendFrameMouse(window, WM_NCMOUSEMOVE, HTCAPTION, w - 20, 15, false);
     EXPECT_EQ(skinned->HotObject(), &skinned->SysButton(0));
-    EXPECT_TRUE(Shows(window, w - 10, 15, peClose, 3)) << "the hot button shows frame 3";
+    EXPECT_TRUE(Shows(window, w - 20, 15, peClose, 3)) << "the hot button shows frame 3";
     EXPECT_TRUE(PumpUntil([&] { return skinned->HotObject() == nullptr; })) << "the hover timer left it hot";
     EXPECT_EQ(skinned->SysButton(0).State, nsNormal);
-    EXPECT_TRUE(WaitForPixel(window, w - 10, 15, peClose, 1));
+    EXPECT_TRUE(WaitForPixel(window, w - 20, 15, peClose, 1));
 }
 
 // The buttons are freed before a skin changes; the hover timer must not meet a freed one.
@@ -626,7 +632,7 @@ TEST_F(SkinFrame, FreeingTheButtonsForgetsTheHotOne) {
     const HWND window = form.Handle();
     const int w = OuterRect(window).Width();
     SetCursorPos(1200, 1000);  // far from the window: the buttons come back normal
-    SendFrameMouse(window, WM_NCMOUSEMOVE, HTCAPTION, w - 10, 15, false);
+    SendFrameMouse(window, WM_NCMOUSEMOVE, HTCAPTION, w - 20, 15, false);
     ASSERT_NE(skinned->HotObject(), nullptr);
     skinned->ClearSysButtons();
     EXPECT_EQ(skinned->HotObject(), nullptr);
@@ -634,7 +640,7 @@ TEST_F(SkinFrame, FreeingTheButtonsForgetsTheHotOne) {
     skinned->UpdateBorderMetrics();
     EXPECT_EQ(skinned->SysButtonCount(), skin_->Description().SysButtons.size());
     RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_TRUE(WaitForPixel(window, w - 10, 15, peClose, 1));
+    EXPECT_TRUE(WaitForPixel(window, w - 20, 15, peClose, 1));
 }
 
 // Until the skin draws a system menu of its own, the window's system menu opens as the system
@@ -683,7 +689,7 @@ TEST_F(SkinFrame, ButtonsBesideTheCaptionFollowItsText) {
         PumpMessages();
         const TRect text = skinned->CaptionTextRect();
         EXPECT_EQ(text.Left, kLeft + skin_->Description().Title.LeftWidth);
-        EXPECT_EQ(skinned->SysButton(5).Bounds, Rect(text.Right + 2, 5, text.Right + 37, 26));
+        EXPECT_EQ(skinned->SysButton(5).Bounds, Rect(text.Right + 2, 5, text.Right + 26, 26));
         auto image = WindowImage(window);
         EXPECT_EQ(Element(*image, text.Right + 3, 15), peClose);
         EXPECT_EQ(Element(*image, text.Right + 1, 15), peTop);

@@ -164,13 +164,15 @@ def title_buttons(c, frames, glyph, close):
         looks[2] = ((250, 134, 118), (220, 76, 62), WHITE)
     for f in range(frames):
         top, bottom, ink = looks[f]
-        x = f * fw + 2
-        w, h = fw - 4, c.height - 2
+        # A button fills its frame's width: the buttons stand side by side, each frame as wide as
+        # the step between them, and the caption's text that runs on under them stays hidden.
+        x = f * fw
+        w, h = fw, c.height - 2
         c.vgradient(x, 1, w, h, top, bottom)
         edge = tuple(v * 2 // 3 for v in bottom)
         c.outline(x, 1, w, h, edge)
         c.cut_corners(x, 1, w, h, 3, edge=edge)
-        c.glyph(f * fw + (fw - 8) // 2, 1 + (h - 8) // 2, glyph, ink)
+        c.glyph(x + (w - 8) // 2, 1 + (h - 8) // 2, glyph, ink)
 
 
 def draw_frame_side(c, frames, right):
