@@ -28,6 +28,8 @@
 #include "skin/testing/SkinTestControls.h"
 #include "testing/ControlTestSupport.h"
 
+#include <commctrl.h>  // after the Windows headers
+
 namespace {
 
 int ElementOf(const std::string& entry) {
@@ -150,6 +152,31 @@ TEST_F(SkinRecreate, AControlsWindowMadeAgainIsSkinnedAgainByTheSameSkin) {
              }
              auto* onPage = static_cast<TWinControl*>(c.Owner()->FindComponent(L"OnPage"));
              return SkinsOf(skinned, onPage).size() == 1 ? Ringed(*onPage) : "the edit on the page lost its skin";
+         }},
+        {"page control with more tabs than fit",
+         [](TForm& form) {
+             auto* pages = AddTo<TPageControl>(form, form, 10, 10, 200, 120);
+             for (const wchar_t* caption : {L"Dados Principais", L"Endereço", L"Experiências", L"Escolaridade",
+                                            L"Cursos", L"Documentos"}) {
+                 auto* sheet = new TTabSheet(&form);
+                 sheet->SetPageControl(pages);
+                 sheet->SetCaption(caption);
+             }
+             pages->SetActivePageIndex(0);
+             return pages;
+         },
+         [](TWinControl& c) { c.RecreateWnd(); },
+         [](TWinControl& c, TSkinControl&, TSkinForm& skinned) -> std::string {
+             c.Repaint();
+             const HWND upDown = FindWindowExW(c.Handle(), nullptr, UPDOWN_CLASSW, nullptr);
+             if (upDown == nullptr) return "the tab control made no up-down";
+             int spins = 0;
+             for (TSkinControl* skin : skinned.ControlSkins()) spins += dynamic_cast<TSkinUpDown*>(skin) != nullptr;
+             if (spins != 1) return std::to_string(spins) + " up-down skins listed";
+             for (TSkinControl* skin : skinned.ControlSkins())
+                 if (dynamic_cast<TSkinUpDown*>(skin) != nullptr && skin->Handle != upDown)
+                     return "the up-down skin is the old window's";
+             return ElementPixels(c.Handle(), "tab") > 0 ? "" : "no pixel of the tabs";
          }},
         {"date picker", [](TForm& form) { return AddTo<TDateTimePicker>(form, form, 10, 10, 160, 23); },
          [](TWinControl& c) { static_cast<TDateTimePicker&>(c).SetDateFormat(dfLong); },
