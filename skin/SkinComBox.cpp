@@ -80,6 +80,17 @@ void TSkinComBox::InitHandle(HWND handle, TSkinData* skinData, TSkinControlList*
     if (DropDownKind()) HookEdit();
 }
 
+void TSkinComBox::WindowRecreated() {
+    TakeNewWindow();
+    // The old edit and lists went with the old window (a skin switched off gave nothing back).
+    UnhookEdit();
+    FreeListScrollbars(false);
+    Style = GetWindowLongAW(Handle, GWL_STYLE);
+    AttachListScrollbars();
+    if (DropDownKind()) HookEdit();
+    Redraw();
+}
+
 void TSkinComBox::RestoreControl() {
     TSkinControl::RestoreControl();
     UnhookEdit();

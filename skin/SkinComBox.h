@@ -54,6 +54,8 @@ public:
 protected:
     void BeforeDestruction() override;
     void Notification(TComponent* component, TOperation operation) override;
+    // The new window's style (a combo box is made again when its style changes), edit and lists.
+    void WindowRecreated() override;
 
 private:
     bool DropDownKind() const;

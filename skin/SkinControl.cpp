@@ -6,6 +6,7 @@
 #include "framework/classes/Description.h"
 #include "framework/classes/PropertyAccess.h"
 #include "framework/controls/ControlsScope.h"
+#include "framework/controls/WindowCreatedSubscription.h"
 #include "framework/graphics/Colors.h"
 #include "framework/graphics/GdiHandles.h"
 #include "framework/graphics/ImageList.h"
@@ -84,6 +85,7 @@ TSkinControl::~TSkinControl() = default;
 
 void TSkinControl::BeforeDestruction() {
     *alive_ = false;
+    windowCreated_.reset();
     if (link_) link_->Remove();
     link_.reset();
     if (subclass_) subclass_->Remove();
@@ -94,6 +96,7 @@ void TSkinControl::BeforeDestruction() {
 }
 
 void TSkinControl::Release() {
+    windowCreated_.reset();
     if (TControlsScope* scope = TControlsScope::Current()) scope->FreeAfterDispatch(this);
     else delete this;
 }
@@ -120,6 +123,46 @@ void TSkinControl::InitControl(TSkinControlList* form, TSkinData* skinData, bool
     Control->Invalidate();
     Initialized = true;
     State = kSkinStateAttached;
+    FollowWindow();
+}
+
+void TSkinControl::FollowWindow() {
+    if (windowCreated_ || dynamic_cast<TWinControl*>(Control) == nullptr || TControlsScope::Current() == nullptr) return;
+    // The skin is the control's (or goes with it): Control outlives the subscription.
+    windowCreated_ = std::make_unique<TWindowCreatedSubscription>(this, [this](TWinControl* control) {
+        if (control == Control) WindowRecreated();
+    });
+}
+
+void TSkinControl::WindowRecreated() {
+    TakeNewWindow();
+    Redraw();
+}
+
+void TSkinControl::TakeNewWindow() {
+    auto* windowed = dynamic_cast<TWinControl*>(Control);
+    if (windowed == nullptr || !windowed->HandleAllocated()) return;
+    Handle = windowed->HandleIfAllocated();
+    Unicode = IsWindowUnicode(Handle) != FALSE;
+    // The old window's subclass ended with it; a WindowProc link stays with the control.
+    if (subclass_) SubclassHandle();
+    // A skin switched off (CM_SKINENABLE) saw no WM_NCDESTROY and gave nothing back.
+    if (State != kSkinStateDestroyed) return;
+    if (ColorApplied) {
+        SwitchParentBackground(true);
+        SavedColor = Control->Color();
+        if (SkinData != nullptr) Control->SetColor(SkinData->Description().Colours.ButtonFace);
+    }
+    Active = true;
+    State = kSkinStateAttached;
+}
+
+void TSkinControl::ReleaseChildSkin(TSkinControl* child) {
+    if (child == nullptr) return;
+    RemoveFreeNotification(child);
+    if (child->Form != nullptr) child->Form->RemoveSkinControl(child);
+    child->Form = nullptr;
+    child->Release();
 }
 
 void TSkinControl::LinkWindowProc(TControl& control) {
@@ -142,10 +185,17 @@ void TSkinControl::InitHandle(HWND handle, TSkinData* skinData, TSkinControlList
     if (Form != nullptr) Form->AddSkinControl(this);
     Unicode = IsWindowUnicode(Handle) != FALSE;
     Text = GetWindowTextWide(Handle);
-    subclass_ = std::make_unique<TWindowSubclass>(Handle, this, [this](TChainedMessage& message) { NewWndProc(message); });
+    SubclassHandle();
     InvalidateRect(Handle, nullptr, TRUE);
     Initialized = true;
     State = kSkinStateAttached;
+    // A framework control joined by its window (a tab set) gets its new window joined too.
+    FollowWindow();
+}
+
+void TSkinControl::SubclassHandle() {
+    if (subclass_) subclass_->Remove();
+    subclass_ = std::make_unique<TWindowSubclass>(Handle, this, [this](TChainedMessage& message) { NewWndProc(message); });
 }
 
 void TSkinControl::RestoreControl() {

@@ -16,6 +16,10 @@
 // react to what the control did, handing everything else to the inherited operation, so that
 // WM_NCDESTROY and CM_SKINQUERY are always answered here.
 //
+// A framework control's window may be made again (RecreateWnd, a style property changed): the
+// skin hears of the new window (WindowCreatedSubscription.h) and takes it over as its attach took
+// the old one (WindowRecreated); the skin leaves its skinned window's list only when it is freed.
+//
 // Painting never raises: PaintWindow and PaintOnWMPaint swallow what PaintControl throws, and a
 // drawing operation given an inverted rectangle draws nothing. A skin is freed by its owner or,
 // from inside a message (its own included), by Release, which waits until no window procedure of
@@ -39,6 +43,7 @@
 
 class TSkinControl;
 class TSkinData;
+class TWindowCreatedSubscription;
 class TImageList;
 
 // What a skinned window offers its control skins: the list (ControlSkins) that an attaching skin
@@ -89,7 +94,8 @@ public:
     void CallOldProc(TChainedMessage& message);
     // Repaints the control now (the overlay, when there is one, later).
     void Redraw();
-    // Frees the skin once the messages being handled are done; safe from inside its own.
+    // Frees the skin once the messages being handled are done; safe from inside its own. From now
+    // on the skin follows no new window of its control.
     void Release();
 
     // ---- shared operations of the control skins ----
@@ -141,16 +147,31 @@ public:
     bool HadParentBackground = false;
 
 protected:
-    // Ends the subscription and leaves the skinned window's list while the object is whole.
+    // Ends the subscriptions and leaves the skinned window's list while the object is whole.
     void BeforeDestruction() override;
+    // The control's window was made again, the old one destroyed: takes the new one over and
+    // repaints. A descendant that did more to the window at attach does it again here.
+    virtual void WindowRecreated();
+    // WindowRecreated's part in the base, without the repaint: the new window's handle, the
+    // subclass of a skin that joined the window itself, and, when WM_NCDESTROY gave them back,
+    // the skin's colours and its Active.
+    void TakeNewWindow();
+    // Frees a skin this one made for a child window of the old window, which went with it
+    // (nothing for null).
+    void ReleaseChildSkin(TSkinControl* skin);
     // Joins the WindowProc of a control the skin does not keep as Control (a windowless one it
     // paints over, Overlay), and ends that subscription again; nothing when already joined or ended.
     void LinkWindowProc(TControl& control);
     void UnlinkWindowProc();
 
 private:
+    // Hears of the windows the framework makes for Control (a windowed one) from now on.
+    void FollowWindow();
+    void SubclassHandle();
+
     std::unique_ptr<TWindowProcLink> link_;        // InitControl
     std::unique_ptr<TWindowSubclass> subclass_;    // InitHandle
+    std::unique_ptr<TWindowCreatedSubscription> windowCreated_;  // FollowWindow
     // Cleared when the skin is freed, so that a message that freed it goes no further in it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -268,6 +268,37 @@ TEST_F(SkinControlScreen, ADestroyedWindowLeavesItsSkinListedInStateSixWithTheCo
     EXPECT_EQ(list_.Skins, std::vector<TSkinControl*>{skin}) << "the skinned window frees it at its next purge";
 }
 
+// The window made again is the skin's again, with the skin's colour and ParentBackground off as at
+// attach; a skin switched off saw nothing of it, gave nothing back and stays off.
+TEST_F(SkinControlScreen, AWindowMadeAgainIsTheSkinsWithItsColourUnlessTheSkinIsSwitchedOff) {
+    for (const bool switchedOff : {false, true}) {
+        SCOPED_TRACE(switchedOff ? "switched off" : "on");
+        TBackgroundPanel* panel = AddPanel();
+        panel->SetColor(clLime);
+        panel->SetParentBackground(true);
+        TProbeButtonSkin* skin = SkinOf(panel, true);
+        if (switchedOff) SendMessageW(panel->Handle(), CM_SKINENABLE, 0, 0);
+        const HWND old = panel->Handle();
+        panel->RecreateWnd();
+        ASSERT_NE(panel->Handle(), old);
+        EXPECT_EQ(skin->Handle, panel->Handle());
+        EXPECT_EQ(skin->Active, !switchedOff);
+        EXPECT_EQ(skin->State, kSkinStateAttached);
+        EXPECT_EQ(skin->SavedColor, clLime);
+        EXPECT_EQ(panel->Color(), ButtonFace());
+        EXPECT_FALSE(panel->ParentBackground());
+        EXPECT_EQ(list_.Skins, std::vector<TSkinControl*>{skin});
+        if (switchedOff) {
+            panel->Repaint();
+            EXPECT_TRUE(ShowsRed(panel->Handle()));
+        } else {
+            EXPECT_EQ(MiddlePixel(panel->Handle()), kButtonFrame3) << "painted by the skin at once";
+        }
+        delete panel;
+        EXPECT_TRUE(list_.Skins.empty());
+    }
+}
+
 TEST_F(SkinControlScreen, ParentBackgroundIsSwitchedOffWhileSkinnedAndComesBackAsItWas) {
     for (const bool before : {true, false}) {
         SCOPED_TRACE(before ? "ParentBackground True" : "ParentBackground False");

@@ -92,6 +92,13 @@ void TSkinDateTime::InitControl(TSkinControlList* form, TSkinData* skinData, boo
     ArrowButton->Attach(this, picker);
 }
 
+void TSkinDateTime::WindowRecreated() {
+    TakeNewWindow();
+    if (auto* picker = dynamic_cast<TWinControl*>(Control); picker != nullptr && ArrowButton != nullptr)
+        ArrowButton->Attach(this, picker);
+    Redraw();
+}
+
 void TSkinDateTime::PaintControl(HDC dc, const TRect& rect) {
     if (SkinData == nullptr || Handle == nullptr) return;
     RECT client;

@@ -41,4 +41,8 @@ public:
     void SkinChanged() override;
 
     TArrowButton* ArrowButton = nullptr;  // owned
+
+protected:
+    // The arrow goes over the new window (a picker is made again when its format changes).
+    void WindowRecreated() override;
 };

@@ -1,5 +1,7 @@
 #include "skin/SkinEdit.h"
 
+#include <utility>
+
 #include "framework/graphics/Colors.h"
 #include "framework/graphics/GdiHandles.h"
 #include "framework/rtl/StringUtils.h"
@@ -64,6 +66,12 @@ void TSkinEdit::AfterProc(TChainedMessage& message) {
 void TSkinEdit::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component == UpDown) UpDown = nullptr;
     TSkinControl::Notification(component, operation);
+}
+
+void TSkinEdit::WindowRecreated() {
+    TakeNewWindow();
+    ReleaseChildSkin(std::exchange(UpDown, nullptr));
+    Redraw();
 }
 
 void TSkinEdit::AttachSpinChild() {

@@ -26,6 +26,8 @@ public:
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
+    // The old window's spin child went with it; the next paint looks for a new one.
+    void WindowRecreated() override;
 
 private:
     void AttachSpinChild();

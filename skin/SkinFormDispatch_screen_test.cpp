@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/controls/Buttons.h"
@@ -217,22 +219,30 @@ TEST_F(SkinFormDispatch, AScrollBarSkinIsMadeAnewWhenItsControlsWindowIs) {
     };
     TSkinScrollbar* first = skinOf();
     ASSERT_NE(first, nullptr) << "a rich edit gets the scroll-bar skin";
-    const HWND before = edit->Handle();
 
-    edit->Perform(CM_RECREATEWND);
-    const HWND after = edit->Handle();
-    ASSERT_NE(after, before);
-    ASSERT_TRUE(PumpUntil([&] {
-        TSkinScrollbar* skin = skinOf();
-        return skin != nullptr && skin->Handle == after;
-    })) << "the skinned window never replaced the skin of the old window";
-    TSkinScrollbar* second = skinOf();
-    int skinsOfEdit = 0;
-    for (TSkinControl* skin : skinned->ControlSkins()) skinsOfEdit += skin->Control == edit ? 1 : 0;
-    EXPECT_EQ(skinsOfEdit, 1) << "the old skin left the list";
-    ASSERT_NE(second->VertBar, nullptr);
-    EXPECT_EQ(second->VertBar->TargetHandle, after);
-    EXPECT_TRUE(second->Active);
+    // Asked for by message, or by a property whose setter makes the window again.
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"CM_RECREATEWND", [&] { edit->Perform(CM_RECREATEWND); }},
+        {"a property", [&] { edit->SetScrollBars(ssBoth); }},
+    };
+    for (const auto& [name, remake] : ways) {
+        SCOPED_TRACE(name);
+        const HWND before = edit->Handle();
+        remake();
+        const HWND after = edit->Handle();
+        ASSERT_NE(after, before);
+        ASSERT_TRUE(PumpUntil([&] {
+            TSkinScrollbar* skin = skinOf();
+            return skin != nullptr && skin->Handle == after;
+        })) << "the skinned window never replaced the skin of the old window";
+        TSkinScrollbar* second = skinOf();
+        int skinsOfEdit = 0;
+        for (TSkinControl* skin : skinned->ControlSkins()) skinsOfEdit += skin->Control == edit ? 1 : 0;
+        EXPECT_EQ(skinsOfEdit, 1) << "the old skin left the list";
+        ASSERT_NE(second->VertBar, nullptr);
+        EXPECT_EQ(second->VertBar->TargetHandle, after);
+        EXPECT_TRUE(second->Active);
+    }
     EXPECT_TRUE(exceptions_.Messages.empty());
 }
 

@@ -414,17 +414,17 @@ void TSkinScrollbar::AfterProc(TChainedMessage& message) {
                 bar->Invalidate();
             }
         return;
-    case CM_RECREATEWND: {
-        // The panels follow the old window: the skinned window makes this skin anew.
-        auto* window = dynamic_cast<TWinControl*>(Control);
-        const HWND handle = window != nullptr ? window->HandleIfAllocated() : Handle;
-        auto* form = dynamic_cast<TSkinForm*>(Form);
-        const HWND skinned = form != nullptr ? form->WindowHandle() : GetAncestor(handle, GA_ROOT);
-        if (skinned != nullptr) PostMessageW(skinned, CM_SKINSCROLLBARRESET, reinterpret_cast<WPARAM>(handle), 0);
-        return;
-    }
     default: TSkinControl::AfterProc(message);
     }
+}
+
+// The panels follow the old window: the skinned window makes this skin anew.
+void TSkinScrollbar::WindowRecreated() {
+    auto* window = dynamic_cast<TWinControl*>(Control);
+    const HWND handle = window != nullptr ? window->HandleIfAllocated() : Handle;
+    auto* form = dynamic_cast<TSkinForm*>(Form);
+    const HWND skinned = form != nullptr ? form->WindowHandle() : GetAncestor(handle, GA_ROOT);
+    if (skinned != nullptr) PostMessageW(skinned, CM_SKINSCROLLBARRESET, reinterpret_cast<WPARAM>(handle), 0);
 }
 
 void TSkinScrollbar::PaintControl(HDC dc, const TRect&) {

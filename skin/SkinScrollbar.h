@@ -10,8 +10,9 @@
 // covers a stand-alone scroll-bar control. The panels are owned by their skin and live in the
 // control's parent window.
 //
-// When the control's window is made anew (CM_RECREATEWND) the panels would follow a window that is
-// gone: the skin posts CM_SKINSCROLLBARRESET to the skinned window, which replaces the skin.
+// When the control's window is made anew (RecreateWnd, CM_RECREATEWND) the panels would follow a
+// window that is gone: the skin posts CM_SKINSCROLLBARRESET to the skinned window, which replaces
+// the skin.
 #pragma once
 
 #include <memory>
@@ -95,6 +96,8 @@ public:
 protected:
     // The panels go before the components this skin owns are freed, so no pointer outlives them.
     void BeforeDestruction() override;
+    // Asks the skinned window for a new skin (CM_SKINSCROLLBARRESET).
+    void WindowRecreated() override;
     void RepositionBars();
     void FreeBars();
     // The control's frame in the skin's shadow and face colours.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <commctrl.h>
 #include <string>
+#include <utility>
 
 #include "framework/classes/Properties.h"
 #include "framework/controls/ComCtrls.h"
@@ -87,6 +88,12 @@ bool AttachUpDownChild(HWND window, TSkinUpDown*& skin, TComponent* owner, TSkin
     return (GetWindowLongPtrW(upDown, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
+// A page control tagged for them, with its tabs on top, draws close boxes on its tabs.
+bool HasCloseBoxes(TControl* control, LONG_PTR style) {
+    return control != nullptr && control->Tag() == kSkinTabCloseTag && dynamic_cast<TPageControl*>(control) != nullptr &&
+           SkinTabOrientation(style) == kSkinTabsTop;
+}
+
 }  // namespace
 
 Byte SkinTabOrientation(LONG_PTR style) {
@@ -114,8 +121,7 @@ void TSkinTab::InitControl(TSkinControlList* form, TSkinData* skinData, bool use
     if (Handle == nullptr) return;
     const LONG_PTR style = GetWindowLongAW(Handle, GWL_STYLE);
     Enabled = (style & WS_DISABLED) == 0;
-    CloseBoxes = Control != nullptr && Control->Tag() == kSkinTabCloseTag && dynamic_cast<TPageControl*>(Control) &&
-                 SkinTabOrientation(style) == kSkinTabsTop;
+    CloseBoxes = HasCloseBoxes(Control, style);
     PrepareImages();
     AttachUpDown();
     Active = true;
@@ -163,6 +169,17 @@ void TSkinTab::PrepareImages() {
 }
 
 bool TSkinTab::AttachUpDown() { return AttachUpDownChild(Handle, UpDown, Owner(), *this); }
+
+void TSkinTab::WindowRecreated() {
+    TakeNewWindow();
+    const LONG_PTR style = GetWindowLongAW(Handle, GWL_STYLE);
+    Enabled = (style & WS_DISABLED) == 0;
+    CloseBoxes = HasCloseBoxes(Control, style);
+    PrepareImages();
+    ReleaseChildSkin(std::exchange(UpDown, nullptr));
+    AttachUpDown();
+    Redraw();
+}
 
 void TSkinTab::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component == UpDown) UpDown = nullptr;
@@ -533,6 +550,12 @@ void TSkinAdvPage::SkinChanged() {
 }
 
 bool TSkinAdvPage::AttachUpDown() { return AttachUpDownChild(Handle, UpDown, Owner(), *this); }
+
+void TSkinAdvPage::WindowRecreated() {
+    TakeNewWindow();
+    ReleaseChildSkin(std::exchange(UpDown, nullptr));
+    Redraw();
+}
 
 void TSkinAdvPage::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component == UpDown) UpDown = nullptr;

@@ -68,6 +68,8 @@ public:
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
+    // The new window's orientation and up-down (a page control is made again when its tabs move).
+    void WindowRecreated() override;
     // The display area inflated by 4 and moved one pixel away from the tabs.
     TRect PaneRect(const TRect& rect) const;
     // Text and image index of a tab; false when the control has no such tab.
@@ -122,6 +124,8 @@ public:
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
+    // The old window's up-down went with it; the next paint finds the new one.
+    void WindowRecreated() override;
 
 private:
     void ApplyTabBackgrounds();

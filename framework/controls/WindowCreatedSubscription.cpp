@@ -1,5 +1,6 @@
 #include "framework/controls/WindowCreatedSubscription.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
     static TWindowCreatedRegistry* Current() { return current_; }
 
     void Add(std::shared_ptr<TWindowCreatedNode> node) { nodes_.push_back(std::move(node)); }
+
+    int Count() const {
+        return static_cast<int>(
+            std::count_if(nodes_.begin(), nodes_.end(), [](const std::shared_ptr<TWindowCreatedNode>& n) { return !n->Removed; }));
+    }
 
     void Remove(TWindowCreatedNode& node) {
         node.Removed = true;
@@ -93,6 +99,11 @@ void TWindowCreatedSubscription::Remove() {
     // A node the registry let go of at the scope's end is already marked ended.
     if (TWindowCreatedRegistry* registry = TWindowCreatedRegistry::Current(); registry != nullptr && !node->Removed)
         registry->Remove(*node);
+}
+
+int TWindowCreatedSubscription::Count() {
+    const TWindowCreatedRegistry* registry = TWindowCreatedRegistry::Current();
+    return registry != nullptr ? registry->Count() : 0;
 }
 
 void fv_controls::NotifyWindowCreated(TWinControl* control) {

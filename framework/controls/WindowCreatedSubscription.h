@@ -35,6 +35,9 @@ public:
     // Ends the subscription now; its callback is not called again. Nothing when already ended.
     void Remove();
 
+    // How many subscriptions are in force in this scope (0 without one).
+    static int Count();
+
 private:
     std::shared_ptr<fv_controls::TWindowCreatedNode> node_;
 };

@@ -48,7 +48,9 @@ TEST(WindowCreatedSubscription, EverySubscriberIsToldOfEachWindowMadeAndMadeAgai
     // An ended subscription is told nothing more.
     first.clear();
     second.clear();
+    EXPECT_EQ(TWindowCreatedSubscription::Count(), 2);
     a.Remove();
+    EXPECT_EQ(TWindowCreatedSubscription::Count(), 1);
     controls.edit->RecreateWnd();
     EXPECT_TRUE(first.empty());
     EXPECT_EQ(second, (Told{{controls.edit, controls.edit->Handle()}}));
