@@ -11,6 +11,7 @@
 #include "framework/controls/Edit.h"
 #include "framework/graphics/GdiHandles.h"
 #include "skin/SkinData.h"
+#include "skin/SkinGeometry.h"
 #include "skin/SkinMessages.h"
 #include "skin/SkinUpDown.h"
 #include "skin/testing/ProbeSkin.h"
@@ -196,6 +197,33 @@ TEST_F(SkinEditScreen, APickerInUpDownModeGetsItsUpDownSkinAtTheFirstPaintAndAPr
     EXPECT_NE(frameAt(*released, lowerY), 6) << "released: " << Describe(*released, x, lowerY);
     SaveScreenshot(*WindowImage(host_->Window()));
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+// Our skin's spin strip has key-coloured corners and is drawn smaller than it is: the corners of
+// each half show neither the key nor a colour made of it and the border (#760090).
+TEST_F(SkinEditScreen, OurSpinHalvesLeaveTheirKeyCornersOut) {
+    const std::unique_ptr<TSkinData> ours = LoadOurSkinData();
+    auto* picker = host_->Add<TDateTimePicker>(20, 20, 126, 21);
+    picker->SetDateMode(dmUpDown);
+    picker->HandleNeeded();
+    auto* skin = new TSkinEdit(picker);
+    skin->InitControl(&list_, ours.get(), false, nullptr);
+    picker->Repaint();
+    ASSERT_NE(skin->UpDown, nullptr);
+    const HWND spin = skin->UpDown->Handle;
+    RedrawWindow(spin, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    auto image = WindowImage(spin);
+    const TColor mixed = 0x900076;  // #760090: the key ANDed into the border's #768090
+    std::string wrong;
+    for (int y = 0; y < image->Height(); ++y)
+        for (int x = 0; x < image->Width(); ++x) {
+            const TColor c = DibPixel(*image, x, y);
+            if (c == mixed || c == static_cast<TColor>(kSkinKeyColor)) wrong += Describe(*image, x, y) + " at " +
+                                                                             std::to_string(x) + "," + std::to_string(y) + "; ";
+        }
+    EXPECT_EQ(wrong, "");
+    SaveScreenshot(*image);
     EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
