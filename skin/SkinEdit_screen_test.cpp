@@ -10,6 +10,8 @@
 #include "framework/controls/DateTimePicker.h"
 #include "framework/controls/Edit.h"
 #include "framework/graphics/GdiHandles.h"
+#include "framework/rtl/DateTime.h"
+#include "framework/rtl/StringUtils.h"
 #include "skin/SkinData.h"
 #include "skin/SkinGeometry.h"
 #include "skin/SkinMessages.h"
@@ -224,6 +226,68 @@ TEST_F(SkinEditScreen, OurSpinHalvesLeaveTheirKeyCornersOut) {
         }
     EXPECT_EQ(wrong, "");
     SaveScreenshot(*image);
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+// A person's click at a point of the screen, through the system's input queue.
+bool ClickAt(POINT screen) {
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = static_cast<LONG>((static_cast<long long>(screen.x) * 65535) / (width - 1));
+        input.mi.dy = static_cast<LONG>((static_cast<long long>(screen.y) * 65535) / (height - 1));
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    }
+    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    return SendInput(3, inputs, sizeof(INPUT)) == 3;
+}
+
+// One click on the spin of a picker that has no focus gives it the focus and steps its first
+// field once (up on the upper half, down on the lower), skinned or not.
+TEST_F(SkinEditScreen, AClickOnTheSpinOfAPickerWithoutTheFocusFocusesItAndStepsItsFirstField) {
+    wchar_t format[80] = {};
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, format, 80);
+    const String shortDate(format);
+    const bool dayFirst = shortDate.find(L'd') < shortDate.find(L'M');
+    const TDateTime start = EncodeDate(2020, 5, 10);
+    const struct {
+        const char* Name;
+        bool Skinned;
+        bool Upper;
+        TDateTime Expected;
+    } cases[] = {
+        {"skinned, up", true, true, dayFirst ? EncodeDate(2020, 5, 11) : EncodeDate(2020, 6, 10)},
+        {"skinned, down", true, false, dayFirst ? EncodeDate(2020, 5, 9) : EncodeDate(2020, 4, 10)},
+        {"unskinned, up", false, true, dayFirst ? EncodeDate(2020, 5, 11) : EncodeDate(2020, 6, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* other = host_->Add<TEdit>(20, 60, 160, 23);
+        auto* picker = host_->Add<TDateTimePicker>(20, 20, 126, 21);
+        picker->SetDateMode(dmUpDown);
+        picker->SetDate(start);
+        picker->HandleNeeded();
+        if (c.Skinned) SkinOf<TSkinEdit>(picker);
+        picker->Repaint();
+        other->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return other->Focused(); }));
+        const HWND spin = FindWindowExW(picker->Handle(), nullptr, UPDOWN_CLASSW, nullptr);
+        ASSERT_NE(spin, nullptr);
+        RECT r;
+        GetWindowRect(spin, &r);
+        const int height = r.bottom - r.top;
+        ASSERT_TRUE(ClickAt(POINT{(r.left + r.right) / 2, c.Upper ? r.top + height / 4 : r.bottom - 1 - height / 4}));
+        EXPECT_TRUE(PumpUntil([&] { return picker->Focused() && picker->Date() != start; }))
+            << "focused " << picker->Focused() << ", the date " << StringToUtf8(DateToStr(picker->Date()));
+        EXPECT_TRUE(PumpUntil([] { return GetKeyState(VK_LBUTTON) >= 0; }));
+        PumpMessages();
+        EXPECT_EQ(picker->Date(), c.Expected) << StringToUtf8(DateToStr(picker->Date()));
+        delete picker;
+        delete other;
+    }
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
     EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
