@@ -9,12 +9,14 @@
 #include "framework/controls/ControlsScope.h"
 #include "framework/controls/DateTimePicker.h"
 #include "framework/controls/Edit.h"
+#include "framework/controls/RichEdit.h"
 #include "framework/graphics/GdiHandles.h"
 #include "framework/rtl/DateTime.h"
 #include "framework/rtl/StringUtils.h"
 #include "skin/SkinData.h"
 #include "skin/SkinGeometry.h"
 #include "skin/SkinMessages.h"
+#include "skin/SkinScrollbar.h"
 #include "skin/SkinUpDown.h"
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinTestControls.h"
@@ -109,6 +111,77 @@ TEST_F(SkinEditScreen, AnEditIsRingedInTheShadowColourThenWhiteAndABorderlessOne
         for (int x = 0; x < flat->Width(); ++x) changed += DibPixel(*flatBefore, x, y) != DibPixel(*flatAfter, x, y);
     EXPECT_EQ(changed, 0) << "a borderless edit is left as it paints itself";
     SaveScreenshot(*WindowImage(host_->Window()));
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+// The client area of a control as the window shows it, and how many of its pixels are near colour.
+struct TClientPixels {
+    std::unique_ptr<TBitmap> Image;
+    TRect Client;  // in Image
+    int Count(TColor colour, int tolerance) { return CountPixels(*Image, Client, colour, tolerance); }
+    int Area() const { return Client.Width() * Client.Height(); }
+};
+
+TClientPixels ClientPixels(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const int x = origin.x - outer.left, y = origin.y - outer.top;
+    return {WindowImage(window), Rect(x, y, x + client.right, y + client.bottom)};
+}
+
+// A disabled edit, and a disabled rich edit (the skin of its scroll bars gives it its look), shows
+// the skin's face colour and grey text, also when the program gives it a colour meanwhile (as the
+// main window does at every change of the focus); enabled again it shows that colour and its text.
+TEST_F(SkinEditScreen, ADisabledEditShowsTheFaceColourAndGreyTextAndEnabledItsOwnColours) {
+    const std::unique_ptr<TSkinData> ours = LoadOurSkinData();
+    const TColor face = static_cast<TColor>(ColorToRGB(ours->Description().Colours.ButtonFace));
+    const TColor grey = static_cast<TColor>(ColorToRGB(clGrayText));
+    ASSERT_FALSE(ColorsNear(face, clWhite, 8)) << "the face colour tells apart from the field's white";
+    const struct {
+        const char* Name;
+        bool Rich;
+    } cases[] = {{"edit", false}, {"rich edit", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWinControl* field = nullptr;
+        if (c.Rich) {
+            auto* rich = host_->Add<TRichEdit>(20, 20, 200, 60);
+            rich->HandleNeeded();
+            auto* skin = new TSkinScrollbar(rich);
+            skin->InitControl(&list_, ours.get(), false, nullptr);
+            field = rich;
+        } else {
+            auto* edit = host_->Add<TEdit>(20, 20, 200, 23);
+            auto* skin = new TSkinEdit(edit);
+            skin->InitControl(&list_, ours.get(), false, nullptr);
+            field = edit;
+        }
+        field->SetText(L"WWWW MMMM");
+        field->SetEnabled(false);
+        field->SetColor(clYellow);  // given while disabled
+        TClientPixels disabled = ClientPixels(field->Handle());
+        SaveScreenshot(*disabled.Image, String(c.Rich ? L"rich" : L"edit") + L"-disabled");
+        EXPECT_EQ(disabled.Count(clWhite, 0), 0) << "white in a disabled field";
+        EXPECT_EQ(disabled.Count(clYellow, 0), 0) << "the colour given while disabled shows already";
+        EXPECT_GT(disabled.Count(face, 0), disabled.Area() / 2) << "the face colour";
+        EXPECT_GT(disabled.Count(grey, 24), 10) << "grey text";
+        EXPECT_EQ(disabled.Count(clBlack, 24), 0) << "black text";
+
+        field->SetEnabled(true);
+        TClientPixels enabled = ClientPixels(field->Handle());
+        SaveScreenshot(*enabled.Image, String(c.Rich ? L"rich" : L"edit") + L"-enabled");
+        EXPECT_GT(enabled.Count(clYellow, 0), enabled.Area() / 2) << "its own colour";
+        EXPECT_EQ(enabled.Count(face, 0), 0);
+        EXPECT_GT(enabled.Count(clBlack, 24), 10) << "its text";
+        field->SetColor(clWindow);
+        TClientPixels white = ClientPixels(field->Handle());
+        EXPECT_GT(white.Count(clWhite, 0), white.Area() / 2) << "white again";
+        delete field;
+    }
     EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
