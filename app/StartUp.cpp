@@ -9,6 +9,7 @@
 #include "app/Splash.h"
 #include "app/StyleForm.h"
 #include "report/printer/QRWaitTrace.h"
+#include "skin/SkinManage.h"
 
 std::vector<TStartUpStage> FolhavidaStartUpStages() {
     // The windows of later parts of the program take their places here: the second template
@@ -56,4 +57,11 @@ void RunStartUp(const std::vector<TStartUpStage>& stages) {
     }
     // The value may never be drawn: the splash goes right after.
     splash->ShowProgress(99, false);
+}
+
+void ShowMainWindow() {
+    TCustomForm* main = Application().MainForm();
+    if (main == nullptr) return;
+    SkinBeforeShowing(*main);
+    main->Show();
 }

@@ -19,3 +19,7 @@ std::vector<TStartUpStage> FolhavidaStartUpStages();
 // Shows the splash, runs the stages, shows 99 and frees the splash, also when a creation fails
 // (the failure then propagates).
 void RunStartUp(const std::vector<TStartUpStage>& stages);
+
+// Shows the main window, skinned before it appears: it is seen once, in its skin, at the size it
+// keeps.
+void ShowMainWindow();

@@ -17,6 +17,7 @@
 #include "framework/rtl/WinApi.h"
 #include "skin/SkinData.h"
 #include "skin/SkinManage.h"
+#include "skin/testing/FirstShowing.h"
 #include "testing/ControlTestSupport.h"
 
 namespace {
@@ -163,5 +164,32 @@ TEST(StartUp, ExactlyTheWindowsActivatedAfterTheMainWindowIsReadAreSkinned) {
     EXPECT_EQ(activatedSet.count(splash), 0u);
     sobre->Hide();
     watch.reset();
+    Application().DestroyComponents();
+}
+
+// The program's window is seen once, in its skin and at its final size: it is skinned before it
+// is first shown, and its activation then skins nothing again.
+TEST(StartUp, TheMainWindowFirstAppearsInItsSkinAtTheSizeItKeeps) {
+    RunStartUp(FolhavidaStartUpStages());
+    ASSERT_NE(Form1, nullptr);
+    const HWND main = Form1->Handle();
+    TFirstShowingWatch watch(main);
+    ShowMainWindow();
+    EXPECT_TRUE(PumpUntil([&] {
+        const TSkinnedWindow* skinned = SkinManager()->FindSkinForm(main);
+        return skinned != nullptr && skinned->SkinState() == 1 && GetForegroundWindow() == main;
+    })) << "the main window was not skinned and in front";
+    PumpMessages();
+    ASSERT_TRUE(watch.Shown());
+    EXPECT_EQ(watch.SkinDoneBeforeShown(), 1) << "shown before its skinning was done";
+    EXPECT_EQ(watch.SkinDone(), 1) << "skinned once";
+    RECT now{};
+    GetWindowRect(main, &now);
+    const RECT& first = watch.VisibleBounds();
+    EXPECT_EQ(first.right - first.left, now.right - now.left) << "the width changed after the window appeared";
+    EXPECT_EQ(first.bottom - first.top, now.bottom - now.top) << "the height changed after the window appeared";
+    EXPECT_EQ(Form1->ClientWidth(), 506);
+    EXPECT_EQ(Form1->ClientHeight(), 431);
+    SaveScreenshot(*ScreenImage(main));
     Application().DestroyComponents();
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "framework/controls/Messages.h"
 #include "framework/graphics/Colors.h"
 #include "framework/graphics/GdiHandles.h"
 #include "framework/rtl/StringUtils.h"
@@ -26,7 +27,26 @@ bool IsSpinClassName(const String& className) {
     return name == L"msctls_updown32" || Pos(L"spin", name) > 0 || Pos(L"updown", name) > 0;
 }
 
+HBRUSH TSkinEdit::DisabledBrush() {
+    const COLORREF face = static_cast<COLORREF>(ColorToRGB(SkinData->Description().Colours.ButtonFace));
+    if (!disabledBrush_ || face != disabledColour_) {
+        disabledBrush_.reset(CreateSolidBrush(face));
+        disabledColour_ = face;
+    }
+    return disabledBrush_.get();
+}
+
 bool TSkinEdit::BeforeProc(TChainedMessage& message) {
+    if (message.Msg == CN_CTLCOLOREDIT || message.Msg == CN_CTLCOLORSTATIC) askedColours_ = true;
+    if ((message.Msg == CN_CTLCOLOREDIT || message.Msg == CN_CTLCOLORSTATIC) && SkinData != nullptr &&
+        Handle != nullptr && !IsWindowEnabled(Handle)) {
+        const HDC dc = reinterpret_cast<HDC>(message.WParam);
+        const HBRUSH brush = DisabledBrush();
+        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(clGrayText)));
+        SetBkColor(dc, disabledColour_);
+        message.Result = reinterpret_cast<LRESULT>(brush);
+        return false;
+    }
     if (message.Msg == WM_PRINT) {
         // The edit leaves the DC clipped to its client area: the border goes on the DC as the
         // caller gave it.
@@ -90,10 +110,14 @@ void TSkinEdit::PaintControl(HDC dc, const TRect& rect) {
     RECT client;
     if (!GetClientRect(Handle, &client) || client.right >= rect.Width() || client.bottom >= rect.Height()) return;
     const UniqueBrush shadow(CreateSolidBrush(ColorToRGB(SkinData->Description().Colours.ButtonShadow)));
-    const UniqueBrush white(CreateSolidBrush(RGB(255, 255, 255)));
+    // Inside the shadow ring white, or the face colour of a disabled edit (a picker, which asks
+    // for no colours, keeps its white field).
+    const bool disabledLook = askedColours_ && !IsWindowEnabled(Handle);
+    const UniqueBrush inner(CreateSolidBrush(disabledLook ? ColorToRGB(SkinData->Description().Colours.ButtonFace)
+                                                          : RGB(255, 255, 255)));
     FrameRing(dc, rect, shadow.get());
-    FrameRing(dc, Inset(rect, 1), white.get());
-    FrameRing(dc, Inset(rect, 2), white.get());
+    FrameRing(dc, Inset(rect, 1), inner.get());
+    FrameRing(dc, Inset(rect, 2), inner.get());
 }
 
 void TSkinEdit::PrintBorder(HDC dc) {

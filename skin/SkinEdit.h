@@ -4,10 +4,14 @@
 // for a spin window among the control's children and gives it a TSkinUpDown that keeps clear of
 // the frame.
 //
+// A disabled edit shows the system's disabled look in the skin's colours: the face colour inside
+// the frame and grey text (the control's own colour answers only while it is enabled).
+//
 // CM_SKINPAINTCLIENT (wParam a DC, lParam kSkinHandshake) makes the control paint its client
 // area into that DC, for callers outside that render a skinned window; it answers kSkinHandshake.
 #pragma once
 
+#include "framework/graphics/GdiHandles.h"
 #include "skin/SkinControl.h"
 
 class TSkinUpDown;
@@ -31,8 +35,14 @@ protected:
 
 private:
     void AttachSpinChild();
+    // The face-coloured brush a disabled edit is painted with, made anew when the colour changes.
+    HBRUSH DisabledBrush();
     // The border drawn after the control has printed itself into dc (the window's own DC when null).
     void PrintBorder(HDC dc);
+
+    UniqueBrush disabledBrush_;
+    COLORREF disabledColour_ = 0;
+    bool askedColours_ = false;  // the control paints with the colours it asks for (an edit does)
 };
 
 // A spin window, by its class name: msctls_updown32, or any name holding "spin" or "updown".

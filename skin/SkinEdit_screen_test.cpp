@@ -9,9 +9,14 @@
 #include "framework/controls/ControlsScope.h"
 #include "framework/controls/DateTimePicker.h"
 #include "framework/controls/Edit.h"
+#include "framework/controls/RichEdit.h"
 #include "framework/graphics/GdiHandles.h"
+#include "framework/rtl/DateTime.h"
+#include "framework/rtl/StringUtils.h"
 #include "skin/SkinData.h"
+#include "skin/SkinGeometry.h"
 #include "skin/SkinMessages.h"
+#include "skin/SkinScrollbar.h"
 #include "skin/SkinUpDown.h"
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinTestControls.h"
@@ -109,6 +114,77 @@ TEST_F(SkinEditScreen, AnEditIsRingedInTheShadowColourThenWhiteAndABorderlessOne
     EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
+// The client area of a control as the window shows it, and how many of its pixels are near colour.
+struct TClientPixels {
+    std::unique_ptr<TBitmap> Image;
+    TRect Client;  // in Image
+    int Count(TColor colour, int tolerance) { return CountPixels(*Image, Client, colour, tolerance); }
+    int Area() const { return Client.Width() * Client.Height(); }
+};
+
+TClientPixels ClientPixels(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const int x = origin.x - outer.left, y = origin.y - outer.top;
+    return {WindowImage(window), Rect(x, y, x + client.right, y + client.bottom)};
+}
+
+// A disabled edit, and a disabled rich edit (the skin of its scroll bars gives it its look), shows
+// the skin's face colour and grey text, also when the program gives it a colour meanwhile (as the
+// main window does at every change of the focus); enabled again it shows that colour and its text.
+TEST_F(SkinEditScreen, ADisabledEditShowsTheFaceColourAndGreyTextAndEnabledItsOwnColours) {
+    const std::unique_ptr<TSkinData> ours = LoadOurSkinData();
+    const TColor face = static_cast<TColor>(ColorToRGB(ours->Description().Colours.ButtonFace));
+    const TColor grey = static_cast<TColor>(ColorToRGB(clGrayText));
+    ASSERT_FALSE(ColorsNear(face, clWhite, 8)) << "the face colour tells apart from the field's white";
+    const struct {
+        const char* Name;
+        bool Rich;
+    } cases[] = {{"edit", false}, {"rich edit", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWinControl* field = nullptr;
+        if (c.Rich) {
+            auto* rich = host_->Add<TRichEdit>(20, 20, 200, 60);
+            rich->HandleNeeded();
+            auto* skin = new TSkinScrollbar(rich);
+            skin->InitControl(&list_, ours.get(), false, nullptr);
+            field = rich;
+        } else {
+            auto* edit = host_->Add<TEdit>(20, 20, 200, 23);
+            auto* skin = new TSkinEdit(edit);
+            skin->InitControl(&list_, ours.get(), false, nullptr);
+            field = edit;
+        }
+        field->SetText(L"WWWW MMMM");
+        field->SetEnabled(false);
+        field->SetColor(clYellow);  // given while disabled
+        TClientPixels disabled = ClientPixels(field->Handle());
+        SaveScreenshot(*disabled.Image, String(c.Rich ? L"rich" : L"edit") + L"-disabled");
+        EXPECT_EQ(disabled.Count(clWhite, 0), 0) << "white in a disabled field";
+        EXPECT_EQ(disabled.Count(clYellow, 0), 0) << "the colour given while disabled shows already";
+        EXPECT_GT(disabled.Count(face, 0), disabled.Area() / 2) << "the face colour";
+        EXPECT_GT(disabled.Count(grey, 24), 10) << "grey text";
+        EXPECT_EQ(disabled.Count(clBlack, 24), 0) << "black text";
+
+        field->SetEnabled(true);
+        TClientPixels enabled = ClientPixels(field->Handle());
+        SaveScreenshot(*enabled.Image, String(c.Rich ? L"rich" : L"edit") + L"-enabled");
+        EXPECT_GT(enabled.Count(clYellow, 0), enabled.Area() / 2) << "its own colour";
+        EXPECT_EQ(enabled.Count(face, 0), 0);
+        EXPECT_GT(enabled.Count(clBlack, 24), 10) << "its text";
+        field->SetColor(clWindow);
+        TClientPixels white = ClientPixels(field->Handle());
+        EXPECT_GT(white.Count(clWhite, 0), white.Area() / 2) << "white again";
+        delete field;
+    }
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
 TEST_F(SkinEditScreen, APrintedEditGetsTheShadowRingAndTheDCsBrushInsideIt) {
     auto* edit = host_->Add<TEdit>(20, 20, 160, 23);
     auto* flat = host_->Add<TFlatEdit>(20, 60, 160, 23);
@@ -195,6 +271,95 @@ TEST_F(SkinEditScreen, APickerInUpDownModeGetsItsUpDownSkinAtTheFirstPaintAndAPr
     auto released = WindowImage(spin);
     EXPECT_NE(frameAt(*released, lowerY), 6) << "released: " << Describe(*released, x, lowerY);
     SaveScreenshot(*WindowImage(host_->Window()));
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+// Our skin's spin strip has key-coloured corners and is drawn smaller than it is: the corners of
+// each half show neither the key nor a colour made of it and the border (#760090).
+TEST_F(SkinEditScreen, OurSpinHalvesLeaveTheirKeyCornersOut) {
+    const std::unique_ptr<TSkinData> ours = LoadOurSkinData();
+    auto* picker = host_->Add<TDateTimePicker>(20, 20, 126, 21);
+    picker->SetDateMode(dmUpDown);
+    picker->HandleNeeded();
+    auto* skin = new TSkinEdit(picker);
+    skin->InitControl(&list_, ours.get(), false, nullptr);
+    picker->Repaint();
+    ASSERT_NE(skin->UpDown, nullptr);
+    const HWND spin = skin->UpDown->Handle;
+    RedrawWindow(spin, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    auto image = WindowImage(spin);
+    const TColor mixed = 0x900076;  // #760090: the key ANDed into the border's #768090
+    std::string wrong;
+    for (int y = 0; y < image->Height(); ++y)
+        for (int x = 0; x < image->Width(); ++x) {
+            const TColor c = DibPixel(*image, x, y);
+            if (c == mixed || c == static_cast<TColor>(kSkinKeyColor)) wrong += Describe(*image, x, y) + " at " +
+                                                                             std::to_string(x) + "," + std::to_string(y) + "; ";
+        }
+    EXPECT_EQ(wrong, "");
+    SaveScreenshot(*image);
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+// A person's click at a point of the screen, through the system's input queue.
+bool ClickAt(POINT screen) {
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = static_cast<LONG>((static_cast<long long>(screen.x) * 65535) / (width - 1));
+        input.mi.dy = static_cast<LONG>((static_cast<long long>(screen.y) * 65535) / (height - 1));
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    }
+    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    return SendInput(3, inputs, sizeof(INPUT)) == 3;
+}
+
+// One click on the spin of a picker that has no focus gives it the focus and steps its first
+// field once (up on the upper half, down on the lower), skinned or not.
+TEST_F(SkinEditScreen, AClickOnTheSpinOfAPickerWithoutTheFocusFocusesItAndStepsItsFirstField) {
+    wchar_t format[80] = {};
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, format, 80);
+    const String shortDate(format);
+    const bool dayFirst = shortDate.find(L'd') < shortDate.find(L'M');
+    const TDateTime start = EncodeDate(2020, 5, 10);
+    const struct {
+        const char* Name;
+        bool Skinned;
+        bool Upper;
+        TDateTime Expected;
+    } cases[] = {
+        {"skinned, up", true, true, dayFirst ? EncodeDate(2020, 5, 11) : EncodeDate(2020, 6, 10)},
+        {"skinned, down", true, false, dayFirst ? EncodeDate(2020, 5, 9) : EncodeDate(2020, 4, 10)},
+        {"unskinned, up", false, true, dayFirst ? EncodeDate(2020, 5, 11) : EncodeDate(2020, 6, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* other = host_->Add<TEdit>(20, 60, 160, 23);
+        auto* picker = host_->Add<TDateTimePicker>(20, 20, 126, 21);
+        picker->SetDateMode(dmUpDown);
+        picker->SetDate(start);
+        picker->HandleNeeded();
+        if (c.Skinned) SkinOf<TSkinEdit>(picker);
+        picker->Repaint();
+        other->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return other->Focused(); }));
+        const HWND spin = FindWindowExW(picker->Handle(), nullptr, UPDOWN_CLASSW, nullptr);
+        ASSERT_NE(spin, nullptr);
+        RECT r;
+        GetWindowRect(spin, &r);
+        const int height = r.bottom - r.top;
+        ASSERT_TRUE(ClickAt(POINT{(r.left + r.right) / 2, c.Upper ? r.top + height / 4 : r.bottom - 1 - height / 4}));
+        EXPECT_TRUE(PumpUntil([&] { return picker->Focused() && picker->Date() != start; }))
+            << "focused " << picker->Focused() << ", the date " << StringToUtf8(DateToStr(picker->Date()));
+        EXPECT_TRUE(PumpUntil([] { return GetKeyState(VK_LBUTTON) >= 0; }));
+        PumpMessages();
+        EXPECT_EQ(picker->Date(), c.Expected) << StringToUtf8(DateToStr(picker->Date()));
+        delete picker;
+        delete other;
+    }
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
     EXPECT_TRUE(exceptions_.Messages.empty());
 }

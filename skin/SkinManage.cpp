@@ -89,6 +89,11 @@ TSkinManage& CreateSkinManager() {
     return static_cast<TSkinManage&>(scope->PutService(&kManagerKey, std::make_unique<TSkinManage>()));
 }
 
+bool SkinBeforeShowing(TCustomForm& form) {
+    TSkinManage* manager = SkinManager();
+    return manager != nullptr && manager->SkinBeforeShowing(form);
+}
+
 TBitmap* SkinScratchBitmap() {
     TSkinManage* manager = SkinManager();
     return manager == nullptr ? nullptr : &manager->ScratchBitmap();
@@ -297,6 +302,21 @@ bool TSkinManage::AcceptWindowClass(HWND window, const String& className) const 
 }
 
 bool TSkinManage::SkinWindow(HWND window) {
+    if (!AttachWindow(window)) return false;
+    PostMessageW(window, CM_SKINSTART, 0, 1000);
+    return true;
+}
+
+bool TSkinManage::SkinBeforeShowing(TCustomForm& form) {
+    if (!form.HandleAllocated()) return false;
+    const HWND window = form.Handle();
+    if (IsWindowVisible(window) || (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) != 0) return false;
+    if (!AttachWindow(window)) return false;
+    SendMessageW(window, CM_SKINSTART, 0, 1000);
+    return true;
+}
+
+bool TSkinManage::AttachWindow(HWND window) {
     if (!active_ || window == nullptr) return false;
     PurgeForms();
     if (SendMessageW(window, CM_SKINQUERY, 0, 0) == 1 || FindSkinForm(window) != nullptr) return false;
@@ -317,7 +337,6 @@ bool TSkinManage::SkinWindow(HWND window) {
     std::unique_ptr<TSkinnedWindow> made = factory_(window, className, *skin, form);
     if (made == nullptr) return false;
     skinForms_.push_back(std::move(made));
-    PostMessageW(window, CM_SKINSTART, 0, 1000);
     return true;
 }
 

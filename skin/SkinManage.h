@@ -11,6 +11,8 @@
 //   a top-level window is activated         -> SkinWindow: the rules below, then the window's
 //                                             skin object (TSkinForm) is made and attached, and
 //                                             CM_SKINSTART is posted to the window
+// A program's main window is skinned before it is first shown (SkinBeforeShowing), so that it
+// appears once, in its skin; its activation then finds it skinned.
 //   a popup-menu window is destroyed        -> its TSkinPopMenu goes; MenuKind is 0 after the last
 // The components ask for deferred actions (skin all, unskin all, refresh) with SetAction; they
 // run on a one-shot timer. Before the first window activation no timer starts: a request only
@@ -87,8 +89,13 @@ public:
     TSkinData* RequestingSkinData() const { return requestingSkinData_; }
     void SetRequestingSkinData(TSkinData* data) { requestingSkinData_ = data; }
 
-    // True when the window was skinned now.
+    // True when the window was skinned now; its start (CM_SKINSTART) is posted.
     bool SkinWindow(HWND window);
+    // Skins a form that is not shown yet and runs its start at once, so that it first appears in
+    // its skin at the size it keeps: a form skinned on its activation is seen for a moment with
+    // the caption taken away and its own size before the start fits it to the skin's frame. True
+    // when the form was skinned now.
+    bool SkinBeforeShowing(TCustomForm& form);
     // A visible form without WS_CHILD goes to SkinWindow.
     void SkinForm(TCustomForm* form);
     TSkinnedWindow* FindSkinForm(HWND window) const;
@@ -136,6 +143,8 @@ public:
 
 private:
     void CbtHook(THookCall& call);
+    // SkinWindow's rules, then the window's object is made, attached and listed; no start yet.
+    bool AttachWindow(HWND window);
     void StartTimer(int interval);
     void StopTimer();
     void ActionTimer();
@@ -166,6 +175,8 @@ private:
 TSkinManage* SkinManager();
 // The manager, made in the application scope in force when there is none.
 TSkinManage& CreateSkinManager();
+// SkinBeforeShowing of the manager in force; false without one.
+bool SkinBeforeShowing(TCustomForm& form);
 // The manager's scratch bitmap; null without a manager (the program's end), when a skinned
 // window paints neither its frame nor its status bar.
 TBitmap* SkinScratchBitmap();

@@ -46,6 +46,28 @@ void DrawCopies(TBitmap& image, TBitmap& strip, const std::vector<TSkinCopy>& co
     }
 }
 
+// The key colour left out of a stretched copy. The system's transparent copy stretches through a
+// bitmap of its own in that bitmap's default mode, which ANDs the pixels a shrinking drops into
+// those it keeps: a key pixel then leaves its neighbour a colour that is neither the key nor the
+// image's (the spin buttons' corners turn purple). A shrinking copy is therefore stretched
+// COLORONCOLOR first and left out at its own size; a copy that does not shrink goes straight.
+void KeyedStretch(HDC dc, const TRect& to, HDC from, const TRect& src) {
+    if (to.IsEmpty() || src.IsEmpty()) return;
+    if (to.Width() >= src.Width() && to.Height() >= src.Height()) {
+        GdiTransparentBlt(dc, to.Left, to.Top, to.Width(), to.Height(), from, src.Left, src.Top, src.Width(),
+                          src.Height(), static_cast<UINT>(kSkinKeyColor));
+        return;
+    }
+    TBitmap stretched(to.Width(), to.Height(), pf24bit);
+    HDC at = stretched.Canvas().Handle();
+    {
+        ColorOnColor mode(at);
+        StretchCopy(at, Rect(0, 0, to.Width(), to.Height()), from, src);
+    }
+    GdiTransparentBlt(dc, to.Left, to.Top, to.Width(), to.Height(), at, 0, 0, to.Width(), to.Height(),
+                      static_cast<UINT>(kSkinKeyColor));
+}
+
 void PutImage(HDC dc, const TRect& dest, TBitmap& image, bool transparent) {
     if (transparent) {
         TransparentBlit(dc, Bounds(dest.Left, dest.Top, image.Width(), image.Height()), image, kSkinKeyColor);
@@ -102,8 +124,7 @@ void DrawSkinImage(HDC dc, const TRect& dest, TBitmap& strip, const TRect& margi
     auto copy = [&](const TRect& to, const TRect& src) {
         if (to.IsEmpty() || src.IsEmpty()) return;
         if (transparent)
-            GdiTransparentBlt(dc, to.Left, to.Top, to.Width(), to.Height(), from, src.Left, src.Top, src.Width(),
-                              src.Height(), static_cast<UINT>(kSkinKeyColor));
+            KeyedStretch(dc, to, from, src);
         else
             StretchCopy(dc, to, from, src);
     };
@@ -140,8 +161,7 @@ void DrawSkinFrame(HDC dc, const TRect& dest, TBitmap& strip, int frame, int fra
     if (!source) return;
     HDC from = strip.Canvas().Handle();
     if (transparent) {
-        GdiTransparentBlt(dc, dest.Left, dest.Top, dest.Width(), dest.Height(), from, source->Left, source->Top,
-                          source->Width(), source->Height(), static_cast<UINT>(kSkinKeyColor));
+        KeyedStretch(dc, dest, from, *source);
         return;
     }
     ColorOnColor mode(dc);

@@ -122,6 +122,41 @@ TEST(SkinPrimitives, TransparentDrawingLeavesMagentaOut) {
     EXPECT_EQ(DibPixel(target, 20, 20), kGrey);
 }
 
+// A frame drawn smaller than it is: the key pixels at its corners are left out and leave nothing
+// of themselves in the border pixels beside them (no colour mixed of the key and the border); a
+// corner shows the target or the border, whichever pixel the shrinking keeps.
+TEST(SkinPrimitives, AShrunkFrameLeavesItsKeyCornersOutCleanly) {
+    constexpr TColor kBorder = 0x908076, kFace = 0xF0E8E0;
+    TBitmap strip(16, 16, pf24bit);
+    Fill(strip, Rect(0, 0, 16, 16), kBorder);
+    Fill(strip, Rect(1, 1, 15, 15), kFace);
+    for (const auto& [x, y] : {std::pair{0, 0}, {15, 0}, {0, 15}, {15, 15}}) strip.Canvas().SetPixels(x, y, kSkinKeyColor);
+    const struct {
+        const char* Name;
+        void (*Draw)(HDC, const TRect&, TBitmap&);
+    } draws[] = {
+        {"frame", [](HDC dc, const TRect& r, TBitmap& s) { DrawSkinFrame(dc, r, s, 1, 1, true); }},
+        {"nine-sliced", [](HDC dc, const TRect& r, TBitmap& s) {
+             DrawSkinImage(dc, r, s, Rect(0, 0, 0, 0), 1, 1, true, false, false);
+         }},
+    };
+    for (const auto& draw : draws)
+        for (const TRect& dest : {Rect(2, 2, 17, 10), Rect(2, 2, 10, 17), Rect(2, 2, 8, 7)}) {
+            SCOPED_TRACE(std::string(draw.Name) + " into " + std::to_string(dest.Width()) + " x " +
+                         std::to_string(dest.Height()));
+            TBitmap target(24, 24, pf24bit);
+            Fill(target, Rect(0, 0, 24, 24), kGrey);
+            draw.Draw(target.Canvas().Handle(), dest, strip);
+            std::string strangers;
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 24; ++x) {
+                    const TColor c = DibPixel(target, x, y);
+                    if (c != kGrey && c != kBorder && c != kFace) strangers += std::to_string(x) + "," + std::to_string(y) + " ";
+                }
+            EXPECT_EQ(strangers, "") << "pixels neither the target's nor the frame's (nor the key)";
+        }
+}
+
 // A frame copied pixel by pixel onto a bitmap: magenta leaves the target's pixel, the frame is
 // cut at the target's edges, and 32-bit bitmaps on either side work alike.
 TEST(SkinPrimitives, AFrameOnABitmapLeavesMagentaOutAndStaysInside) {

@@ -1,8 +1,10 @@
 #include "skin/SkinScrollbar.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "framework/controls/ControlsScope.h"
+#include "framework/controls/Messages.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/GdiHandles.h"
 #include "framework/rtl/Format.h"
@@ -13,9 +15,16 @@
 #include "skin/SkinScrollBarPaint.h"
 #include "skin/SkinSupport.h"
 
+#include <richedit.h>  // after the Windows headers
+
 namespace {
 
 TColor FaceOf(const TSkinData* skin) { return skin != nullptr ? skin->Description().Colours.ButtonFace : clBtnFace; }
+
+bool IsRichEditWindow(HWND window) {
+    wchar_t name[64] = {};
+    return window != nullptr && GetClassNameW(window, name, 64) > 0 && Pos(L"richedit", LowerCase(name)) > 0;
+}
 
 LPARAM PackPoint(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
 
@@ -301,9 +310,41 @@ void TSkinScrollbar::InitScrollbar(TControl* control, TSkinData* skinData, TSkin
         bar->SetEnabled(Control->Enabled());
         if (!Control->Visible()) bar->HidePanel();
     }
+    richEdit_ = IsRichEditWindow(Handle);
+    ShowEnabledState();
+}
+
+void TSkinScrollbar::SetRichColours(COLORREF background, COLORREF text) {
+    SendMessageW(Handle, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(background));
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_COLOR;
+    format.crTextColor = text;
+    SendMessageW(Handle, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+}
+
+void TSkinScrollbar::ShowEnabledState() {
+    if (!richEdit_ || Handle == nullptr || SkinData == nullptr) return;
+    const bool enabled = IsWindowEnabled(Handle) != FALSE;
+    if (enabled != greyed_) return;
+    if (enabled) {
+        greyed_ = false;
+        SetRichColours(enabledBackground_, enabledText_);
+        return;
+    }
+    // The control's colours as it has them now (the framework gives the whole text its font's).
+    enabledBackground_ = static_cast<COLORREF>(SendMessageW(Handle, EM_SETBKGNDCOLOR, 0, ColorToRGB(FaceOf(SkinData))));
+    enabledText_ = Control != nullptr ? static_cast<COLORREF>(ColorToRGB(Control->Font()->Color())) : GetSysColor(COLOR_WINDOWTEXT);
+    SetRichColours(static_cast<COLORREF>(ColorToRGB(FaceOf(SkinData))), static_cast<COLORREF>(ColorToRGB(clGrayText)));
+    greyed_ = true;
 }
 
 void TSkinScrollbar::RestoreControl() {
+    if (greyed_ && State != kSkinStateDestroyed) {
+        greyed_ = false;
+        SetRichColours(enabledBackground_, enabledText_);
+    }
+    greyed_ = false;
     if (ColorApplied && Control != nullptr) {
         SetPropByName(Control, L"FixedColor", IntToStr(static_cast<Int64>(SavedColor)));
         ColorApplied = false;
@@ -316,6 +357,11 @@ void TSkinScrollbar::SkinChanged() {
     // SavedColor keeps the control's own colour: the one set now is the skin's.
     if (ColorApplied && Control != nullptr && SkinData != nullptr)
         SetPropByName(Control, L"FixedColor", IntToStr(static_cast<Int64>(SkinData->Description().Colours.ButtonFace)));
+    if (greyed_) {
+        greyed_ = false;
+        SetRichColours(static_cast<COLORREF>(ColorToRGB(FaceOf(SkinData))), static_cast<COLORREF>(ColorToRGB(clGrayText)));
+        greyed_ = true;
+    }
     Redraw();
     for (TWScrollbar* bar : {HorzBar, VertBar})
         if (bar != nullptr && bar->Shown) bar->Invalidate();
@@ -351,6 +397,28 @@ void TSkinScrollbar::PaintBorder() {
 
 bool TSkinScrollbar::BeforeProc(TChainedMessage& message) {
     switch (message.Msg) {
+    case EM_SETBKGNDCOLOR:
+        // While greyed the colour is kept for later; the face colour stays.
+        if (!greyed_) return TSkinControl::BeforeProc(message);
+        enabledBackground_ = message.WParam != 0 ? GetSysColor(COLOR_WINDOW) : static_cast<COLORREF>(message.LParam);
+        message.Result = static_cast<LRESULT>(ColorToRGB(FaceOf(SkinData)));
+        return false;
+    case EM_SETCHARFORMAT: {
+        // While greyed a text colour is kept for later and the text is set grey instead.
+        const auto* asked = reinterpret_cast<const CHARFORMATW*>(message.LParam);
+        if (!greyed_ || asked == nullptr || asked->cbSize < sizeof(CHARFORMATW) || (asked->dwMask & CFM_COLOR) == 0)
+            return TSkinControl::BeforeProc(message);
+        CHARFORMAT2W grey{};
+        std::memcpy(&grey, asked, std::min<std::size_t>(asked->cbSize, sizeof grey));
+        if ((message.WParam & SCF_ALL) != 0 && (asked->dwEffects & CFE_AUTOCOLOR) == 0) enabledText_ = asked->crTextColor;
+        grey.crTextColor = static_cast<COLORREF>(ColorToRGB(clGrayText));
+        grey.dwEffects &= ~static_cast<DWORD>(CFE_AUTOCOLOR);
+        const LPARAM original = message.LParam;
+        message.LParam = reinterpret_cast<LPARAM>(&grey);
+        CallOldProc(message);
+        message.LParam = original;
+        return false;
+    }
     case WM_NCPAINT:
         if (!DrawBorder) return TSkinControl::BeforeProc(message);
         CallOldProc(message);
@@ -413,6 +481,11 @@ void TSkinScrollbar::AfterProc(TChainedMessage& message) {
                 bar->SetEnabled(Control->Enabled());
                 bar->Invalidate();
             }
+        ShowEnabledState();
+        return;
+    case WM_ENABLE:
+        ShowEnabledState();
+        TSkinControl::AfterProc(message);
         return;
     default: TSkinControl::AfterProc(message);
     }

@@ -7,7 +7,8 @@
 // TSkinScrollbar keeps a horizontal and a vertical panel over a framework control that scrolls
 // (rich edits, list boxes, grids) and frames the control in the skin's colours; TSkinScrollbarH
 // does the same for a window known only by handle (a simple combo box's list); TSkinScControl
-// covers a stand-alone scroll-bar control. The panels are owned by their skin and live in the
+// covers a stand-alone scroll-bar control. A disabled rich edit also gets the disabled look of an
+// edit from TSkinScrollbar: the face colour and grey text. The panels are owned by their skin and live in the
 // control's parent window.
 //
 // When the control's window is made anew (RecreateWnd, CM_RECREATEWND) the panels would follow a
@@ -102,6 +103,16 @@ protected:
     void FreeBars();
     // The control's frame in the skin's shadow and face colours.
     void PaintBorder();
+
+private:
+    // A rich edit shows the face colour and grey text while it is disabled, as a disabled edit
+    // does; the colours the control is given meanwhile are kept for when it is enabled again.
+    void ShowEnabledState();
+    void SetRichColours(COLORREF background, COLORREF text);
+    bool richEdit_ = false;
+    bool greyed_ = false;
+    COLORREF enabledBackground_ = 0;
+    COLORREF enabledText_ = 0;
 };
 
 class TSkinScrollbarH : public TSkinControl {

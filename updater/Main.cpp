@@ -2,6 +2,7 @@
 // window closes.
 #include "framework/forms/Forms.h"
 #include "framework/rtl/WinApi.h"
+#include "skin/SkinManage.h"
 #include "updater/MainWindow.h"
 #include "updater/MessageWindow.h"
 #include "updater/UpdateServer.h"
@@ -24,6 +25,8 @@ try {
         Application().HandleException(nullptr);
         return 1;
     }
+    // The window appears once, in its skin at the size it keeps.
+    SkinBeforeShowing(*form_MainWindow);
     Application().Run();
     return 0;
 } catch (...) {

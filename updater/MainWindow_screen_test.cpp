@@ -6,6 +6,7 @@
 #include "framework/controls/Buttons.h"
 #include "framework/forms/Forms.h"
 #include "skin/SkinManage.h"
+#include "skin/testing/FirstShowing.h"
 #include "testing/ControlTestSupport.h"
 #include "testing/KeyInput.h"
 #include "updater/MainWindow.h"
@@ -33,6 +34,28 @@ TEST(UpdaterWindowSkin, TheWindowIsSkinnedOnceActivated) {
     EXPECT_EQ(window.ClientHeight(), 192);
     RedrawWindow(window.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     SaveScreenshot(*WindowImage(window.Handle()));
+}
+
+// As the program shows it: skinned before it is first shown, it appears once, at the size it keeps.
+TEST(UpdaterWindowSkin, SkinnedBeforeShowingTheWindowFirstAppearsInItsSkin) {
+    TLocal<Tform_MainWindow> window(nullptr);
+    TFirstShowingWatch watch(window.Handle());
+    EXPECT_TRUE(SkinBeforeShowing(window));
+    window.Show();
+    testing_support::BringToFront(window.Handle());
+    EXPECT_TRUE(PumpAppUntil([&] { return GetForegroundWindow() == window.Handle(); }));
+    ProcessApplicationMessages();
+    ASSERT_TRUE(watch.Shown());
+    EXPECT_EQ(watch.SkinDoneBeforeShown(), 1) << "shown before its skinning was done";
+    EXPECT_EQ(watch.SkinDone(), 1) << "skinned once";
+    RECT now{};
+    GetWindowRect(window.Handle(), &now);
+    const RECT& first = watch.VisibleBounds();
+    EXPECT_EQ(first.right - first.left, now.right - now.left);
+    EXPECT_EQ(first.bottom - first.top, now.bottom - now.top);
+    EXPECT_EQ(window.ClientWidth(), 352);
+    EXPECT_EQ(window.ClientHeight(), 192);
+    EXPECT_FALSE(SkinBeforeShowing(window)) << "a shown window is left to its activation";
 }
 
 TEST(UpdaterWindowKeys, TabGoesRoundTheButtonsAndEnterOrSpacePressesTheFocusedOne) {

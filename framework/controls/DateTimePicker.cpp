@@ -180,11 +180,13 @@ bool TDateTimePicker::FirstFieldPoint(POINT& at) {
 // click picks a field; a click that hits no field (before the fields are laid out) even leaves the
 // arrow keys dead. A click on a field selects it on every system, so a picker reached from the
 // keyboard or by the program clicks its first field where it is drawn: typing starts there. A
-// focus that arrives by a click, or comes back from the picker's own calendar, keeps its field.
+// focus that arrives by a click on a field, or comes back from the picker's own calendar, keeps its
+// field; one that arrives by a press on the spin starts at the first field too.
 void TDateTimePicker::SelectFirstField(HWND previousFocus) {
     const HWND self = HandleIfAllocated();
     if (self == nullptr || GetFocus() != self) return;
-    if (GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 || GetKeyState(VK_MBUTTON) < 0) return;
+    const bool buttonDown = GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 || GetKeyState(VK_MBUTTON) < 0;
+    if (buttonDown && !pressOnSpin_) return;
     for (HWND w = previousFocus; w != nullptr; w = GetParent(w))
         if (w == self) return;
     POINT at{};
@@ -196,8 +198,33 @@ void TDateTimePicker::SelectFirstField(HWND previousFocus) {
     DefaultHandler(up);
 }
 
+// Whether the press at point (client coordinates) lands on the picker's spin.
+bool TDateTimePicker::IsSpinAt(LPARAM point) const {
+    const HWND self = HandleIfAllocated();
+    if (self == nullptr) return false;
+    const POINT at{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    const HWND child = ChildWindowFromPointEx(self, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    if (child == nullptr || child == self) return false;
+    wchar_t name[32] = {};
+    return GetClassNameW(child, name, 32) > 0 && lstrcmpiW(name, UPDOWN_CLASSW) == 0;
+}
+
 void TDateTimePicker::WndProc(TMessage& message) {
     switch (message.Msg) {
+    case WM_PARENTNOTIFY:
+        // Wine's spin takes no focus when pressed, so a press on it stepped no field of a picker
+        // without the focus. The press, told to the picker before the spin gets it, gives the
+        // picker the focus at its first field, and the spin then steps that field, as on Windows.
+        if (LOWORD(message.WParam) == WM_LBUTTONDOWN && HandleAllocated() && GetFocus() != HandleIfAllocated() &&
+            IsSpinAt(message.LParam) && CanFocus()) {
+            pressOnSpin_ = true;
+            struct TPressEnd {
+                bool& Flag;
+                ~TPressEnd() { Flag = false; }
+            } end{pressOnSpin_};
+            SetFocus();
+        }
+        break;
     case WM_SETFOCUS:
         TWinControl::WndProc(message);
         SelectFirstField(reinterpret_cast<HWND>(message.WParam));

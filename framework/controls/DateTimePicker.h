@@ -1,7 +1,8 @@
 // Date and time picker over SysDateTimePick32. Color is honoured on the field: the system control
 // paints into a memory bitmap and its window-coloured background is replaced by Color (the control
 // itself offers no portable way to colour the field). Reached from the keyboard or by the program,
-// the picker starts at its first field, so the digits typed at once go there.
+// the picker starts at its first field, so the digits typed at once go there; a press on its spin
+// gives it the focus there too, and steps that field.
 #pragma once
 
 #include "framework/controls/Control.h"
@@ -47,10 +48,12 @@ private:
     void PaintColored(HDC target);
     bool FirstFieldPoint(POINT& at);
     void SelectFirstField(HWND previousFocus);
+    bool IsSpinAt(LPARAM point) const;
 
     TDateTime value_;
     TDateTimeKind kind_ = dtkDate;
     TDTDateMode dateMode_ = dmComboBox;
     TDTDateFormat dateFormat_ = dfShort;
     bool applying_ = false;
+    bool pressOnSpin_ = false;  // the focus comes by a press on the spin
 };
