@@ -214,15 +214,30 @@ void TSkinMenuBar::PaintItem(TMenuBtn& item) {
     const TRect& b = item.Bounds;
     BitBlt(dc.get(), b.Left, barRect_.Top, b.Width(), barRect_.Height(), barBitmap_->Canvas().Handle(),
            b.Left - barRect_.Left, 0, SRCCOPY);
-    if (item.State == nsPressed || item.State == nsHot) {
-        const UniqueBrush brush(CreateSolidBrush(ColorToRGB(skin->Description().Colours.ButtonHilight)));
+    const TSkinColours& colours = skin->Description().Colours;
+    // Pressed (its popup open): sunken, the shadow along the top and left, the light along the
+    // bottom and right, and the caption a pixel down and right.
+    const bool pressed = item.State == nsPressed;
+    if (pressed) {
+        const UniqueBrush shadow(CreateSolidBrush(ColorToRGB(colours.ButtonShadow)));
+        const UniqueBrush light(CreateSolidBrush(ColorToRGB(colours.ButtonHilight)));
+        const RECT top{b.Left, b.Top, b.Right - 1, b.Top + 1}, left{b.Left, b.Top, b.Left + 1, b.Bottom - 1};
+        const RECT bottom{b.Left, b.Bottom - 1, b.Right, b.Bottom}, right{b.Right - 1, b.Top, b.Right, b.Bottom};
+        FillRect(dc.get(), &top, shadow.get());
+        FillRect(dc.get(), &left, shadow.get());
+        FillRect(dc.get(), &bottom, light.get());
+        FillRect(dc.get(), &right, light.get());
+    } else if (item.State == nsHot) {
+        const UniqueBrush brush(CreateSolidBrush(ColorToRGB(colours.ButtonHilight)));
         const RECT r{b.Left, b.Top, b.Right, b.Bottom};
         FrameRect(dc.get(), &r, brush.get());
     }
     TCanvas canvas;
     canvas.SetHandle(dc.get());
     PrepareFont(canvas, item);
-    DrawCenteredText(canvas, Rect(b.Left, barRect_.Top, b.Right, barRect_.Bottom - 1), item.Caption, 2, true);
+    const int shift = pressed ? 1 : 0;
+    DrawCenteredText(canvas, Rect(b.Left + shift, barRect_.Top + shift, b.Right + shift, barRect_.Bottom - 1 + shift),
+                     item.Caption, 2, true);
     canvas.SetHandle(nullptr);
 }
 

@@ -862,6 +862,31 @@ TEST_F(SkinMenuBarTest, TheBarsPopupItemsAreMeasuredAndDrawnByTheSkin) {
         << "the system's highlight";
 }
 
+// While its popup is open, a bar item looks pressed (sunken: the shadow along its top and left,
+// the light along its bottom and right), and normal again once the popup is closed.
+TEST_F(SkinMenuBarTest, AnItemLooksPressedWhileItsPopupIsOpen) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    TMenuBtn& item = skinned->MenuBar()->Items(0);
+    const TRect b = item.Bounds;
+    const TRect top = Rect(b.Left, b.Top, b.Right - 1, b.Top + 1), left = Rect(b.Left, b.Top, b.Left + 1, b.Bottom - 1);
+    const TRect bottom = Rect(b.Left, b.Bottom - 1, b.Right, b.Bottom), right = Rect(b.Right - 1, b.Top, b.Right, b.Bottom);
+    const TOpenShots shots = ShootWhileOpen(*skinned, item);
+    SaveScreenshot(*shots.Window, L"open");
+    TBitmap& open = *shots.Window;
+    EXPECT_EQ(CountPixels(open, top, kDisabledText, 2), top.Width()) << "the top edge in the shadow colour";
+    EXPECT_EQ(CountPixels(open, left, kDisabledText, 2), left.Height()) << "the left edge in the shadow colour";
+    EXPECT_EQ(CountPixels(open, bottom, kHilight, 2), bottom.Width()) << "the bottom edge in the light colour";
+    EXPECT_EQ(CountPixels(open, right, kHilight, 2), right.Height()) << "the right edge in the light colour";
+    EXPECT_GT(CountPixels(open, b, kBarText, 2), 10) << "the caption";
+
+    EXPECT_EQ(item.State, nsNormal);
+    const std::unique_ptr<TBitmap> closed = WindowImage(form.Handle());
+    EXPECT_EQ(CountPixels(*closed, b, kHilight, 2), 0) << "an edge stayed";
+    EXPECT_EQ(CountPixels(*closed, top, kMenubar, 2), top.Width()) << "the top edge stayed";
+}
+
 // A form's popup menu, the items of a tool bar's menu and a tool button's item take the skin's
 // handlers when the form is skinned, and the window draws each of them, and the bar's popup
 // items, as the skin does.
