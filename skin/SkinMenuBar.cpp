@@ -28,6 +28,19 @@ int CaptionWidth(HDC dc, const String& caption) {
     return r.right - r.left;
 }
 
+// One ring of a sunken edge around r: dark along the top and left, light along the bottom and
+// right.
+void SunkenEdge(HDC dc, const TRect& r, TColor dark, TColor light) {
+    const UniqueBrush darkBrush(CreateSolidBrush(ColorToRGB(dark)));
+    const UniqueBrush lightBrush(CreateSolidBrush(ColorToRGB(light)));
+    const RECT top{r.Left, r.Top, r.Right - 1, r.Top + 1}, left{r.Left, r.Top, r.Left + 1, r.Bottom - 1};
+    const RECT bottom{r.Left, r.Bottom - 1, r.Right, r.Bottom}, right{r.Right - 1, r.Top, r.Right, r.Bottom};
+    FillRect(dc, &top, darkBrush.get());
+    FillRect(dc, &left, darkBrush.get());
+    FillRect(dc, &bottom, lightBrush.get());
+    FillRect(dc, &right, lightBrush.get());
+}
+
 }  // namespace
 
 // ---- TTakenMenu ----
@@ -215,18 +228,13 @@ void TSkinMenuBar::PaintItem(TMenuBtn& item) {
     BitBlt(dc.get(), b.Left, barRect_.Top, b.Width(), barRect_.Height(), barBitmap_->Canvas().Handle(),
            b.Left - barRect_.Left, 0, SRCCOPY);
     const TSkinColours& colours = skin->Description().Colours;
-    // Pressed (its popup open): sunken, the shadow along the top and left, the light along the
-    // bottom and right, and the caption a pixel down and right.
+    // Pressed (its popup open): sunken as a pressed button in the skin's colours, and the caption
+    // a pixel down and right.
     const bool pressed = item.State == nsPressed;
     if (pressed) {
-        const UniqueBrush shadow(CreateSolidBrush(ColorToRGB(colours.ButtonShadow)));
-        const UniqueBrush light(CreateSolidBrush(ColorToRGB(colours.ButtonHilight)));
-        const RECT top{b.Left, b.Top, b.Right - 1, b.Top + 1}, left{b.Left, b.Top, b.Left + 1, b.Bottom - 1};
-        const RECT bottom{b.Left, b.Bottom - 1, b.Right, b.Bottom}, right{b.Right - 1, b.Top, b.Right, b.Bottom};
-        FillRect(dc.get(), &top, shadow.get());
-        FillRect(dc.get(), &left, shadow.get());
-        FillRect(dc.get(), &bottom, light.get());
-        FillRect(dc.get(), &right, light.get());
+        SunkenEdge(dc.get(), b, colours.ButtonShadow, colours.ButtonHilight);
+        SunkenEdge(dc.get(), Rect(b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1), colours.ButtonDkShadow,
+                   colours.Buttonlight);
     } else if (item.State == nsHot) {
         const UniqueBrush brush(CreateSolidBrush(ColorToRGB(colours.ButtonHilight)));
         const RECT r{b.Left, b.Top, b.Right, b.Bottom};

@@ -48,8 +48,9 @@ private:
 };
 
 // One top-level item of the bar. Hot, it shows a one-pixel frame in the skin's ButtonHilight
-// colour; pressed (while its popup is open), it looks sunken: ButtonShadow along the top and left,
-// ButtonHilight along the bottom and right, its caption a pixel down and right.
+// colour; pressed (while its popup is open), it looks sunken as a pressed button: ButtonShadow
+// then ButtonDkShadow along the top and left, ButtonHilight then Buttonlight along the bottom and
+// right, its caption a pixel down and right.
 class TMenuBtn : public TNCObject {
 public:
     TMenuBtn(TSkinForm& form, TSkinMenuBar& bar, int index) : TNCObject(form), Bar(bar), Index(index) {}
