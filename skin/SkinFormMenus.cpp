@@ -122,9 +122,9 @@ TMenuItem* TSkinForm::BarMenuItem(UINT command) const {
 
 namespace {
 
-// Identifiers below the system commands that no item of the form's bar has belong to the form's
-// other menus (popup menus, the skinned system menu): the framework measures and draws those with
-// their own handlers.
+// An item that is not the form's bar's, with an identifier from 1 to 4095 or of a framework menu,
+// belongs to the form's other menus (popup menus, the skinned system menu): the framework measures
+// and draws it with its own handlers.
 bool IsOtherFrameworkItem(UINT command) {
     return (command >= 1 && command <= 4095) || FindMenuItemByCommand(command) != nullptr;
 }
