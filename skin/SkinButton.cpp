@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "framework/controls/GraphicControl.h"
+#include "framework/controls/Messages.h"
 #include "framework/graphics/Colors.h"
 #include "framework/graphics/GdiHandles.h"
 #include "framework/graphics/ImageList.h"
 #include "framework/rtl/StringUtils.h"
 #include "skin/SkinBitmapUtils.h"
 #include "skin/SkinData.h"
+#include "skin/SkinForm.h"
 #include "skin/SkinGeometry.h"
 #include "skin/SkinPrimitives.h"
 #include "skin/SkinSupport.h"
@@ -131,6 +133,15 @@ void TSkinButton::AfterProc(TChainedMessage& message) {
             Redraw();
         }
         if (Handle != nullptr) TrackMouseLeave(Handle);
+        // A window without a form also checks on its hover timer that the mouse is still here.
+        if (auto* skinned = dynamic_cast<TSkinForm*>(Form); skinned != nullptr && skinned->Form() == nullptr)
+            skinned->SetHoverControl(this);
+        return;
+    case CM_MOUSELEAVE:
+        if (Hot()) {
+            SetFlag(kSkinMouseHot, false);
+            Redraw();
+        }
         return;
     case WM_LBUTTONUP:
         if (!Down()) return;

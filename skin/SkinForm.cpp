@@ -77,7 +77,9 @@ void TSkinForm::AttachForm(TSkinData* skinData, TCustomForm* form) {
     InitSkin(skinData);
     if (frameSkinned_ && formLink_ == nullptr)
         formLink_ = std::make_unique<TWindowProcLink>(*form, [this](TChainedMessage& m) { ControlWndProc(m); });
-    if (frameSkinned_ && skinData->SkinControls().Contains(xcMenuItem)) SetMainMenusOwnerDraw(form, true);
+    // A window that keeps its own frame may still have its menus drawn by the skin: the items'
+    // handlers draw them wherever the window's procedure lets them.
+    if (skinData->SkinControls().Contains(xcMenuItem)) SetMainMenusOwnerDraw(form, true);
     savedColor_ = form->Color();
     form->SetColor(ButtonFaceColour());
 }
@@ -305,6 +307,7 @@ void TSkinForm::ReskinColors() {
         if (std::find(controlSkins_.begin(), controlSkins_.end(), skin) != controlSkins_.end()) skin->SkinChanged();
     skinState_ = ssRecolouring;
     if (frameSkinned_ && form_ != nullptr) {
+        SetPopupMenusOwnerDraw(form_, true);
         FitToSkinFrame(true);
         // A re-layout of the form's controls in the new client area.
         form_->SetHeight(form_->Height() + 1);
@@ -388,6 +391,10 @@ void TSkinForm::Unhook() {
 void TSkinForm::UnskinControlsOnly() {
     if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(false);
     ReleaseControlSkins();
+    if (form_ != nullptr && skinState_ != ssDestroying) {
+        SetPopupMenusOwnerDraw(form_, false);
+        if (skinData_ != nullptr && skinData_->SkinControls().Contains(xcMenuItem)) SetMainMenusOwnerDraw(form_, false);
+    }
     RestoreFormColours();
     formLink_.reset();
     windowSubclass_.reset();
@@ -408,6 +415,7 @@ void TSkinForm::AddSkinControl(TSkinControl* skin) {
 }
 
 void TSkinForm::RemoveSkinControl(TSkinControl* skin) {
+    if (skin == hoverControl_) hoverControl_ = nullptr;
     auto found = std::find(controlSkins_.rbegin(), controlSkins_.rend(), skin);
     if (found != controlSkins_.rend()) controlSkins_.erase(std::next(found).base());
 }
@@ -416,6 +424,7 @@ void TSkinForm::RemoveSkinControl(TSkinControl* skin) {
 // forget this object first, which may be gone by then.
 void TSkinForm::ReleaseControlSkins() {
     ClearToolBarHandlers();
+    hoverControl_ = nullptr;
     const std::vector<TSkinControl*> skins = std::move(controlSkins_);
     controlSkins_.clear();
     for (TSkinControl* skin : skins) {
@@ -432,6 +441,7 @@ void TSkinForm::PurgeControlSkins() {
     for (std::size_t i = controlSkins_.size(); i-- > 0;) {
         TSkinControl* skin = controlSkins_[i];
         if (skin->State != kSkinStateDestroyed) continue;
+        if (skin == hoverControl_) hoverControl_ = nullptr;
         controlSkins_.erase(controlSkins_.begin() + static_cast<std::ptrdiff_t>(i));
         skin->Form = nullptr;
         skin->Release();
@@ -487,8 +497,9 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
         return;
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
+    case WM_MENUCHAR:
         // A window without a form has no framework procedure to draw the skinned system menu's
-        // items, which are the framework's.
+        // items, which are the framework's, nor to find their letters.
         if (form_ == nullptr && DispatchMenuItemMessage(m)) return;
         break;
     case WM_CTLCOLORBTN:
@@ -624,6 +635,8 @@ void TSkinForm::NonClientPhase(TChainedMessage& m) {
     case WM_NCRBUTTONDOWN: WMNCRButtonDown(m); return;
     case WM_SETTEXT:
     case WM_SETICON: WMSetText(m); return;
+    case WM_MEASUREITEM: WMMeasureItem(m); return;
+    case WM_DRAWITEM: WMDrawItem(m); return;
     case CM_SKINNCPAINT:
         PaintNonClient(nullptr);
         m.Result = 0;
@@ -679,6 +692,8 @@ void TSkinForm::WMNCHitTest(TChainedMessage& m) {
 void TSkinForm::WMNCActivate(TChainedMessage& m) {
     isActive_ = m.WParam != 0;
     if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(isActive_);
+    // No more ticks will tell the control under the mouse that it left.
+    if (!isActive_) LeaveHoverControl();
     PaintNonClient(nullptr);
     m.Result = TRUE;
 }
@@ -732,8 +747,9 @@ void TSkinForm::MenuChanged(TChainedMessage& m) {
     }
     skinData_->SetNCPaintEnabled(painting);
     if (GetMenu(window_) != nullptr) {
-        TakeWindowMenu();
-        if (menuBar_) menuBar_->BuildFromMenu();
+        // MenuUpdate cleared: the bar keeps the items it has; the native bar goes either way.
+        if (menuBar_ && skinData_->MenuUpdate()) menuBar_->BuildFromMenu();
+        else TakeWindowMenu();
         PaintNonClient(nullptr);
     }
 }

@@ -234,6 +234,18 @@ public:
     void MeasureMainMenuItem(TObject* sender, TCanvas* canvas, int& width, int& height);
     void MeasureMenuItem(TObject* sender, TCanvas* canvas, int& width, int& height);
     void DrawMenuItem(TObject* sender, TCanvas* canvas, TRect rect, bool selected);
+    // An item that only the native menu knows (a system command, an item of a window without a
+    // form), drawn as the skin draws a form's item over popup's background.
+    void DrawNativeMenuItem(TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected, HMENU popup);
+    // A stand-in item for the native item command of menu (or of its submenus): its text ("-"
+    // when it has none), enabled and checked state.
+    std::unique_ptr<TMenuItem> MenuItemFromNative(HMENU menu, UINT command) const;
+
+    // The control skin of a window without a form that last got the mouse; it hears
+    // CM_MOUSELEAVE once the mouse is off it at a tick of the hover timer, or the window goes
+    // inactive.
+    TSkinControl* HoverControl() const { return hoverControl_; }
+    void SetHoverControl(TSkinControl* skin) { hoverControl_ = skin; }
 
     // ---- tool bars (SkinFormToolBars.cpp) ----
     // The skin's custom-draw handlers on bar where it has none of its own; released with the
@@ -328,6 +340,11 @@ private:
     void WMSize(TChainedMessage& message);
     void WMSysCommand(TChainedMessage& message);
     void MenuChanged(TChainedMessage& message);
+    void WMMeasureItem(TChainedMessage& message);
+    void WMDrawItem(TChainedMessage& message);
+    // The item of the form's menu bar with command, or null.
+    TMenuItem* BarMenuItem(UINT command) const;
+    void LeaveHoverControl();
     POINT ScreenToFrame(POINT point) const;
     TSkinFrameMetrics FrameMetrics() const;
     TSysButtonFacts ButtonFacts() const;
@@ -400,6 +417,7 @@ private:
     // The frame's state.
     std::vector<std::unique_ptr<TWinSysButton>> sysButtons_;
     TNCObject* hotObject_ = nullptr;
+    TSkinControl* hoverControl_ = nullptr;
     HICON iconHandle_ = nullptr;  // the window's, not owned
     UniqueIcon smallIcon_;        // a copy of it at the small-icon size
     int iconSize_ = 16;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "framework/controls/Control.h"
+#include "framework/controls/Menus.h"
 #include "framework/controls/WinControl.h"
 #include "framework/forms/Form.h"
 #include "framework/rtl/StringUtils.h"
@@ -113,7 +114,7 @@ void TSkinForm::SkinChildren(TComponent& component) {
     auto* form = dynamic_cast<TControl*>(&component);
     for (TControl* control : controls)
         if (!watch.Freed(control)) SkinControl(*control, form);
-    // With xcPopupMenu the form's popup menus become owner-drawn once the skinned menus exist.
+    SetPopupMenusOwnerDraw(&component, true);
 }
 
 void TSkinForm::SkinContainedControls(TWinControl& control) {
@@ -224,12 +225,17 @@ void TSkinForm::ApplyDecision(TControl& control, const TSkinDecision& decision) 
         break;
     case TSkinDispatchAction::ToolBarSetup:
         SetPropByName(&control, L"Flat", L"True");
-        // The framework's tool bar has no Menu property: there are no menu items to skin.
-        if (auto* bar = dynamic_cast<TToolBar*>(&control)) SetToolBarHandlers(*bar);
+        if (auto* bar = dynamic_cast<TToolBar*>(&control)) {
+            SetToolBarHandlers(*bar);
+            if (TMainMenu* menu = bar->Menu())
+                for (int i = 0; i < menu->Items()->Count(); ++i) SetItemTreeHandlers(menu->Items()->Items(i), true);
+        }
         break;
     case TSkinDispatchAction::Transparent: SetPropByName(&control, L"Transparent", L"True"); break;
-    case TSkinDispatchAction::MenuItemHandlers:  // the skinned menu items' handlers are not built yet
-    case TSkinDispatchAction::Recolour:          // raw windows only
+    case TSkinDispatchAction::MenuItemHandlers:
+        if (auto* button = dynamic_cast<TToolButton*>(&control)) SetItemTreeHandlers(button->MenuItem(), true);
+        break;
+    case TSkinDispatchAction::Recolour:  // raw windows only
     case TSkinDispatchAction::None: break;
     }
     if (windowed != nullptr) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "framework/controls/Messages.h"
 #include "framework/controls/Timer.h"
 #include "framework/controls/WindowSubclass.h"
 #include "framework/graphics/Bitmap.h"
@@ -367,12 +368,24 @@ void TSkinForm::RestoreWindow() {
 // ---- the mouse in the frame ----
 
 void TSkinForm::HoverTimerTick(TObject*) {
-    if (menuTracking_ || hotObject_ == nullptr) return;
+    if (menuTracking_) return;
     POINT cursor;
     if (!GetCursorPos(&cursor)) return;
-    if (RectContains(hotObject_->Bounds, ToPoint(ScreenToFrame(cursor)))) return;
-    hotObject_->MouseLeave();
-    hotObject_ = nullptr;
+    if (hotObject_ != nullptr && !RectContains(hotObject_->Bounds, ToPoint(ScreenToFrame(cursor)))) {
+        hotObject_->MouseLeave();
+        hotObject_ = nullptr;
+    }
+    if (hoverControl_ != nullptr) {
+        RECT r{};
+        if (hoverControl_->Handle == nullptr || !GetWindowRect(hoverControl_->Handle, &r) || !PtInRect(&r, cursor))
+            LeaveHoverControl();
+    }
+}
+
+void TSkinForm::LeaveHoverControl() {
+    TSkinControl* skin = hoverControl_;
+    hoverControl_ = nullptr;
+    if (skin != nullptr && skin->Handle != nullptr) SendMessageW(skin->Handle, CM_MOUSELEAVE, 0, 0);
 }
 
 void TSkinForm::WMNCMouseMove(TChainedMessage& m) {

@@ -1,12 +1,17 @@
 // TSkinForm's owner-drawn menus: which menus the skin draws, and its handlers.
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "framework/controls/Menus.h"
 #include "framework/forms/Application.h"
 #include "framework/forms/Form.h"
+#include "framework/graphics/GdiHandles.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinManage.h"
 #include "skin/SkinMenuDraw.h"
+#include "skin/SkinSupport.h"
 
 namespace {
 
@@ -83,6 +88,8 @@ void TSkinForm::SetItemTreeHandlers(TMenuItem* item, bool on) {
     };
     apply(item);
     ForEachItem(item, apply);
+    // The items become owner-drawn (or not) once their menu is built again.
+    if (TMenu* menu = item->GetParentMenu()) menu->RebuildMenu();
 }
 
 void TSkinForm::MeasureMainMenuItem(TObject* sender, TCanvas* canvas, int& width, int& height) {
@@ -103,4 +110,111 @@ void TSkinForm::DrawMenuItem(TObject* sender, TCanvas* canvas, TRect rect, bool 
     // The framework hands over the menu's DC as it is: the items are drawn in the menu font.
     canvas->Font().Assign(*Screen().MenuFont());
     DrawSkinMenuItem(*skinData_, *item, *canvas, rect, selected);
+}
+
+// ---- the window's owner-drawn menu items ----
+
+TMenuItem* TSkinForm::BarMenuItem(UINT command) const {
+    TMainMenu* menu = menuBar_ ? menuBar_->Menu() : nullptr;
+    if (menu == nullptr && form_ != nullptr) menu = form_->Menu();
+    return menu != nullptr ? menu->FindItem(command) : nullptr;
+}
+
+namespace {
+
+// An item that is not the form's bar's, with an identifier from 1 to 4095 or of a framework menu,
+// belongs to the form's other menus (popup menus, the skinned system menu): the framework measures
+// and draws it with its own handlers.
+bool IsOtherFrameworkItem(UINT command) {
+    return (command >= 1 && command <= 4095) || FindMenuItemByCommand(command) != nullptr;
+}
+
+String NativeMenuText(HMENU menu, UINT command) {
+    wchar_t text[81] = {};
+    const int length = menu != nullptr ? GetMenuStringW(menu, command, text, 80, MF_BYCOMMAND) : 0;
+    return length > 0 ? String(text, static_cast<std::size_t>(length)) : String();
+}
+
+}  // namespace
+
+// The items of the bar's popups (made owner-drawn when they open) and every owner-drawn item of
+// the window's native menus are measured for the skin's drawing.
+void TSkinForm::WMMeasureItem(TChainedMessage& m) {
+    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
+    if (mis == nullptr || mis->CtlType != ODT_MENU || NativeMenu() == nullptr || skinData_ == nullptr) {
+        m.PassOn();
+        return;
+    }
+    TMenuItem* item = form_ != nullptr ? BarMenuItem(mis->itemID) : nullptr;
+    if (item == nullptr && form_ != nullptr && IsOtherFrameworkItem(mis->itemID)) {
+        m.PassOn();
+        return;
+    }
+    const UniqueWindowDC dc = WindowDC(window_);
+    TCanvas canvas;
+    canvas.SetHandle(dc.get());
+    canvas.Font().Assign(*Screen().MenuFont());
+    int width = 0, height = 0;
+    if (item != nullptr) {
+        MeasureMainMenuItem(item, &canvas, width, height);
+    } else {
+        String text = NativeMenuText(NativeMenu(), mis->itemID);
+        if (text.empty()) text = NativeMenuText(systemMenu_, mis->itemID);
+        const HDC handle = canvas.Handle();
+        const SelectionGuard font(handle, canvas.Font().Handle());
+        RECT r{0, 0, 0, 0};
+        DrawTextWide(handle, text.empty() ? String(L" ") : text, r, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
+        const std::optional<TSkinElement>& element = skinData_->Description().MenuItem;
+        width = (r.right - r.left) + 26 + (element ? element->LeftWidth : 0);
+        height = text.empty() ? 8 : (r.bottom - r.top) + 4;
+    }
+    mis->itemWidth = static_cast<UINT>(std::max(width, 0));
+    mis->itemHeight = static_cast<UINT>(std::max(height, 0));
+    m.Result = TRUE;
+}
+
+void TSkinForm::WMDrawItem(TChainedMessage& m) {
+    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
+    if (dis == nullptr || dis->CtlType != ODT_MENU || NativeMenu() == nullptr || skinData_ == nullptr) {
+        m.PassOn();
+        return;
+    }
+    const auto popup = reinterpret_cast<HMENU>(dis->hwndItem);
+    if (TSkinManage* manager = SkinManager()) manager->AssignMenuHandle(popup);
+    TMenuItem* item = form_ != nullptr ? BarMenuItem(dis->itemID) : nullptr;
+    if (item == nullptr && form_ != nullptr && IsOtherFrameworkItem(dis->itemID)) {
+        m.PassOn();
+        return;
+    }
+    const TRect rect = Rect(dis->rcItem.left, dis->rcItem.top, dis->rcItem.right, dis->rcItem.bottom);
+    const bool selected = (dis->itemState & ODS_SELECTED) != 0;
+    const SavedDCState saved(dis->hDC);
+    TCanvas canvas;
+    canvas.SetHandle(dis->hDC);
+    if (item != nullptr) {
+        DrawMenuItem(item, &canvas, rect, selected);
+    } else {
+        const std::unique_ptr<TMenuItem> native = MenuItemFromNative(popup, dis->itemID);
+        DrawNativeMenuItem(*native, canvas, rect, selected, popup);
+    }
+    canvas.SetHandle(nullptr);
+    m.Result = TRUE;
+}
+
+void TSkinForm::DrawNativeMenuItem(TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected, HMENU popup) {
+    if (skinData_ == nullptr) return;
+    canvas.Font().Assign(*Screen().MenuFont());
+    DrawSkinNativeMenuItem(*skinData_, item, canvas, rect, selected, popup);
+}
+
+std::unique_ptr<TMenuItem> TSkinForm::MenuItemFromNative(HMENU menu, UINT command) const {
+    auto item = std::make_unique<TMenuItem>(nullptr);
+    const String text = NativeMenuText(menu, command);
+    item->SetCaption(text.empty() ? String(L"-") : text);
+    const UINT state = menu != nullptr ? GetMenuState(menu, command, MF_BYCOMMAND) : static_cast<UINT>(-1);
+    if (state != static_cast<UINT>(-1)) {
+        item->SetEnabled((state & MF_GRAYED) == 0);
+        item->SetChecked((state & MF_CHECKED) != 0);
+    }
+    return item;
 }

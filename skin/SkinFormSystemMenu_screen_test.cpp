@@ -254,6 +254,80 @@ TEST_F(SkinSystemMenuTest, TheCaptionsRightButtonAndAltSpaceOpenTheSkinnedMenuAn
     }
 }
 
+// A person at the keyboard with the skinned system menu of a minimized or maximized window open:
+// the underlined letter of the restore item, or the arrow keys down to it and Enter, restore the
+// window. The menu's items are drawn by the skin, so the system knows no letter of theirs.
+TEST_F(SkinSystemMenuTest, RestoreIsChosenByItsLetterOrByTheArrowsAndEnter) {
+    struct TCase {
+        const char* Name;
+        TWindowState State;
+        bool Letter;  // else Down to the item, then Enter
+    };
+    const TCase cases[] = {{"minimized, the letter", wsMinimized, true},
+                           {"maximized, the letter", wsMaximized, true},
+                           {"minimized, the arrows and Enter", wsMinimized, false},
+                           {"maximized, the arrows and Enter", wsMaximized, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLocal<TForm> form(nullptr);
+        form.SetBorderStyle(bsSizeable);
+        form.SetBounds(80, 80, 360, 240);
+        form.Show();
+        form.SetWindowState(c.State);
+        testing_support::BringToFront(form.Handle());
+        PumpMessages();
+        const HWND window = form.Handle();
+        ASSERT_TRUE(c.State == wsMinimized ? IsIconic(window) : IsZoomed(window));
+        TSkinForm* skinned = SkinForm(form);
+        SetCursorPos(0, 0);  // away from the popup
+
+        // The restore item's letter and its place among the items the arrows stop at.
+        skinned->BuildSystemMenu();
+        ASSERT_NE(skinned->SystemMenuPopup(), nullptr);
+        wchar_t letter = 0;
+        int presses = 0;
+        TMenuItem* items = skinned->SystemMenuPopup()->Items();
+        for (int i = 0; i < items->Count(); ++i) {
+            if (items->Items(i)->IsLine()) continue;
+            ++presses;
+            if (static_cast<UINT>(items->Items(i)->Tag()) != SC_RESTORE) continue;
+            letter = GetHotkey(items->Items(i)->Caption());
+            break;
+        }
+        ASSERT_NE(letter, 0) << "the restore item has no letter";
+        ASSERT_TRUE(letter >= L'A' && letter <= L'Z') << "a letter typed on its own key";
+
+        bool found = false;
+        std::atomic<bool> stayedOpen{false};
+        {
+            const TWindowWatcher person(L"#32768", [&](HWND popup) {
+                if (c.Letter) {
+                    PostMessageW(popup, WM_KEYDOWN, letter, 1);
+                    PostMessageW(popup, WM_KEYUP, letter, 0xC0000001);
+                } else {
+                    for (int i = 0; i < presses; ++i) PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 1);
+                    PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 1);
+                }
+                // A menu the keys left open is reported and closed, so that a failure never hangs
+                // the test.
+                const ULONGLONG end = GetTickCount64() + 10000;
+                while (IsWindowVisible(popup) && GetTickCount64() < end) Sleep(10);
+                if (!IsWindowVisible(popup)) return;
+                stayedOpen = true;
+                while (IsWindowVisible(popup)) {
+                    PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 1);
+                    Sleep(200);
+                }
+            });
+            SendMessageW(window, WM_SYSCOMMAND, SC_KEYMENU, L' ');  // returns once the menu is closed
+            found = person.Found();
+        }
+        ASSERT_TRUE(found) << "no menu opened";
+        EXPECT_FALSE(stayedOpen) << "the keys left the menu open";
+        EXPECT_TRUE(PumpUntil([&] { return !IsIconic(window) && !IsZoomed(window); })) << "the window was not restored";
+        EXPECT_EQ(skinned->WindowState(), 0);
+    }
+}
 
 // The window's closes, kept from closing it.
 class TCloseRecorder {

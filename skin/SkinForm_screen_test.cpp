@@ -15,6 +15,7 @@
 #include "framework/controls/WindowProcLink.h"
 #include "framework/controls/WindowSubclass.h"
 #include "framework/forms/Form.h"
+#include "skin/SkinControl.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinManage.h"
@@ -681,6 +682,36 @@ TEST_F(SkinnedWindow, ADestroyedWindowLeavesTheObjectDoneAndNoSubclass) {
     EXPECT_EQ(skinned->SkinState(), ssDestroyed);
     EXPECT_FALSE(skinned->Attached());
     EXPECT_EQ(TWindowSubclass::RecordCount(), records);
+}
+
+// A button of a window without a form that last had the mouse hears that the mouse left when the
+// window goes inactive (no more ticks of the hover timer would tell it), and at the first tick
+// that finds the mouse off it.
+TEST_F(SkinnedWindow, TheLastControlUnderTheMouseHearsItLeftOnDeactivationOrAtATick) {
+    for (const bool deactivation : {true, false}) {
+        SCOPED_TRACE(deactivation ? "deactivation" : "a tick");
+        UniqueWindow window(MakePlainWindow(L"janela"));
+        const HWND button = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 20, 80, 24,
+                                            window.get(), nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(button, nullptr);
+        testing_support::BringToFront(window.get());
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window.get(); }));
+        auto skinned = SkinWindow(window.get());
+        TSkinControl* skin = skinned->FindSkinByHandle(button);
+        ASSERT_NE(skin, nullptr);
+        SetCursorPos(0, 0);  // off the button: the tick finds it gone
+        SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        EXPECT_EQ(skinned->HoverControl(), skin);
+        EXPECT_NE(skin->MouseFlags & kSkinMouseHot, 0);
+        if (deactivation) {
+            // Sent, with nothing pumped before: no leave notice of the system's came between.
+            SendMessageW(window.get(), WM_NCACTIVATE, FALSE, 0);
+            EXPECT_EQ(skin->MouseFlags & kSkinMouseHot, 0);
+        } else {
+            EXPECT_TRUE(PumpUntil([&] { return skinned->HoverControl() == nullptr; })) << "no tick let it go";
+        }
+        EXPECT_EQ(skinned->HoverControl(), nullptr);
+    }
 }
 
 // A window without a framework form owns its menu bar: the skin holds it while it draws the bar.

@@ -28,6 +28,19 @@ int CaptionWidth(HDC dc, const String& caption) {
     return r.right - r.left;
 }
 
+// One ring of a sunken edge around r: dark along the top and left, light along the bottom and
+// right.
+void SunkenEdge(HDC dc, const TRect& r, TColor dark, TColor light) {
+    const UniqueBrush darkBrush(CreateSolidBrush(ColorToRGB(dark)));
+    const UniqueBrush lightBrush(CreateSolidBrush(ColorToRGB(light)));
+    const RECT top{r.Left, r.Top, r.Right - 1, r.Top + 1}, left{r.Left, r.Top, r.Left + 1, r.Bottom - 1};
+    const RECT bottom{r.Left, r.Bottom - 1, r.Right, r.Bottom}, right{r.Right - 1, r.Top, r.Right, r.Bottom};
+    FillRect(dc, &top, darkBrush.get());
+    FillRect(dc, &left, darkBrush.get());
+    FillRect(dc, &bottom, lightBrush.get());
+    FillRect(dc, &right, lightBrush.get());
+}
+
 }  // namespace
 
 // ---- TTakenMenu ----
@@ -214,15 +227,25 @@ void TSkinMenuBar::PaintItem(TMenuBtn& item) {
     const TRect& b = item.Bounds;
     BitBlt(dc.get(), b.Left, barRect_.Top, b.Width(), barRect_.Height(), barBitmap_->Canvas().Handle(),
            b.Left - barRect_.Left, 0, SRCCOPY);
-    if (item.State == nsPressed || item.State == nsHot) {
-        const UniqueBrush brush(CreateSolidBrush(ColorToRGB(skin->Description().Colours.ButtonHilight)));
+    const TSkinColours& colours = skin->Description().Colours;
+    // Pressed (its popup open): sunken as a pressed button in the skin's colours, and the caption
+    // a pixel down and right.
+    const bool pressed = item.State == nsPressed;
+    if (pressed) {
+        SunkenEdge(dc.get(), b, colours.ButtonShadow, colours.ButtonHilight);
+        SunkenEdge(dc.get(), Rect(b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1), colours.ButtonDkShadow,
+                   colours.Buttonlight);
+    } else if (item.State == nsHot) {
+        const UniqueBrush brush(CreateSolidBrush(ColorToRGB(colours.ButtonHilight)));
         const RECT r{b.Left, b.Top, b.Right, b.Bottom};
         FrameRect(dc.get(), &r, brush.get());
     }
     TCanvas canvas;
     canvas.SetHandle(dc.get());
     PrepareFont(canvas, item);
-    DrawCenteredText(canvas, Rect(b.Left, barRect_.Top, b.Right, barRect_.Bottom - 1), item.Caption, 2, true);
+    const int shift = pressed ? 1 : 0;
+    DrawCenteredText(canvas, Rect(b.Left + shift, barRect_.Top + shift, b.Right + shift, barRect_.Bottom - 1 + shift),
+                     item.Caption, 2, true);
     canvas.SetHandle(nullptr);
 }
 

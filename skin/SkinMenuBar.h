@@ -47,8 +47,10 @@ private:
     UniqueMenu owned_;  // menu_ when it is the window's own, until given back
 };
 
-// One top-level item of the bar. Its state shows as a one-pixel frame in the skin's
-// ButtonHilight colour while hot or pressed.
+// One top-level item of the bar. Hot, it shows a one-pixel frame in the skin's ButtonHilight
+// colour; pressed (while its popup is open), it looks sunken as a pressed button: ButtonShadow
+// then ButtonDkShadow along the top and left, ButtonHilight then Buttonlight along the bottom and
+// right, its caption a pixel down and right.
 class TMenuBtn : public TNCObject {
 public:
     TMenuBtn(TSkinForm& form, TSkinMenuBar& bar, int index) : TNCObject(form), Bar(bar), Index(index) {}

@@ -7,6 +7,7 @@
 #include <cwctype>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <ostream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Hooks.h"
 #include "framework/controls/Menus.h"
+#include "framework/controls/ToolBar.h"
 #include "framework/controls/WindowSubclass.h"
 #include "framework/forms/Application.h"
 #include "framework/forms/Form.h"
@@ -745,6 +747,241 @@ TEST_F(SkinMenuBarTest, AltSpaceOpensTheSystemMenuAtTheClientOrigin) {
     EXPECT_EQ(left.load(), origin.x);
     EXPECT_EQ(top.load(), origin.y);
     EXPECT_FALSE(skinned->MenuTracking());
+}
+
+// ---- menus drawn by the skin ----
+
+// The probe skin's [MenuItem] strip: row 25 of the skin's layout.
+constexpr int kMenuItemElement = 25;
+
+// How many pixels of rect show the probe skin's [MenuItem] in frame (0: any frame).
+int MenuItemPixels(TBitmap& image, const TRect& rect, int frame = 0) {
+    int count = 0;
+    for (int y = rect.Top; y < rect.Bottom; ++y)
+        for (int x = rect.Left; x < rect.Right; ++x) {
+            const std::optional<TProbePixel> pixel = DecodeProbeColour(static_cast<std::uint32_t>(DibPixel(image, x, y)));
+            if (pixel && pixel->Element == kMenuItemElement && (frame == 0 || pixel->Frame == frame)) ++count;
+        }
+    return count;
+}
+
+// What the window's procedure draws for item (WM_DRAWITEM, as the system sends it while the item's
+// popup is open), selected, on a bitmap of 120 x 20.
+std::unique_ptr<TBitmap> DrawnItem(HWND window, TMenuItem& item) {
+    auto image = std::make_unique<TBitmap>(120, 20, pf24bit);
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_MENU;
+    dis.itemID = item.Command();
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = ODS_SELECTED;
+    dis.hwndItem = reinterpret_cast<HWND>(item.Parent()->Handle());
+    dis.hDC = image->Canvas().Handle();
+    dis.rcItem = RECT{0, 0, 120, 20};
+    SendMessageW(window, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+    return image;
+}
+
+// A window's pixels copied on any thread, made a bitmap on the test's.
+struct TWindowShot {
+    UniqueBitmap Bitmap;
+    int Width = 0, Height = 0;
+
+    void Copy(HWND window) {
+        RECT r;
+        GetWindowRect(window, &r);
+        Width = r.right - r.left;
+        Height = r.bottom - r.top;
+        const UniqueWindowDC dc = WindowDC(window);
+        const UniqueDC memory(CreateCompatibleDC(dc.get()));
+        Bitmap.reset(CreateCompatibleBitmap(dc.get(), Width, Height));
+        const SelectionGuard selected(memory.get(), Bitmap.get());
+        BitBlt(memory.get(), 0, 0, Width, Height, dc.get(), 0, 0, SRCCOPY);
+    }
+    std::unique_ptr<TBitmap> Image() const {
+        auto image = std::make_unique<TBitmap>(std::max(Width, 1), std::max(Height, 1), pf24bit);
+        if (!Bitmap) return image;
+        const UniqueDC memory(CreateCompatibleDC(image->Canvas().Handle()));
+        const SelectionGuard selected(memory.get(), Bitmap.get());
+        BitBlt(image->Canvas().Handle(), 0, 0, Width, Height, memory.get(), 0, 0, SRCCOPY);
+        return image;
+    }
+};
+
+// What a person sees while item's popup is open: the popup and the skinned window, copied once
+// the popup is painted; Escape then closes it.
+struct TOpenShots {
+    std::unique_ptr<TBitmap> Popup, Window;
+};
+TOpenShots ShootWhileOpen(TSkinForm& skinned, TMenuBtn& item) {
+    TWindowShot popupShot, windowShot;
+    bool found = false;
+    {
+        const TWindowWatcher person(L"#32768", [&](HWND popup) {
+            popupShot.Copy(popup);
+            windowShot.Copy(skinned.WindowHandle());
+            PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+            PostMessageW(popup, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+        });
+        skinned.TrackMenuBarItem(&item);  // returns once the popup is closed
+        found = person.Found();
+    }
+    EXPECT_TRUE(found) << "no popup opened";
+    PumpMessages();
+    return {popupShot.Image(), windowShot.Image()};
+}
+
+// The bar's popups are made owner-drawn when they open (the stored settings leave the form's menus
+// to the bar); their items are measured and drawn by the skin: the [MenuItem] frames, not the
+// system's highlight on white.
+TEST_F(SkinMenuBarTest, TheBarsPopupItemsAreMeasuredAndDrawnByTheSkin) {
+    ASSERT_FALSE(skin_->SkinControls().Contains(xcMenuItem));
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    TMenuItem* open = form.Menu()->Items()->Items(0)->Items(0);
+    ASSERT_FALSE(open->OnDrawItem.Assigned()) << "the item has the skin's handler of its own";
+
+    MEASUREITEMSTRUCT mis{ODT_MENU, 0, open->Command(), 0, 0, 0};
+    SendMessageW(form.Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+    TBitmap scratch(1, 1);
+    scratch.Canvas().Font().Assign(*Screen().MenuFont());
+    int width = 0, height = 0;
+    skinned->MeasureMainMenuItem(open, &scratch.Canvas(), width, height);
+    EXPECT_EQ(static_cast<int>(mis.itemWidth), width);
+    EXPECT_EQ(static_cast<int>(mis.itemHeight), height);
+
+    const std::unique_ptr<TBitmap> drawn = DrawnItem(form.Handle(), *open);
+    EXPECT_GT(MenuItemPixels(*drawn, Rect(0, 0, 120, 20), 4), 120 * 20 / 2) << "a selected item's frame";
+
+    const TOpenShots shots = ShootWhileOpen(*skinned, skinned->MenuBar()->Items(0));
+    SaveScreenshot(*shots.Popup, L"popup");
+    TBitmap& popup = *shots.Popup;
+    EXPECT_GT(MenuItemPixels(popup, Rect(0, 0, popup.Width(), popup.Height())), width * height / 2)
+        << "the open popup's item";
+    EXPECT_EQ(CountPixels(popup, Rect(0, 0, popup.Width(), popup.Height()), ColorToRGB(clHighlight), 0), 0)
+        << "the system's highlight";
+}
+
+// While its popup is open, a bar item looks pressed (sunken: the shadow along its top and left,
+// the light along its bottom and right), and normal again once the popup is closed.
+TEST_F(SkinMenuBarTest, AnItemLooksPressedWhileItsPopupIsOpen) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    TMenuBtn& item = skinned->MenuBar()->Items(0);
+    const TRect b = item.Bounds;
+    const TRect top = Rect(b.Left, b.Top, b.Right - 1, b.Top + 1), left = Rect(b.Left, b.Top, b.Left + 1, b.Bottom - 1);
+    const TRect bottom = Rect(b.Left, b.Bottom - 1, b.Right, b.Bottom), right = Rect(b.Right - 1, b.Top, b.Right, b.Bottom);
+    const TOpenShots shots = ShootWhileOpen(*skinned, item);
+    SaveScreenshot(*shots.Window, L"open");
+    TBitmap& open = *shots.Window;
+    EXPECT_EQ(CountPixels(open, top, kDisabledText, 2), top.Width()) << "the top edge in the shadow colour";
+    EXPECT_EQ(CountPixels(open, left, kDisabledText, 2), left.Height()) << "the left edge in the shadow colour";
+    EXPECT_EQ(CountPixels(open, bottom, kHilight, 2), bottom.Width()) << "the bottom edge in the light colour";
+    EXPECT_EQ(CountPixels(open, right, kHilight, 2), right.Height()) << "the right edge in the light colour";
+    EXPECT_GT(CountPixels(open, b, kBarText, 2), 10) << "the caption";
+
+    EXPECT_EQ(item.State, nsNormal);
+    const std::unique_ptr<TBitmap> closed = WindowImage(form.Handle());
+    EXPECT_EQ(CountPixels(*closed, b, kHilight, 2), 0) << "an edge stayed";
+    EXPECT_EQ(CountPixels(*closed, top, kMenubar, 2), top.Width()) << "the top edge stayed";
+}
+
+// A form's popup menu, the items of a tool bar's menu and a tool button's item take the skin's
+// handlers when the form is skinned, and the window draws each of them, and the bar's popup
+// items, as the skin does.
+TEST_F(SkinMenuBarTest, EveryKindOfAFormsMenuIsDrawnByTheSkin) {
+    TLocal<TForm> form(nullptr);
+    const auto item = [](TComponent* owner, TMenuItem* parent, const wchar_t* caption) {
+        auto* made = new TMenuItem(owner);
+        made->SetCaption(caption);
+        parent->Add(made);
+        return made;
+    };
+    auto* popupMenu = new TPopupMenu(&form);
+    TMenuItem* copy = item(popupMenu, popupMenu->Items(), L"&Copiar");
+    auto* toolsMenu = new TMainMenu(&form);
+    TMenuItem* options = item(toolsMenu, item(toolsMenu, toolsMenu->Items(), L"&Ferramentas"), L"&Opções");
+    auto* buttonMenu = new TMainMenu(&form);
+    TMenuItem* extra = item(buttonMenu, buttonMenu->Items(), L"&Extra");
+    TMenuItem* settings = item(buttonMenu, extra, L"&Ajustes");
+    auto* bar = new TToolBar(&form);
+    bar->SetParent(&form);
+    bar->SetMenu(toolsMenu);
+    auto* button = new TToolButton(&form);
+    button->SetParent(bar);
+    button->SetMenuItem(extra);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    TMenuItem* open = form.Menu()->Items()->Items(0)->Items(0);
+
+    const TMenuDrawItemEvent draw(skinned, &TSkinForm::DrawMenuItem);
+    EXPECT_TRUE(popupMenu->OwnerDraw());
+    EXPECT_EQ(copy->OnMeasureItem, TMenuMeasureItemEvent(skinned, &TSkinForm::MeasureMenuItem));
+    const TMenuMeasureItemEvent measureMain(skinned, &TSkinForm::MeasureMainMenuItem);
+    for (TMenuItem* tool : {options, extra, settings}) EXPECT_EQ(tool->OnMeasureItem, measureMain);
+    struct TCase {
+        const char* Name;
+        TMenuItem* Item;
+    };
+    const TCase cases[] = {{"the bar's popup item", open},
+                           {"a popup menu's item", copy},
+                           {"an item of the tool bar's menu", options},
+                           {"the tool button's item", settings}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Item != open) {
+            EXPECT_EQ(c.Item->OnDrawItem, draw);
+        }
+        const std::unique_ptr<TBitmap> drawn = DrawnItem(form.Handle(), *c.Item);
+        EXPECT_GT(MenuItemPixels(*drawn, Rect(0, 0, 120, 20), 4), 120 * 20 / 2);
+    }
+    skinned->Unskin();
+    EXPECT_FALSE(popupMenu->OwnerDraw());
+    EXPECT_FALSE(copy->OnDrawItem.Assigned());
+    delete skinned;
+}
+
+// Skinned with its own frame and the menus skin-drawn (the stored switches without xcMainMenu and
+// with xcMenuItem), a window keeps its native bar and its menus' items are drawn by the skin until
+// the unskin.
+TEST_F(SkinMenuBarTest, AWindowKeepingItsFrameHasItsMenusDrawnByTheSkinUntilUnskin) {
+    skin_->SetSkinControls((skin_->SkinControls() - TSkinControlTypes{xcMainMenu}).Include(xcMenuItem));
+    TLocal<TForm> form(nullptr);
+    Prepare(form);
+    TSkinForm* skinned = SkinForm(form);
+    TMenuItem* open = form.Menu()->Items()->Items(0)->Items(0);
+    EXPECT_FALSE(skinned->FrameSkinned());
+    EXPECT_EQ(GetMenu(form.Handle()), form.Menu()->Handle()) << "the native bar went";
+    EXPECT_TRUE(form.Menu()->OwnerDraw());
+    EXPECT_EQ(open->OnDrawItem, TMenuDrawItemEvent(skinned, &TSkinForm::DrawMenuItem));
+    const std::unique_ptr<TBitmap> drawn = DrawnItem(form.Handle(), *open);
+    EXPECT_GT(MenuItemPixels(*drawn, Rect(0, 0, 120, 20), 4), 120 * 20 / 2);
+
+    skinned->Unskin();
+    EXPECT_FALSE(form.Menu()->OwnerDraw());
+    EXPECT_FALSE(open->OnDrawItem.Assigned());
+    EXPECT_FALSE(open->OnMeasureItem.Assigned());
+    delete skinned;
+}
+
+// A change of the form's menu reaches the skin-drawn bar only with MenuUpdate; the native bar the
+// framework puts back on the window goes either way.
+TEST_F(SkinMenuBarTest, AChangedMenuReachesTheBarOnlyWithMenuUpdate) {
+    for (const bool update : {true, false}) {
+        SCOPED_TRACE(update ? "MenuUpdate" : "no MenuUpdate");
+        skin_->SetMenuUpdate(update);
+        TLocal<TForm> form(nullptr);
+        Prepare(form);
+        TSkinForm* skinned = SkinForm(form);
+        auto* added = new TMenuItem(form.Menu());
+        added->SetCaption(L"&Novo");
+        form.Menu()->Items()->Add(added);
+        PumpMessages();
+        EXPECT_EQ(GetMenu(form.Handle()), nullptr);
+        ASSERT_NE(skinned->MenuBar(), nullptr);
+        EXPECT_EQ(skinned->MenuBar()->ItemCount(), update ? 5 : 4);
+    }
 }
 
 }  // namespace

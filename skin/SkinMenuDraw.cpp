@@ -114,14 +114,18 @@ void MeasureSkinMenuItem(const TSkinData& skin, const TMenuItem& item, int& widt
     width += ImagesOf(item) != nullptr ? 12 : 35;
 }
 
-void DrawSkinMenuItem(TSkinData& skin, TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected) {
+namespace {
+
+// The item over the background of the popup-menu window showing popup; separators: a "-" item is
+// the separator.
+void DrawItemOver(TSkinData& skin, TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected, HMENU popup,
+                  bool separators) {
     const TSkinElement* element = MenuItemElement(skin);
     if (element == nullptr) {
         DrawSkinMenuItemPlain(skin, item, canvas, rect, selected);
         return;
     }
     if (rect.IsEmpty()) return;
-    HMENU popup = item.Parent() != nullptr ? item.Parent()->HandleIfAllocated() : nullptr;
     TSkinManage* manager = SkinManager();
     if (manager != nullptr && popup != nullptr) manager->AssignMenuHandle(popup);
     const std::unique_ptr<TBitmap> bitmap = ItemBitmap(canvas, rect);
@@ -133,7 +137,7 @@ void DrawSkinMenuItem(TSkinData& skin, TMenuItem& item, TCanvas& canvas, const T
         BitBlt(dc, 0, 0, local.Right, local.Bottom, background->Canvas().Handle(), rect.Left + 3, rect.Top + 3, SRCCOPY);
     else
         FillSolidRect(dc, local, skin.Description().Colours.Menu);
-    if (item.Caption() == L"-") {
+    if (separators && item.Caption() == L"-") {
         DrawAt(canvas, rect, *bitmap);
         DrawSkinMenuSeparator(skin, canvas, rect);
         return;
@@ -143,6 +147,18 @@ void DrawSkinMenuItem(TSkinData& skin, TMenuItem& item, TCanvas& canvas, const T
                   false);
     DrawSkinMenuItemContent(skin, item, bitmap->Canvas(), selected, local);
     DrawAt(canvas, rect, *bitmap);
+}
+
+}  // namespace
+
+void DrawSkinMenuItem(TSkinData& skin, TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected) {
+    HMENU popup = item.Parent() != nullptr ? item.Parent()->HandleIfAllocated() : nullptr;
+    DrawItemOver(skin, item, canvas, rect, selected, popup, true);
+}
+
+void DrawSkinNativeMenuItem(TSkinData& skin, TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected,
+                            HMENU popup) {
+    DrawItemOver(skin, item, canvas, rect, selected, popup, false);
 }
 
 void DrawSkinMenuItemPlain(TSkinData& skin, TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected) {

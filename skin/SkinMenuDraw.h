@@ -23,6 +23,10 @@ void MeasureSkinMenuItem(const TSkinData& skin, const TMenuItem& item, int& widt
 // window's cached background (or the skin's Menu colour), then its glyph, caption and short-cut;
 // a "-" item draws the separator over the background. Without [MenuItem], DrawSkinMenuItemPlain.
 void DrawSkinMenuItem(TSkinData& skin, TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected);
+// The same for a stand-in of an item only a native menu knows, over the background of the window
+// showing popup; its "-" is drawn as a caption.
+void DrawSkinNativeMenuItem(TSkinData& skin, TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected,
+                            HMENU popup);
 // The item over the skin's Hilight colour when selected, else its Menu colour.
 void DrawSkinMenuItemPlain(TSkinData& skin, TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected);
 // Frame 2 of [MenuItem] (its bottom rows when rect is lower) in three slices, magenta left out.

@@ -91,6 +91,8 @@ bool TSkinForm::TrackMenuBarItem(TMenuBtn* item) {
     const int x = paintedWindowRect_.left + (rightToLeft ? item->Bounds.Right : item->Bounds.Left);
     const int y = paintedWindowRect_.top + item->Bounds.Bottom;
     if (TSkinManage* manager = SkinManager()) manager->SetMenuKind(1);
+    // The item stays pressed while its popup is open, however it was opened.
+    item->MouseDown();
     const HWND window = window_;
     const std::weak_ptr<int> alive = Liveness();
     {

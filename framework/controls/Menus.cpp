@@ -99,8 +99,54 @@ TMenuItem* FindMenuItemByHandle(HMENU menu) {
     return nullptr;
 }
 
+namespace {
+
+// The caption an item at position of menu shows: its framework item's, else the menu's own text.
+String ItemCaptionAt(HMENU menu, int position, const MENUITEMINFOW& info) {
+    TMenuItem* item = info.hSubMenu != nullptr ? FindMenuItemByHandle(info.hSubMenu) : FindMenuItemByCommand(info.wID);
+    if (item != nullptr) return item->Caption();
+    wchar_t text[128] = {};
+    const int length = GetMenuStringW(menu, static_cast<UINT>(position), text, 127, MF_BYPOSITION);
+    return length > 0 ? String(text, static_cast<std::size_t>(length)) : String();
+}
+
+// WM_MENUCHAR: the system knows no text of an owner-drawn item, so a typed letter reaches the
+// menu's owner. The one item whose '&' letter it is runs; with several, each press highlights the
+// next of them, as the system does for its own items. False: no item has that letter.
+bool AnswerMenuChar(TMessage& message) {
+    const auto menu = reinterpret_cast<HMENU>(message.LParam);
+    if (menu == nullptr || !IsMenu(menu)) return false;
+    const auto key = static_cast<wchar_t>(LOWORD(message.WParam));
+    const int count = GetMenuItemCount(menu);
+    std::vector<int> matches;
+    int highlighted = -1;
+    bool onlyEnabled = true;
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
+        if ((info.fState & MFS_HILITE) != 0) highlighted = i;
+        if ((info.fType & (MFT_OWNERDRAW | MFT_SEPARATOR)) != MFT_OWNERDRAW) continue;
+        if (!IsAccel(key, ItemCaptionAt(menu, i, info))) continue;
+        matches.push_back(i);
+        if ((info.fState & MFS_DISABLED) != 0) onlyEnabled = false;
+    }
+    if (matches.empty()) return false;
+    if (matches.size() == 1 && onlyEnabled) {
+        message.Result = MAKELRESULT(matches.front(), MNC_EXECUTE);
+        return true;
+    }
+    const auto next = std::find_if(matches.begin(), matches.end(), [highlighted](int i) { return i > highlighted; });
+    message.Result = MAKELRESULT(next != matches.end() ? *next : matches.front(), MNC_SELECT);
+    return true;
+}
+
+}  // namespace
+
 bool DispatchMenuItemMessage(TMessage& message) {
     switch (message.Msg) {
+    case WM_MENUCHAR: return AnswerMenuChar(message);
     case WM_COMMAND:
         if (message.LParam == 0 && HIWORD(message.WParam) == 0) {
             if (TMenuItem* item = FindMenuItemByCommand(LOWORD(message.WParam))) {

@@ -223,7 +223,8 @@ private:
 // The item of any menu of the process with this command, or with this popup handle, or null.
 TMenuItem* FindMenuItemByCommand(UINT command);
 TMenuItem* FindMenuItemByHandle(HMENU menu);
-// Handles WM_COMMAND from a menu, WM_DRAWITEM / WM_MEASUREITEM for menu items and
-// WM_INITMENUPOPUP (runs OnClick of the item whose sub-menu opens) for any menu of the process;
-// every window of the framework passes these here. True when handled.
+// Handles WM_COMMAND from a menu, WM_DRAWITEM / WM_MEASUREITEM for menu items,
+// WM_INITMENUPOPUP (runs OnClick of the item whose sub-menu opens) and WM_MENUCHAR (a letter typed
+// in an open menu chooses the owner-drawn item whose caption has it after '&') for any menu of the
+// process; every window of the framework passes these here. True when handled.
 bool DispatchMenuItemMessage(TMessage& message);

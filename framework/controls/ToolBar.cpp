@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/controls/Menus.h"
+
 namespace {
 
 constexpr int SeparatorWidth = 8;
@@ -23,7 +25,22 @@ TToolButton::TToolButton(TComponent* owner) : TGraphicControl(owner) {
     SetBounds(0, 0, 23, 22);
 }
 
+TToolButton::~TToolButton() { SetMenuItem(nullptr); }
+
+void TToolButton::SetMenuItem(TMenuItem* item) {
+    if (item == menuItem_) return;
+    if (menuItem_ != nullptr) menuItem_->RemoveFreeNotification(this);
+    menuItem_ = item;
+    if (menuItem_ != nullptr) menuItem_->FreeNotification(this);
+}
+
+void TToolButton::Notification(TComponent* component, TOperation operation) {
+    TGraphicControl::Notification(component, operation);
+    if (operation == opRemove && component == menuItem_) menuItem_ = nullptr;
+}
+
 void TToolButton::Publish(TPublisher<TToolButton>& p) {
+    p.Property(L"MenuItem", &TToolButton::MenuItem, &TToolButton::SetMenuItem);
     p.Property(L"Style", &TToolButton::Style, &TToolButton::SetStyle).Default(tbsButton);
     p.Property(L"Grouping", &TToolButton::Grouping, &TToolButton::SetGrouping).Default(false);
     p.Property(L"Down", &TToolButton::Down, &TToolButton::SetDown).Default(false);
@@ -170,10 +187,19 @@ TToolBar::TToolBar(TComponent* owner) : TCustomControl(owner) {
 
 TToolBar::~TToolBar() {
     if (images_ != nullptr) images_->RemoveFreeNotification(this);
+    SetMenu(nullptr);
+}
+
+void TToolBar::SetMenu(TMainMenu* menu) {
+    if (menu == menu_) return;
+    if (menu_ != nullptr) menu_->RemoveFreeNotification(this);
+    menu_ = menu;
+    if (menu_ != nullptr) menu_->FreeNotification(this);
 }
 
 void TToolBar::Publish(TPublisher<TToolBar>& p) {
     p.Property(L"Images", &TToolBar::Images, &TToolBar::SetImages);
+    p.Property(L"Menu", &TToolBar::Menu, &TToolBar::SetMenu);
     p.Property(L"ButtonWidth", &TToolBar::ButtonWidth, &TToolBar::SetButtonWidth).Default(23);
     p.Property(L"ButtonHeight", &TToolBar::ButtonHeight, &TToolBar::SetButtonHeight).Default(22);
     p.Property(L"Flat", &TToolBar::Flat, &TToolBar::SetFlat).Default(true);
@@ -211,6 +237,7 @@ void TToolBar::SetButtonHeight(int value) {
 void TToolBar::Notification(TComponent* component, TOperation operation) {
     TCustomControl::Notification(component, operation);
     if (operation == opRemove && component == images_) images_ = nullptr;
+    if (operation == opRemove && component == menu_) menu_ = nullptr;
 }
 
 void TToolBar::LayoutButtons() {

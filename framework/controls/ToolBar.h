@@ -15,6 +15,9 @@
 #include "framework/controls/Control.h"
 #include "framework/graphics/ImageList.h"
 
+class TMainMenu;
+class TMenuItem;
+
 FV_ENUM(TToolButtonStyle, tbsButton, tbsCheck, tbsSeparator)
 // A tool button's state as a custom drawing sees it. cdsSelected: pressed (the mouse button is down
 // over it); cdsChecked: a check button that is down; cdsHot: the mouse is over it; cdsDisabled and
@@ -35,6 +38,7 @@ class TToolButton : public TGraphicControl {
     FV_CLASS(TToolButton, TGraphicControl)
 public:
     explicit TToolButton(TComponent* owner);
+    ~TToolButton() override;
     static void Publish(TPublisher<TToolButton>& p);
 
     TToolButtonStyle Style() const { return style_; }
@@ -47,6 +51,9 @@ public:
     void SetDown(bool value);
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int value);
+    // The menu item the button stands for (null when none); forgotten when the item is freed.
+    TMenuItem* MenuItem() const { return menuItem_; }
+    void SetMenuItem(TMenuItem* item);
     TToolBar* ToolBar() const;
     // Whether the mouse is over the button (it is drawn raised then).
     bool Hot() const { return hot_; }
@@ -61,11 +68,13 @@ public:
 
 protected:
     void Paint() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     // The grouped check buttons next to this one on the bar, this one included.
     std::vector<TToolButton*> Group() const;
 
+    TMenuItem* menuItem_ = nullptr;
     TToolButtonStyle style_ = tbsButton;
     bool grouping_ = false;
     bool down_ = false;
@@ -83,6 +92,9 @@ public:
 
     TImageList* Images() const { return images_; }
     void SetImages(TImageList* images);
+    // The menu whose items the bar stands for (null when none); forgotten when the menu is freed.
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* menu);
     int ButtonWidth() const { return buttonWidth_; }
     void SetButtonWidth(int value);
     int ButtonHeight() const { return buttonHeight_; }
@@ -107,6 +119,7 @@ protected:
 
 private:
     TImageList* images_ = nullptr;
+    TMainMenu* menu_ = nullptr;
     int buttonWidth_ = 23;
     int buttonHeight_ = 22;
     bool layingOut_ = false;

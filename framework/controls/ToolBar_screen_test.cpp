@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "framework/controls/Menus.h"
 #include "framework/controls/SpeedButton.h"
 #include "framework/graphics/Bitmap.h"
 #include "testing/ControlTestSupport.h"
@@ -269,4 +270,21 @@ TEST(ToolBarScreen, ABarThatIsNotFlatRaisesItsRestingButtons) {
     bar->SetFlat(false);
     image = PaintedImage(*bar);
     EXPECT_EQ(CountPixels(*image, top, highlight, 2), top.Width()) << "the raised edge's top";
+}
+
+// The menu item a button stands for and the menu a bar stands for are forgotten when freed.
+TEST(ToolBarScreen, AButtonsMenuItemAndABarsMenuAreForgottenWhenFreed) {
+    TLocal<TToolBar> bar(nullptr);
+    TLocal<TToolButton> button(nullptr);
+    auto* menu = new TMainMenu(nullptr);
+    auto* item = new TMenuItem(menu);
+    menu->Items()->Add(item);
+    bar.SetMenu(menu);
+    button.SetMenuItem(item);
+    EXPECT_EQ(bar.Menu(), menu);
+    EXPECT_EQ(button.MenuItem(), item);
+    delete item;
+    EXPECT_EQ(button.MenuItem(), nullptr);
+    delete menu;
+    EXPECT_EQ(bar.Menu(), nullptr);
 }

@@ -102,6 +102,7 @@ bool TWinControl::RouteChildMessage(TMessage& message) {
             return true;
         }
         return DispatchMenuItemMessage(message);
+    case WM_MENUCHAR: return DispatchMenuItemMessage(message);
     case WM_INITMENUPOPUP:
         DefaultHandler(message);
         DispatchMenuItemMessage(message);

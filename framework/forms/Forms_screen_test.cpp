@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "framework/classes/ComponentResource.h"
+#include "framework/controls/ControlsScope.h"
+#include "framework/controls/Menus.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/Timer.h"
 #include "framework/controls/WindowSubclass.h"
@@ -289,6 +291,43 @@ TEST(Forms, OwnerDrawnMenuItemsAreMeasuredAndDrawnByTheirHandlers) {
     mii.fMask = MIIM_FTYPE;
     GetMenuItemInfoW(form.File1->Handle(), 0, TRUE, &mii);
     EXPECT_TRUE(mii.fType & MFT_OWNERDRAW);
+}
+
+// The system asks the owner of an open menu what a typed letter means when its items are
+// owner-drawn: the one item with that '&' letter runs, one of several (or a disabled one) is only
+// highlighted, and a letter no item has, or a menu the system reads itself, is left to the system.
+TEST(Forms, ALetterTypedInAnOwnerDrawnMenuChoosesItsItem) {
+    TLocal<TForm> form(nullptr);
+    form.Show();
+    auto* menu = new TPopupMenu(&form);
+    for (const wchar_t* caption : {L"&Abrir", L"-", L"&Dados", L"&Documentos", L"&Fechar", L"Sai&r"}) {
+        auto* item = new TMenuItem(menu);
+        item->SetCaption(caption);
+        menu->Items()->Add(item);
+    }
+    menu->Items()->Items(4)->SetEnabled(false);
+    menu->SetOwnerDraw(true);
+    struct TCase {
+        wchar_t Key;
+        LRESULT Answer;
+    };
+    const TCase cases[] = {{L'a', MAKELRESULT(0, MNC_EXECUTE)}, {L'R', MAKELRESULT(5, MNC_EXECUTE)},
+                           {L'd', MAKELRESULT(2, MNC_SELECT)},  {L'f', MAKELRESULT(4, MNC_SELECT)},
+                           {L'z', 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(static_cast<char>(c.Key));
+        const LPARAM handle = reinterpret_cast<LPARAM>(menu->Handle());
+        EXPECT_EQ(SendMessageW(form.Handle(), WM_MENUCHAR, MAKEWPARAM(c.Key, MF_POPUP), handle), c.Answer);
+        // A menu shown for no window has the framework's own window as its owner.
+        EXPECT_EQ(SendMessageW(TControlsScope::Required().UtilityWindow(), WM_MENUCHAR, MAKEWPARAM(c.Key, MF_POPUP),
+                               handle),
+                  c.Answer);
+    }
+    menu->SetOwnerDraw(false);
+    EXPECT_EQ(SendMessageW(form.Handle(), WM_MENUCHAR, MAKEWPARAM(L'a', MF_POPUP),
+                           reinterpret_cast<LPARAM>(menu->Handle())),
+              0)
+        << "the system finds the letters of the items it draws";
 }
 
 TEST(Forms, ModalFormDisablesOnlyTheWindowsThatExistedAndEndsOnModalResult) {
