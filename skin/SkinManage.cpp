@@ -73,6 +73,12 @@ public:
     }
 };
 
+// Only this thread's windows are ours to skin: Wine's hook may name another thread's, or another
+// program's, window being activated, and a window procedure can only be replaced by its thread.
+bool IsOwnThreadWindow(HWND window) {
+    return window != nullptr && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+}
+
 }  // namespace
 
 // ---- the process-wide manager ----
@@ -317,7 +323,7 @@ bool TSkinManage::SkinBeforeShowing(TCustomForm& form) {
 }
 
 bool TSkinManage::AttachWindow(HWND window) {
-    if (!active_ || window == nullptr) return false;
+    if (!active_ || !IsOwnThreadWindow(window)) return false;
     PurgeForms();
     if (SendMessageW(window, CM_SKINQUERY, 0, 0) == 1 || FindSkinForm(window) != nullptr) return false;
     TWinControl* form = FindFrameworkForm(window);
@@ -419,7 +425,7 @@ bool TSkinManage::IsMenuWindowSkinned(HWND window) const {
 }
 
 bool TSkinManage::SkinMenuWindow(HWND window) {
-    if (!active_ || SendMessageW(window, CM_SKINQUERY, 0, 0) == 1 || IsMenuWindowSkinned(window)) return false;
+    if (!active_ || !IsOwnThreadWindow(window) || SendMessageW(window, CM_SKINQUERY, 0, 0) == 1 || IsMenuWindowSkinned(window)) return false;
     TSkinData* skin = SelectSkinData(window);
     if (skin == nullptr || skin->SkinNotLoaded()) return false;
     const TSkinControlTypes kinds = skin->SkinControls();

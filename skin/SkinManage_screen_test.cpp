@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -190,6 +192,35 @@ UniqueWindow MakeRawWindow(const wchar_t* className, DWORD style, int width, int
                                         GetModuleHandleW(nullptr), nullptr));
 }
 
+// A window made by a thread of its own, which keeps it until the object goes.
+class TOtherThreadWindow {
+public:
+    TOtherThreadWindow(const wchar_t* className, DWORD style) {
+        thread_ = std::thread([this, className, style] {
+            UniqueWindow window = MakeRawWindow(className, style, 120, 80);
+            window_ = window.get();
+            made_.set_value();
+            MSG message;
+            while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+        });
+        made_.get_future().wait();
+        threadId_ = GetWindowThreadProcessId(window_, nullptr);
+    }
+    ~TOtherThreadWindow() {
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    TOtherThreadWindow(const TOtherThreadWindow&) = delete;
+    TOtherThreadWindow& operator=(const TOtherThreadWindow&) = delete;
+    HWND Window() const { return window_; }
+
+private:
+    std::promise<void> made_;
+    HWND window_ = nullptr;
+    DWORD threadId_ = 0;
+    std::thread thread_;
+};
+
 class SkinManage : public ::testing::Test {
 protected:
     SkinManage() {
@@ -264,6 +295,7 @@ TEST_F(SkinManage, SkinsOnlyTheWindowsItsRulesAccept) {
         windows.push_back(std::move(window));
         return windows.back().get();
     };
+    std::unique_ptr<TOtherThreadWindow> other;
     auto preview = [this](bool allowed) {
         skin_->SetOptions(allowed ? skin_->Options() + TSkinOptions{xoPreview} : skin_->Options() - TSkinOptions{xoPreview});
         return ShowUnskinned<TPreviewTest>(kPreview)->Handle();
@@ -283,6 +315,11 @@ TEST_F(SkinManage, SkinsOnlyTheWindowsItsRulesAccept) {
         {"a plain child", [&] { return raw(MakeRawWindow(L"TSkinTestChild", WS_CHILD | WS_VISIBLE, 50, 50, main_->Handle())); }, false},
         {"a zero-size window", [&] { return raw(MakeRawWindow(L"TSkinTestWindow", WS_POPUP, 0, 0)); }, false},
         {"the application window", [] { return Application().Handle(); }, false},
+        // What the hook names when another program's window is activated under Wine: never ours.
+        {"a window of another thread", [&] {
+             other = std::make_unique<TOtherThreadWindow>(L"TSkinTestWindow", WS_POPUP | WS_VISIBLE);
+             return other->Window();
+         }, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -68,9 +68,24 @@ own() {
   done
   return 0
 }
-visible_windows() { x xdotool search --onlyvisible --classname '^folhavida\.exe$' 2>/dev/null | own; }
+# xdotool's search ends with an X error, and finds nothing, when a window it looks at goes meanwhile
+# (the program makes and destroys windows as it runs): such a search is made again.
+search() {
+  local found errors tries=0
+  while [ $((tries += 1)) -le 50 ]; do
+    errors=$(mktemp)
+    found=$(x xdotool search "$@" 2>"$errors") || true
+    if ! grep -q 'X Error' "$errors"; then
+      rm -f "$errors"
+      break
+    fi
+    rm -f "$errors"
+  done
+  [ -z "$found" ] || echo "$found"
+}
+visible_windows() { search --onlyvisible --classname '^folhavida\.exe$' | own; }
 main_found() {
-  window=$(x xdotool search --onlyvisible --name '^Folhavida 3\.0 - ' 2>/dev/null | own | head -n 1)
+  window=$(search --onlyvisible --name '^Folhavida 3\.0 - ' | own | head -n 1)
   [ -n "$window" ]
 }
 # X, Y, WIDTH and HEIGHT of the main window on the screen (xwininfo's: xdotool's position of a
