@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -797,6 +798,28 @@ struct TWindowShot {
         const SelectionGuard selected(memory.get(), Bitmap.get());
         BitBlt(memory.get(), 0, 0, Width, Height, dc.get(), 0, 0, SRCCOPY);
     }
+    // What the screen shows where the window is: the window's own DC reads what was drawn into
+    // it, which a person sees only once it reaches the display.
+    void CopyScreen(HWND window) {
+        RECT r;
+        GetWindowRect(window, &r);
+        Width = r.right - r.left;
+        Height = r.bottom - r.top;
+        const UniqueWindowDC dc = ScreenDC();
+        const UniqueDC memory(CreateCompatibleDC(dc.get()));
+        Bitmap.reset(CreateCompatibleBitmap(dc.get(), Width, Height));
+        const SelectionGuard selected(memory.get(), Bitmap.get());
+        BitBlt(memory.get(), 0, 0, Width, Height, dc.get(), r.left, r.top, SRCCOPY);
+    }
+    std::vector<DWORD> Pixels() const {
+        std::vector<DWORD> pixels(static_cast<std::size_t>(Width) * static_cast<std::size_t>(std::max(Height, 0)));
+        if (!Bitmap || pixels.empty()) return pixels;
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), Width, -Height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        const UniqueDC dc(CreateCompatibleDC(nullptr));
+        GetDIBits(dc.get(), Bitmap.get(), 0, static_cast<UINT>(Height), pixels.data(), &info, DIB_RGB_COLORS);
+        return pixels;
+    }
     std::unique_ptr<TBitmap> Image() const {
         auto image = std::make_unique<TBitmap>(std::max(Width, 1), std::max(Height, 1), pf24bit);
         if (!Bitmap) return image;
@@ -807,18 +830,45 @@ struct TWindowShot {
     }
 };
 
+// Waits until the popup's thread has painted it. Wine may show another thread a popup before the
+// popup is invalidated, unpainted with nothing to paint: a message sent to it returns only once its
+// thread is in the menu's loop, past the showing, and the update region then says what is to come.
+void WaitUntilPainted(HWND popup) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        SendMessageW(popup, WM_NULL, 0, 0);
+        if (!IsWindow(popup) || !GetUpdateRect(popup, nullptr, FALSE)) return;
+        Sleep(10);  // polling another thread's window: nothing to wait on
+    }
+}
+
+// Copies what the screen shows where the popup is once it shows what was painted into the popup
+// (Wine takes a window's pixels to the display when its thread next waits), or as it is when it
+// never does.
+void CopyOnceOnScreen(HWND popup, const TWindowShot& painted, TWindowShot& screen) {
+    const std::vector<DWORD> expected = painted.Pixels();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        screen.CopyScreen(popup);
+        if (screen.Pixels() == expected || std::chrono::steady_clock::now() >= end) return;
+        Sleep(10);  // polling another thread's window: nothing to wait on
+    }
+}
+
 // What a person sees while item's popup is open: the popup and the skinned window, copied once
 // the popup is painted; Escape then closes it.
 struct TOpenShots {
-    std::unique_ptr<TBitmap> Popup, Window;
+    std::unique_ptr<TBitmap> Popup, Window, PopupOnScreen;
 };
 TOpenShots ShootWhileOpen(TSkinForm& skinned, TMenuBtn& item) {
-    TWindowShot popupShot, windowShot;
+    TWindowShot popupShot, windowShot, screenShot;
     bool found = false;
     {
         const TWindowWatcher person(L"#32768", [&](HWND popup) {
+            WaitUntilPainted(popup);
             popupShot.Copy(popup);
             windowShot.Copy(skinned.WindowHandle());
+            CopyOnceOnScreen(popup, popupShot, screenShot);
             PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
             PostMessageW(popup, WM_KEYUP, VK_ESCAPE, 0xC0000001);
         });
@@ -827,7 +877,7 @@ TOpenShots ShootWhileOpen(TSkinForm& skinned, TMenuBtn& item) {
     }
     EXPECT_TRUE(found) << "no popup opened";
     PumpMessages();
-    return {popupShot.Image(), windowShot.Image()};
+    return {popupShot.Image(), windowShot.Image(), screenShot.Image()};
 }
 
 // The bar's popups are made owner-drawn when they open (the stored settings leave the form's menus
@@ -860,6 +910,10 @@ TEST_F(SkinMenuBarTest, TheBarsPopupItemsAreMeasuredAndDrawnByTheSkin) {
         << "the open popup's item";
     EXPECT_EQ(CountPixels(popup, Rect(0, 0, popup.Width(), popup.Height()), ColorToRGB(clHighlight), 0), 0)
         << "the system's highlight";
+    SaveScreenshot(*shots.PopupOnScreen, L"popup-on-screen");
+    TBitmap& seen = *shots.PopupOnScreen;
+    EXPECT_GT(MenuItemPixels(seen, Rect(0, 0, seen.Width(), seen.Height())), width * height / 2)
+        << "the popup's item on the screen, the mouse not moved";
 }
 
 // While its popup is open, a bar item looks pressed (sunken: the shadow along its top and left,
