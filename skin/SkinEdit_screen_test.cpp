@@ -21,6 +21,7 @@
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinTestControls.h"
 #include "testing/ControlTestSupport.h"
+#include "testing/MouseInput.h"
 
 #include <commctrl.h>  // after the Windows headers
 
@@ -302,21 +303,6 @@ TEST_F(SkinEditScreen, OurSpinHalvesLeaveTheirKeyCornersOut) {
     EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
-// A person's click at a point of the screen, through the system's input queue.
-bool ClickAt(POINT screen) {
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = static_cast<LONG>((static_cast<long long>(screen.x) * 65535) / (width - 1));
-        input.mi.dy = static_cast<LONG>((static_cast<long long>(screen.y) * 65535) / (height - 1));
-        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    }
-    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-    return SendInput(3, inputs, sizeof(INPUT)) == 3;
-}
-
 // One click on the spin of a picker that has no focus gives it the focus and steps its first
 // field once (up on the upper half, down on the lower), skinned or not.
 TEST_F(SkinEditScreen, AClickOnTheSpinOfAPickerWithoutTheFocusFocusesItAndStepsItsFirstField) {
@@ -351,7 +337,7 @@ TEST_F(SkinEditScreen, AClickOnTheSpinOfAPickerWithoutTheFocusFocusesItAndStepsI
         RECT r;
         GetWindowRect(spin, &r);
         const int height = r.bottom - r.top;
-        ASSERT_TRUE(ClickAt(POINT{(r.left + r.right) / 2, c.Upper ? r.top + height / 4 : r.bottom - 1 - height / 4}));
+        ASSERT_TRUE(ClickAtScreen(POINT{(r.left + r.right) / 2, c.Upper ? r.top + height / 4 : r.bottom - 1 - height / 4}));
         EXPECT_TRUE(PumpUntil([&] { return picker->Focused() && picker->Date() != start; }))
             << "focused " << picker->Focused() << ", the date " << StringToUtf8(DateToStr(picker->Date()));
         EXPECT_TRUE(PumpUntil([] { return GetKeyState(VK_LBUTTON) >= 0; }));

@@ -12,6 +12,7 @@
 
 #include "skin/SkinMessages.h"
 #include "testing/KeyInput.h"
+#include "testing/MouseInput.h"
 
 #include <dlgs.h>
 #include <winspool.h>
@@ -234,20 +235,7 @@ bool TRandomActions::Fresh(HWND window) const {
     return seen != firstSeen_.end() && seen->second == number_ - 1;
 }
 
-bool TRandomActions::ClickAt(POINT screen) {
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    if (width <= 1 || height <= 1) return false;
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = static_cast<LONG>((static_cast<long long>(screen.x) * 65535) / (width - 1));
-        input.mi.dy = static_cast<LONG>((static_cast<long long>(screen.y) * 65535) / (height - 1));
-        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    }
-    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-    return SendInput(3, inputs, sizeof(INPUT)) == 3;
-}
+bool TRandomActions::ClickAt(POINT screen) { return ClickAtScreen(screen); }
 
 bool TRandomActions::ClickWindow(HWND window) {
     RECT r{};
