@@ -422,6 +422,7 @@ int main(int argc, char** argv) {
     PrintSpread("skinned", drops.Skinned);
     PrintSpread("floor: unskinned", drops.Floor);
     PrintRatio("skinned / floor, block by block (medians)", drops.Ratios, DropToFloor);
+    std::printf("Page switches, each tab's median (one window each, the floor's first):\n");
     std::vector<double> all, allFloor;
     for (size_t tab = 0; tab < skinned.Tabs.size(); ++tab) {
         if (skinned.Tabs[tab] < 0) continue;
