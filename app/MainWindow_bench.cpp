@@ -374,8 +374,10 @@ int main(int argc, char** argv) {
     RegisterAppClasses();
 
     const TStartFigures start = MeasureStart(std::max(runs / 3, 3));
-    const int dropsPerBlock = 5;
-    const int dropBlocks = std::max(runs / dropsPerBlock, 3);
+    // Many short blocks: a block's median is one drop's figure, and a machine's load changes less
+    // within a block than over the run.
+    const int dropsPerBlock = 9;
+    const int dropBlocks = std::max(runs / 3, 4);
     const TDropFigures drops = MeasureDrops(dropBlocks, dropsPerBlock);
     TWindowFigures floor, skinned;
     {
