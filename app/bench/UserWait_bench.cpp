@@ -537,11 +537,12 @@ double FloorStart() {
 double SkinOffStart(TFigures& figures, double& showing) {
     TProgram program(BesideThisProgram(L"FolhavidaSkinOff.exe"), true);
     const long long shown = program.WaitForMainWindow();
-    const double ms = Milliseconds(program.Started(), Now());
+    const long long usable = Now();
+    const double ms = Milliseconds(program.Started(), usable);
     if (program.AnswersSkinned() || program.HasSkinRegion()) Fail("the skin-off program's main window is skinned");
     figures.Add("skin off: main window visible (seen from outside)", Milliseconds(program.Started(), shown));
     figures.Add("skin off: main window visible and idle", ms);
-    showing = Showing(program, Now());
+    showing = Showing(program, usable);
     figures.Add("skin off: last form made to usable (showing)", showing);
     AddMarks(figures, program.Marks(), program.Started(), "skin off: ");
     return ms;
