@@ -156,6 +156,24 @@ long long MarkTime(const std::vector<TWaitMark>& marks, const char* what) {
 // Folhavida's last start-up mark, once its main window is shown.
 const char* const LoopMark = "start-up: message loop";
 
+struct TShownWindows {
+    DWORD Process;
+    std::string Captions;
+};
+
+BOOL CALLBACK CollectShownWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<TShownWindows*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != search->Process || !IsWindowVisible(window)) return TRUE;
+    wchar_t caption[256] = {};
+    GetWindowTextW(window, caption, 256);
+    char text[768] = {};
+    WideCharToMultiByte(CP_UTF8, 0, caption, -1, text, sizeof(text), nullptr, nullptr);
+    search->Captions += std::string(search->Captions.empty() ? "\"" : ", \"") + text + "\"";
+    return TRUE;
+}
+
 // A program started by this one, optionally with the wait trace asked for. Closing it posts
 // WM_CLOSE to its window and ends it only when it does not go within ten seconds.
 class TProgram {
@@ -247,6 +265,13 @@ public:
         });
         if (answered == 0 || region == 0) Fail("the main window was not skinned");
         return {answered, region};
+    }
+
+    // The captions of the program's visible top-level windows, for a failure's message.
+    std::string ShownWindows() const {
+        TShownWindows search{process_.dwProcessId, {}};
+        EnumWindows(CollectShownWindow, reinterpret_cast<LPARAM>(&search));
+        return search.Captions.empty() ? "no window" : search.Captions;
     }
 
     // The marks left so far, from index first on.
@@ -406,6 +431,18 @@ void AddMarks(TFigures& figures, const std::vector<TWaitMark>& marks, long long 
     }
 }
 
+// The report run's end, and after it the last page announced as done: the preview's buttons that
+// need the report free are on from then.
+bool SaveOffered(const std::vector<TWaitMark>& marks) {
+    bool ended = false;
+    for (const TWaitMark& mark : marks) {
+        if (std::strncmp(mark.What, "report run done", sizeof(mark.What)) == 0) ended = true;
+        else if (ended && std::strncmp(mark.What, "page available", sizeof(mark.What)) == 0 && mark.Second == 1)
+            return true;
+    }
+    return false;
+}
+
 // From the click on No to the preview's status line showing the whole report; the figure seen
 // from outside.
 double PreviewRound(TProgram& program, TFigures& figures, int& pages) {
@@ -443,8 +480,10 @@ double PreviewRound(TProgram& program, TFigures& figures, int& pages) {
     figures.Add("preview window exists (seen from outside)", Milliseconds(click, made));
     figures.Add("preview window visible (seen from outside)", Milliseconds(click, visible));
     figures.Add("status line: complete report (seen from outside)", Milliseconds(click, complete));
+    // The run ends after the status line and the thumbnails, and the preview offers Save only when
+    // it is told the pages once more after that: a click before then does nothing.
+    if (WaitFor([&] { return SaveOffered(program.Marks(first)); }) == 0) Fail("the preview never offered Save");
     WaitForInputIdle(program.Process(), 5000);
-    Sleep(100);  // the paints that follow the last status change, for the breakdown
     AddMarks(figures, program.Marks(first), click);
     return Milliseconds(click, complete);
 }
@@ -470,7 +509,7 @@ TSaveFigure SaveRound(TProgram& program, TFigures& figures, int round) {
     Click(toolbars.front(), 2 + 13 * 34 + 3 * 8 + 17, 2 + 15);
     HWND dialog = nullptr;
     if (WaitFor([&] { return (dialog = program.OwnWindow(L"#32770", L"Save report")) != nullptr; }) == 0)
-        Fail("no save dialog");
+        Fail(("no save dialog; the program shows " + program.ShownWindows()).c_str());
     if (WaitFor([&] { return GetDlgItem(dialog, cmb13) != nullptr || GetDlgItem(dialog, edt1) != nullptr; }) == 0)
         Fail("no file name field");
     wchar_t temp[MAX_PATH] = {};
