@@ -4,9 +4,14 @@
 //  - the frame painted (PaintNonClient on the window's DC; floor: the window's own WM_NCPAINT);
 //  - the whole window redrawn, frame and all children;
 //  - the skin's start, CM_SKINSTART to CM_SKINDONE, on a fresh main window each round, with the
-//    time until the window is painted and idle after it;
-//  - the 26-item drop list of the state box dropped and painted (with its skinned bar);
+//    time until the window is painted and idle after it; floor: a fresh unskinned window shown,
+//    painted and idle, in the same round;
+//  - the 26-item drop list of the state box dropped and painted (with its skinned bar), in blocks
+//    of drops on a fresh window, skinned and unskinned in turn;
 //  - a click on a tab of the main page control to the new page painted.
+// The skin's start and the drop list, the figures with a ratio target, are taken in rounds that
+// alternate with their floor's, so that a machine's load falls on both alike: each is printed as
+// min, median and max, with its ratio to the floor round by round.
 //
 //   MainWindow_bench [rounds]   (default 31: each figure is the median of that many runs)
 #include <algorithm>
@@ -50,6 +55,31 @@ double Median(std::vector<double> times) {
 }
 
 using benchtiming::MedianMs;
+
+// The targets of the figures taken beside their floor: at most this many times the floor's.
+constexpr double SkinStartToFloor = 1.2;
+constexpr double DropToFloor = 1.2;
+
+struct TSpread {
+    double Min = -1, Median = -1, Max = -1;
+};
+
+TSpread SpreadOf(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+
+void PrintSpread(const char* what, const std::vector<double>& times) {
+    const TSpread s = SpreadOf(times);
+    std::printf("  %-44s min %8.2f  median %8.2f  max %8.2f ms  (%zu)\n", what, s.Min, s.Median, s.Max, times.size());
+}
+
+void PrintRatio(const char* what, const std::vector<double>& ratios, double target) {
+    const TSpread s = SpreadOf(ratios);
+    std::printf("  %-44s min %8.2f  median %8.2f  max %8.2f x   target <= %.2f x  [%s]\n", what, s.Min, s.Median, s.Max,
+                target, s.Median >= 0 && s.Median <= target ? "met" : "NOT met");
+}
 
 // Everything queued, paints included: once it returns, what was asked for is on the screen.
 void Pump() {
@@ -104,8 +134,6 @@ struct TWindowFigures {
     double Frame = -1;
     double Redraw = -1;
     double RedrawAlone = -1;  // the same without the children
-    double Drop = -1;
-    bool ListSkinned = false;
     std::vector<double> Tabs;  // by tab index
 };
 
@@ -128,31 +156,6 @@ TWindowFigures Measure(TForm1& form, bool skinned, int runs) {
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN | RDW_UPDATENOW);
         Pump();
     });
-
-    // The state box (26 items, csDropDownList) sits on the first page.
-    form.PageControl1->SetActivePageIndex(0);
-    Pump();
-    const HWND combo = form.edt_uf->Handle();
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    GetComboBoxInfo(combo, &info);
-    const HWND list = info.hwndList;
-    std::vector<double> drops;
-    for (int i = 0; i < runs; ++i) {
-        const Clock::time_point start = Clock::now();
-        SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
-        Pump();
-        const Clock::time_point shown = Clock::now();
-        if (!IsWindowVisible(list)) {
-            std::printf("FAILED: the state box's list did not drop\n");
-            std::exit(1);
-        }
-        f.ListSkinned = AnswersSkinned(list);
-        drops.push_back(Ms(start, shown));
-        SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
-        Pump();
-    }
-    f.Drop = Median(drops);
 
     // Clicks on the tabs in turn, each from the one before it: the tabs the strip shows whole at
     // its start (a click on a tab cut off at the edge scrolls the strip).
@@ -192,10 +195,11 @@ TWindowFigures Measure(TForm1& form, bool skinned, int runs) {
 }
 
 struct TStartFigures {
-    double ToDone = -1;      // CM_SKINSTART taken from the queue to CM_SKINDONE sent
-    double Handled = -1;     // to the start message handled
-    double ToIdle = -1;      // to the window painted and idle
-    double FloorShown = -1;  // the unskinned window from Show to painted and idle
+    std::vector<double> ToDone;      // CM_SKINSTART taken from the queue to CM_SKINDONE sent
+    std::vector<double> Handled;     // to the start message handled
+    std::vector<double> ToIdle;      // to the window painted and idle
+    std::vector<double> FloorShown;  // the unskinned window from Show to painted and idle
+    std::vector<double> Ratios;      // ToDone / FloorShown, round by round
     int WindowsMade = 0;     // windows created while the start message was handled
     int ControlSkins = 0;    // control skins the start made
     double FloorHandles = -1;  // the unskinned window's controls all given their windows
@@ -294,7 +298,69 @@ TStartFigures MeasureStart(int rounds) {
         handled.push_back(Ms(started, returned));
         toIdle.push_back(Ms(started, idle));
     }
-    return {Median(toDone), Median(handled), Median(toIdle), Median(floor), made, skins, Median(floorHandles), floorMade};
+    std::vector<double> ratios;
+    for (size_t r = 0; r < toDone.size(); ++r) ratios.push_back(toDone[r] / floor[r]);
+    return {toDone, handled, toIdle, floor, ratios, made, skins, Median(floorHandles), floorMade};
+}
+
+struct TDropFigures {
+    std::vector<double> Skinned, Floor;  // each drop
+    std::vector<double> Ratios;          // block by block: the skinned block's median to the floor's
+    bool ListSkinned = false;
+    bool FloorListSkinned = false;
+};
+
+// The state box's drops on a fresh main window, timed: CB_SHOWDROPDOWN to the list painted.
+std::vector<double> Drops(bool skinned, int runs, bool& listSkinned) {
+    TApplicationScope scope;
+    std::unique_ptr<TForm1> owned = ShowMainWindow(skinned);
+    TForm1& form = *owned;
+    std::vector<double> drops;
+    // The state box (26 items, csDropDownList) sits on the first page.
+    form.PageControl1->SetActivePageIndex(0);
+    Pump();
+    const HWND combo = form.edt_uf->Handle();
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(combo, &info);
+    const HWND list = info.hwndList;
+    for (int i = 0; i < runs; ++i) {
+        const Clock::time_point start = Clock::now();
+        SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        Pump();
+        const Clock::time_point shown = Clock::now();
+        if (!IsWindowVisible(list)) {
+            std::printf("FAILED: the state box's list did not drop\n");
+            std::exit(1);
+        }
+        listSkinned = AnswersSkinned(list);
+        drops.push_back(Ms(start, shown));
+        SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        Pump();
+    }
+    return drops;
+}
+
+// Blocks of drops on the skinned and the unskinned window in turn, each block on a fresh window.
+TDropFigures MeasureDrops(int blocks, int runs) {
+    TDropFigures f;
+    for (int b = 0; b < blocks; ++b) {
+        std::vector<double> skinned, floor;
+        bool listSkinned = false, floorList = false;
+        if (b % 2 == 0) {
+            floor = Drops(false, runs, floorList);
+            skinned = Drops(true, runs, listSkinned);
+        } else {
+            skinned = Drops(true, runs, listSkinned);
+            floor = Drops(false, runs, floorList);
+        }
+        f.ListSkinned = listSkinned;
+        f.FloorListSkinned = f.FloorListSkinned || floorList;
+        f.Skinned.insert(f.Skinned.end(), skinned.begin(), skinned.end());
+        f.Floor.insert(f.Floor.end(), floor.begin(), floor.end());
+        f.Ratios.push_back(Median(skinned) / Median(floor));
+    }
+    return f;
 }
 
 void Verdict(double ms, double target) { std::printf("  [%s]\n", ms >= 0 && ms < target ? "met" : "NOT met"); }
@@ -308,6 +374,11 @@ int main(int argc, char** argv) {
     RegisterAppClasses();
 
     const TStartFigures start = MeasureStart(std::max(runs / 3, 3));
+    // Many short blocks: a block's median is one drop's figure, and a machine's load changes less
+    // within a block than over the run.
+    const int dropsPerBlock = 9;
+    const int dropBlocks = std::max(runs / 3, 4);
+    const TDropFigures drops = MeasureDrops(dropBlocks, dropsPerBlock);
     TWindowFigures floor, skinned;
     {
         TApplicationScope scope;
@@ -335,18 +406,25 @@ int main(int argc, char** argv) {
     Verdict(skinned.Redraw, 30);
     std::printf("  of it: the window alone, frame and client without its children: %.2f ms; floor %.2f ms\n",
                 skinned.RedrawAlone, floor.RedrawAlone);
-    std::printf("CM_SKINSTART to CM_SKINDONE (all controls skinned): %.2f ms (start message handled %.2f ms, window "
-                "painted and idle %.2f ms); floor (the unskinned window shown, painted and idle) %.2f ms; "
-                "target < 50 ms",
-                start.ToDone, start.Handled, start.ToIdle, start.FloorShown);
-    Verdict(start.ToDone, 50);
+    std::printf("CM_SKINSTART to CM_SKINDONE (all controls skinned), a fresh main window each round, beside the "
+                "same window unskinned shown, painted and idle in the same round (%zu rounds):\n",
+                start.ToDone.size());
+    PrintSpread("CM_SKINSTART to CM_SKINDONE", start.ToDone);
+    PrintSpread("  start message handled", start.Handled);
+    PrintSpread("  window painted and idle", start.ToIdle);
+    PrintSpread("floor: the unskinned window shown and idle", start.FloorShown);
+    PrintRatio("skin start / floor, round by round", start.Ratios, SkinStartToFloor);
     std::printf("  of it: %d child windows created and %d control skins made while the start message was handled; "
                 "floor: the unskinned window's controls all given their windows (%d created) %.2f ms\n",
                 start.WindowsMade, start.ControlSkins, start.FloorWindowsMade, start.FloorHandles);
-    std::printf("State box's 26-item drop list: CB_SHOWDROPDOWN to the list painted%s: %.2f ms; floor %.2f ms; "
-                "target < 20 ms",
-                skinned.ListSkinned ? " with its skinned bar" : " (list NOT skinned)", skinned.Drop, floor.Drop);
-    Verdict(skinned.Drop, 20);
+    std::printf("State box's 26-item drop list: CB_SHOWDROPDOWN to the list painted%s, %d blocks of %d drops, each on a "
+                "fresh window, skinned and unskinned in turn:\n",
+                drops.ListSkinned ? " with its skinned bar" : " (list NOT skinned)", dropBlocks, dropsPerBlock);
+    if (drops.FloorListSkinned) std::printf("  (the floor's list was skinned: the floor is NOT a floor)\n");
+    PrintSpread("skinned", drops.Skinned);
+    PrintSpread("floor: unskinned", drops.Floor);
+    PrintRatio("skinned / floor, block by block (medians)", drops.Ratios, DropToFloor);
+    std::printf("Page switches, each tab's median (one window each, the floor's first):\n");
     std::vector<double> all, allFloor;
     for (size_t tab = 0; tab < skinned.Tabs.size(); ++tab) {
         if (skinned.Tabs[tab] < 0) continue;

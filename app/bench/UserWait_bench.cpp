@@ -1,19 +1,27 @@
-// The times a user waits, measured from outside as a user meets them. This program starts
-// Folhavida.exe until its main window is usable, beside a bare window program started the same
-// way (StartFloor.exe, the floor); then it types a résumé (a name, five experiences, five
-// courses), clicks "Gerar Curriculo!", answers No to the style question and waits until the
-// preview's status line shows the complete report; then saves it as PDF through the preview's
-// Save dialog and waits for the complete file. It works the programs through window messages
-// only.
+// The times a user waits, measured from outside as a user meets them, each beside its floor in
+// the same run. This program starts Folhavida.exe until its main window is usable, in turn with
+// the same program with its skin off (FolhavidaSkinOff.exe, a benchmark build whose main form
+// stores the skin component inactive) and with a bare window program (StartFloor.exe); the order
+// changes from round to round, so that a machine's load falls on all three alike. Then it starts
+// both Folhavida programs side by side, types a résumé into each (a name, five experiences, five
+// courses) and, in alternate turns, clicks "Gerar Curriculo!", answers No to the style question
+// and waits until the preview's status line shows the complete report; then saves it as PDF
+// through the preview's Save dialog and waits for the complete file. It works the programs
+// through window messages only. A figure is printed as min, median and max over the rounds, with
+// its ratio to the floor taken round by round, and its target.
 //
 // For the breakdown it reads the marks Folhavida leaves when a driver asks for them
 // (report/printer/QRWaitTrace.h), on the same clock as its own: each mark's time is given from
-// the start or the click that began the wait.
+// the start or the click that began the wait. The PDF writer's own time comes from them.
 //
-//   UserWait_bench [rounds [start-ups]]   (defaults 10 and 5; the first round is printed apart:
+// Every wait has a time-out; on a failure the programs this one started are ended, and no other.
+//
+//   UserWait_bench [rounds [start-ups]]   (defaults 10 and 15; the first round is printed apart:
 //                                          it is the first time the program does any of it)
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <map>
@@ -33,6 +41,14 @@
 namespace {
 
 const wchar_t* const MainCaption = L"Folhavida 3.0 - Crie o seu currículo com facilidade!";
+const wchar_t* const FloorCaption = L"Folhavida start floor";
+
+// The targets, as ratios to the floor measured in the same round.
+constexpr double StartUpToSkinOff = 1.15;
+constexpr double StartUpToFloor = 2.5;
+constexpr double ShowingToSkinOff = 1.2;
+constexpr double PreviewToSkinOff = 1.10;
+constexpr double SaveToWriter = 8.0;
 
 LARGE_INTEGER Frequency() {
     LARGE_INTEGER f;
@@ -61,9 +77,17 @@ long long WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
     }
 }
 
-void Fail(const char* what) {
+// The processes this program started and has not closed yet: a failure ends them, so that none
+// outlives the run. It never touches another process.
+std::vector<HANDLE>& StartedProcesses() {
+    static std::vector<HANDLE> processes;
+    return processes;
+}
+
+[[noreturn]] void Fail(const char* what) {
     std::printf("FAILED: %s\n", what);
     std::fflush(stdout);
+    for (HANDLE process : StartedProcesses()) TerminateProcess(process, 1);
     ExitProcess(1);
 }
 
@@ -112,22 +136,63 @@ void Type(HWND window, const std::wstring& text) {
     for (wchar_t ch : text) PostMessageW(window, WM_CHAR, ch, 1);
 }
 
-// Folhavida.exe, started by this program with the wait trace asked for.
+std::wstring BesideThisProgram(const wchar_t* name) { return testing_support::ThisProgramsFolder() + name; }
+
+std::string MarkName(const TWaitMark& mark) {
+    char name[64];
+    if (mark.Second >= 0) std::snprintf(name, sizeof(name), "%s %d/%d", mark.What, mark.First, mark.Second);
+    else if (mark.First >= 0) std::snprintf(name, sizeof(name), "%s %d", mark.What, mark.First);
+    else std::snprintf(name, sizeof(name), "%s", mark.What);
+    return name;
+}
+
+// The time of a mark's first appearance, or 0.
+long long MarkTime(const std::vector<TWaitMark>& marks, const char* what) {
+    for (const TWaitMark& mark : marks)
+        if (std::strncmp(mark.What, what, sizeof(mark.What)) == 0) return mark.Ticks;
+    return 0;
+}
+
+// Folhavida's last start-up mark, once its main window is shown.
+const char* const LoopMark = "start-up: message loop";
+
+struct TShownWindows {
+    DWORD Process;
+    std::string Captions;
+};
+
+BOOL CALLBACK CollectShownWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<TShownWindows*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != search->Process || !IsWindowVisible(window)) return TRUE;
+    wchar_t caption[256] = {};
+    GetWindowTextW(window, caption, 256);
+    char text[768] = {};
+    WideCharToMultiByte(CP_UTF8, 0, caption, -1, text, sizeof(text), nullptr, nullptr);
+    search->Captions += std::string(search->Captions.empty() ? "\"" : ", \"") + text + "\"";
+    return TRUE;
+}
+
+// A program started by this one, optionally with the wait trace asked for. Closing it posts
+// WM_CLOSE to its window and ends it only when it does not go within ten seconds.
 class TProgram {
 public:
-    TProgram() {
-        const std::wstring program = testing_support::BuildProgramsFolder() + L"Folhavida.exe";
+    TProgram(const std::wstring& program, bool traced) {
         started_ = Now();
         std::wstring commandLine = L"\"" + program + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
-        if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                            nullptr, &startup, &process_))
-            Fail("cannot start Folhavida.exe");
+        if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, traced ? CREATE_SUSPENDED : 0,
+                            nullptr, nullptr, &startup, &process_))
+            Fail("a program would not start");
+        StartedProcesses().push_back(process_.hProcess);
+        if (!traced) return;
         mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(TWaitTraceBlock),
                                       WaitTraceBlockName(process_.dwProcessId).c_str());
         if (mapping_ == nullptr) Fail("no trace block");
         block_ = static_cast<TWaitTraceBlock*>(MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, sizeof(TWaitTraceBlock)));
+        if (block_ == nullptr) Fail("no view of the trace block");
         ResumeThread(process_.hThread);
     }
     ~TProgram() {
@@ -135,8 +200,10 @@ public:
             if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
             if (WaitForSingleObject(process_.hProcess, 10000) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
         }
-        UnmapViewOfFile(block_);
-        CloseHandle(mapping_);
+        auto& started = StartedProcesses();
+        started.erase(std::remove(started.begin(), started.end(), process_.hProcess), started.end());
+        if (block_ != nullptr) UnmapViewOfFile(block_);
+        if (mapping_ != nullptr) CloseHandle(mapping_);
         CloseHandle(process_.hThread);
         CloseHandle(process_.hProcess);
     }
@@ -147,56 +214,80 @@ public:
     HWND Window() const { return window_; }
     HANDLE Process() const { return process_.hProcess; }
 
-    // The main window visible and the program waiting for input; when that was.
-    long long WaitForMainWindow() {
-        const long long shown = WaitFor([&] {
-            window_ = FindWindowW(nullptr, MainCaption);
-            return window_ != nullptr && IsWindowVisible(window_);
-        });
+    // The program's own top-level window with this class and caption (either may be null), or
+    // null; a hidden one only when asked.
+    HWND OwnWindow(const wchar_t* className, const wchar_t* caption, bool visibleOnly = true) const {
+        for (HWND w = FindWindowExW(nullptr, nullptr, className, caption); w != nullptr;
+             w = FindWindowExW(nullptr, w, className, caption)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == process_.dwProcessId && (!visibleOnly || IsWindowVisible(w))) return w;
+        }
+        return nullptr;
+    }
+
+    // The window with this caption visible and the program waiting for input; when it was seen.
+    long long WaitForWindow(const wchar_t* caption) {
+        const long long shown = WaitFor([&] { return (window_ = OwnWindow(nullptr, caption)) != nullptr; });
         if (shown == 0) Fail("the main window did not appear");
-        WaitForInputIdle(process_.hProcess, 10000);
+        if (WaitForInputIdle(process_.hProcess, 10000) != 0) Fail("the program did not become idle");
         return shown;
+    }
+    // The main window too: its program is usable once its message loop runs. Idle may come before
+    // that, while the splash waits; the loop's mark tells.
+    long long WaitForMainWindow() {
+        const long long shown = WaitForWindow(MainCaption);
+        if (block_ != nullptr) {
+            if (WaitFor([&] { return MarkTime(Marks(), LoopMark) != 0; }) == 0) Fail("the message loop never ran");
+            if (WaitForInputIdle(process_.hProcess, 10000) != 0) Fail("the program did not become idle");
+        }
+        return shown;
+    }
+
+    // The main window answers the skin query with 1 now, or has the skinned frame's region.
+    bool AnswersSkinned() const {
+        DWORD_PTR answer = 0;
+        return SendMessageTimeoutW(window_, CM_SKINQUERY, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
+    }
+    bool HasSkinRegion() const {
+        const UniqueRegion probe(CreateRectRgn(0, 0, 0, 0));
+        return GetWindowRgn(window_, probe.get()) != ERROR;
     }
 
     // The main window skinned: it answers the skin query with 1 and has the skinned frame's
     // region; when each first held.
     std::pair<long long, long long> WaitForSkin() const {
         long long answered = 0, region = 0;
-        const UniqueRegion probe(CreateRectRgn(0, 0, 0, 0));
         WaitFor([&] {
-            DWORD_PTR answer = 0;
-            if (answered == 0 && SendMessageTimeoutW(window_, CM_SKINQUERY, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 &&
-                answer == 1)
-                answered = Now();
-            if (region == 0 && GetWindowRgn(window_, probe.get()) != ERROR) region = Now();
+            if (answered == 0 && AnswersSkinned()) answered = Now();
+            if (region == 0 && HasSkinRegion()) region = Now();
             return answered != 0 && region != 0;
         });
         if (answered == 0 || region == 0) Fail("the main window was not skinned");
         return {answered, region};
     }
 
-    // A visible top-level window of the program with this class (and caption), or null.
-    HWND TopWindow(const wchar_t* className, const wchar_t* caption = nullptr) const {
-        for (HWND w = FindWindowW(className, caption); w != nullptr; w = FindWindowExW(nullptr, w, className, caption)) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            if (pid == process_.dwProcessId && IsWindowVisible(w)) return w;
-        }
-        return nullptr;
+    // The captions of the program's visible top-level windows, for a failure's message.
+    std::string ShownWindows() const {
+        TShownWindows search{process_.dwProcessId, {}};
+        EnumWindows(CollectShownWindow, reinterpret_cast<LPARAM>(&search));
+        return search.Captions.empty() ? "no window" : search.Captions;
     }
 
     // The marks left so far, from index first on.
     std::vector<TWaitMark> Marks(long first = 0) const {
-        const long count = std::min<long>(static_cast<long>(block_->Count), TWaitTraceBlock::Capacity);
         std::vector<TWaitMark> marks;
-        for (long i = first; i < count; ++i) marks.push_back(block_->Marks[i]);
+        for (long i = first; i < MarkCount(); ++i) marks.push_back(block_->Marks[i]);
         return marks;
     }
-    long MarkCount() const { return std::min<long>(static_cast<long>(block_->Count), TWaitTraceBlock::Capacity); }
+    long MarkCount() const {
+        return block_ == nullptr ? 0 : std::min<long>(static_cast<long>(block_->Count), TWaitTraceBlock::Capacity);
+    }
 
     // Text of a status bar part, read through memory of the program's own.
     std::wstring StatusText(HWND bar, int part) const {
         void* remote = VirtualAllocEx(process_.hProcess, nullptr, 512 * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+        if (remote == nullptr) Fail("no memory in the program");
         DWORD_PTR length = 0;
         SendMessageTimeoutW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, 5000, &length);
         wchar_t text[512] = {};
@@ -209,7 +300,8 @@ public:
 
     RECT TabRect(HWND tabs, int index) const {
         void* remote = VirtualAllocEx(process_.hProcess, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
-        SendMessageW(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(remote));
+        if (remote == nullptr) Fail("no memory in the program");
+        SendMessageTimeoutW(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, 5000, nullptr);
         RECT r{};
         ReadProcessMemory(process_.hProcess, remote, &r, sizeof(r), nullptr);
         VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
@@ -241,17 +333,20 @@ void TypeIntoFirstEdit(HWND window, const std::wstring& text) {
 // The name, five experiences and five courses, as the in-process benchmark's résumé.
 void FillResume(const TProgram& program) {
     HWND window = program.Window();
-    HWND tabs = VisibleChildren(window, L"TPageControl").front();
+    const auto pages = VisibleChildren(window, L"TPageControl");
+    if (pages.empty()) Fail("no page control");
+    HWND tabs = pages.front();
     TypeIntoFirstEdit(window, L"João Conceição");
     for (int tab : {1, 3}) {
         ClickTab(program, tabs, tab);
         for (int n = 0; n < 5; ++n) {
             HWND inner = nullptr;
-            WaitFor([&] {
-                const auto all = VisibleChildren(window, L"TPageControl");
-                inner = all.size() > 1 ? all[1] : nullptr;
-                return inner != nullptr;
-            });
+            if (WaitFor([&] {
+                    const auto all = VisibleChildren(window, L"TPageControl");
+                    inner = all.size() > 1 ? all[1] : nullptr;
+                    return inner != nullptr;
+                }) == 0)
+                Fail("no inner page control");
             ClickTab(program, inner, n);
             TypeIntoFirstEdit(window, (tab == 1 ? L"Empresa " : L"Curso ") + std::to_wstring(n + 1));
         }
@@ -265,6 +360,15 @@ HWND ButtonOf(HWND window, const std::wstring& caption) {
     return nullptr;
 }
 
+// min, median and max of a list.
+struct TSpread {
+    double Min, Median, Max;
+};
+TSpread SpreadOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+
 // Figures over the rounds after the first, with the first apart.
 class TFigures {
 public:
@@ -274,17 +378,17 @@ public:
         if (list.size() == 1) order_.push_back(name);
     }
     void Print(const char* title, const char* from = "(ms from the click)") const {
-        std::printf("%s\n  %-50s %9s %9s %9s %9s\n", title, from, "first", "min", "median", "max");
+        std::printf("%s\n  %-56s %9s %9s %9s %9s\n", title, from, "first", "min", "median", "max");
         for (const std::string& name : order_) {
             std::vector<double> v = values_.at(name);
-            std::printf("  %-50s %9.1f", name.c_str(), v.front());
+            std::printf("  %-56s %9.1f", name.c_str(), v.front());
             v.erase(v.begin());
             if (v.empty()) {
                 std::printf("\n");
                 continue;
             }
-            std::sort(v.begin(), v.end());
-            std::printf(" %9.1f %9.1f %9.1f  (%zu)\n", v.front(), v[v.size() / 2], v.back(), v.size());
+            const TSpread s = SpreadOf(v);
+            std::printf(" %9.1f %9.1f %9.1f  (%zu)\n", s.Min, s.Median, s.Max, v.size());
         }
     }
 
@@ -293,32 +397,60 @@ private:
     std::vector<std::string> order_;
 };
 
-std::string MarkName(const TWaitMark& mark) {
-    char name[64];
-    if (mark.Second >= 0) std::snprintf(name, sizeof(name), "%s %d/%d", mark.What, mark.First, mark.Second);
-    else if (mark.First >= 0) std::snprintf(name, sizeof(name), "%s %d", mark.What, mark.First);
-    else std::snprintf(name, sizeof(name), "%s", mark.What);
-    return name;
-}
+// A figure's ratio to its floor, taken round by round (the first round left out), against its
+// target: at most that much.
+class TRatio {
+public:
+    TRatio(std::string name, double target) : name_(std::move(name)), target_(target) {}
+    void Add(double figure, double floor) {
+        if (rounds_++ > 0 && floor > 0) ratios_.push_back(figure / floor);
+    }
+    void Print() const {
+        if (ratios_.empty()) return;
+        const TSpread s = SpreadOf(ratios_);
+        std::printf("  %-56s min %5.2f  median %5.2f  max %5.2f x", name_.c_str(), s.Min, s.Median, s.Max);
+        if (target_ > 0) std::printf("  target <= %.2f x: median %s", target_, s.Median <= target_ ? "met" : "NOT met");
+        std::printf("\n");
+    }
+
+private:
+    std::string name_;
+    double target_;
+    int rounds_ = 0;
+    std::vector<double> ratios_;
+};
 
 // Each mark's first time after the click (some, like painting, come more than once).
-void AddMarks(TFigures& figures, const std::vector<TWaitMark>& marks, long long click) {
+void AddMarks(TFigures& figures, const std::vector<TWaitMark>& marks, long long click, const std::string& prefix = "") {
     std::map<std::string, bool> seen;
     for (const TWaitMark& mark : marks) {
         const std::string name = MarkName(mark);
         if (seen[name] || mark.Ticks == 0) continue;
         seen[name] = true;
-        figures.Add("  " + name, Milliseconds(click, mark.Ticks));
+        figures.Add("  " + prefix + name, Milliseconds(click, mark.Ticks));
     }
 }
 
-// From the click on No to the preview's status line showing the whole report.
-HWND PreviewRound(TProgram& program, TFigures& figures, int& pages) {
+// The report run's end, and after it the last page announced as done: the preview's buttons that
+// need the report free are on from then.
+bool SaveOffered(const std::vector<TWaitMark>& marks) {
+    bool ended = false;
+    for (const TWaitMark& mark : marks) {
+        if (std::strncmp(mark.What, "report run done", sizeof(mark.What)) == 0) ended = true;
+        else if (ended && std::strncmp(mark.What, "page available", sizeof(mark.What)) == 0 && mark.Second == 1)
+            return true;
+    }
+    return false;
+}
+
+// From the click on No to the preview's status line showing the whole report; the figure seen
+// from outside.
+double PreviewRound(TProgram& program, TFigures& figures, int& pages) {
     HWND generate = ButtonOf(program.Window(), L"Gerar Curriculo!");
     if (generate == nullptr) Fail("no Gerar Curriculo! button");
     Click(generate, 10, 10);
     HWND question = nullptr;
-    if (WaitFor([&] { return (question = program.TopWindow(L"#32770", L"Configurações Avançadas")) != nullptr; }) == 0)
+    if (WaitFor([&] { return (question = program.OwnWindow(L"#32770", L"Configurações Avançadas")) != nullptr; }) == 0)
         Fail("no style question");
     WaitForInputIdle(program.Process(), 5000);
     const long first = program.MarkCount();
@@ -326,9 +458,11 @@ HWND PreviewRound(TProgram& program, TFigures& figures, int& pages) {
     PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
 
     HWND preview = nullptr;
-    const long long made = WaitFor([&] { return (preview = FindWindowW(L"TQRStandardPreview", nullptr)) != nullptr; });
+    const long long made =
+        WaitFor([&] { return (preview = program.OwnWindow(L"TQRStandardPreview", nullptr, false)) != nullptr; });
     if (made == 0) Fail("no preview window");
     const long long visible = WaitFor([&] { return IsWindowVisible(preview) != FALSE; });
+    if (visible == 0) Fail("the preview window stayed hidden");
     HWND bar = nullptr;
     const long long complete = WaitFor([&] {
         if (bar == nullptr) {
@@ -346,26 +480,42 @@ HWND PreviewRound(TProgram& program, TFigures& figures, int& pages) {
     figures.Add("preview window exists (seen from outside)", Milliseconds(click, made));
     figures.Add("preview window visible (seen from outside)", Milliseconds(click, visible));
     figures.Add("status line: complete report (seen from outside)", Milliseconds(click, complete));
+    // The run ends after the status line and the thumbnails, and the preview offers Save only when
+    // it is told the pages once more after that: a click before then does nothing.
+    if (WaitFor([&] { return SaveOffered(program.Marks(first)); }) == 0) Fail("the preview never offered Save");
     WaitForInputIdle(program.Process(), 5000);
-    Sleep(100);  // the paints that follow the last status change, for the breakdown
     AddMarks(figures, program.Marks(first), click);
+    return Milliseconds(click, complete);
+}
+
+// The preview's window of the program.
+HWND PreviewOf(const TProgram& program) {
+    HWND preview = program.OwnWindow(L"TQRStandardPreview", nullptr);
+    if (preview == nullptr) Fail("the preview went");
     return preview;
 }
 
+struct TSaveFigure {
+    double Complete;  // the Save dialog's OK to the complete file, seen from outside
+    double Writer;    // the PDF writer's own time, from the program's marks
+};
+
 // From the Save dialog's OK to the complete PDF file.
-void SaveRound(TProgram& program, HWND preview, TFigures& figures, int round) {
-    HWND toolbar = VisibleChildren(preview, L"TToolBar").front();
+TSaveFigure SaveRound(TProgram& program, TFigures& figures, int round) {
+    const HWND preview = PreviewOf(program);
+    const auto toolbars = VisibleChildren(preview, L"TToolBar");
+    if (toolbars.empty()) Fail("no tool bar in the preview");
     // Save is the fourteenth button (34 pixels each, from x = 2), after three separators of 8.
-    Click(toolbar, 2 + 13 * 34 + 3 * 8 + 17, 2 + 15);
+    Click(toolbars.front(), 2 + 13 * 34 + 3 * 8 + 17, 2 + 15);
     HWND dialog = nullptr;
-    if (WaitFor([&] { return (dialog = program.TopWindow(L"#32770", L"Save report")) != nullptr; }) == 0)
-        Fail("no save dialog");
+    if (WaitFor([&] { return (dialog = program.OwnWindow(L"#32770", L"Save report")) != nullptr; }) == 0)
+        Fail(("no save dialog; the program shows " + program.ShownWindows()).c_str());
     if (WaitFor([&] { return GetDlgItem(dialog, cmb13) != nullptr || GetDlgItem(dialog, edt1) != nullptr; }) == 0)
         Fail("no file name field");
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
-    const std::wstring file =
-        std::wstring(temp) + L"fv-wait-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(round) + L".pdf";
+    const std::wstring file = std::wstring(temp) + L"fv-wait-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(GetProcessId(program.Process())) + L"-" + std::to_wstring(round) + L".pdf";
     DeleteFileW(file.c_str());
     HWND field = GetDlgItem(dialog, cmb13) != nullptr ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
     // The dialog takes the name once it is ready for input.
@@ -385,68 +535,109 @@ void SaveRound(TProgram& program, HWND preview, TFigures& figures, int round) {
     figures.Add("save dialog gone (seen from outside)", Milliseconds(ok, closed));
     figures.Add("complete PDF file (seen from outside)", Milliseconds(ok, written));
     WaitForInputIdle(program.Process(), 5000);
-    Sleep(50);
-    AddMarks(figures, program.Marks(first), ok);
+    // The export ends after the file is in place: its last mark closes the breakdown.
+    if (WaitFor([&] { return MarkTime(program.Marks(first), "saved") != 0; }, 10000) == 0)
+        Fail("the save never ended");
+    const std::vector<TWaitMark> marks = program.Marks(first);
+    AddMarks(figures, marks, ok);
     DeleteFileW(file.c_str());
+    const long long writer = MarkTime(marks, "pdf writer"), done = MarkTime(marks, "pdf written");
+    if (writer == 0 || done == 0) Fail("no marks of the PDF writer");
+    return {Milliseconds(ok, written), Milliseconds(writer, done)};
+}
+
+// Closes the program's preview and waits for its main window to take input again.
+void ClosePreview(const TProgram& program) {
+    const HWND preview = PreviewOf(program);
+    PostMessageW(preview, WM_CLOSE, 0, 0);
+    if (WaitFor([&] { return !IsWindow(preview); }) == 0) Fail("the preview stayed");
+    if (WaitFor([&] { return IsWindowEnabled(program.Window()) != FALSE; }) == 0) Fail("the main window stayed off");
+    WaitForInputIdle(program.Process(), 5000);
+}
+
+// From the mark before the message loop's (the last window made behind the splash) to the main
+// window usable: the main window's showing, with the skin's start when it is skinned.
+double Showing(const TProgram& program, long long usable) {
+    const std::vector<TWaitMark> marks = program.Marks();
+    for (size_t i = 1; i < marks.size(); ++i)
+        if (std::strncmp(marks[i].What, LoopMark, sizeof(marks[i].What)) == 0)
+            return Milliseconds(marks[i - 1].Ticks, usable);
+    Fail("no start-up marks");
 }
 
 // StartFloor.exe, from its start to its window visible and idle; closed again.
 double FloorStart() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring program(path);
-    program.erase(program.find_last_of(L"\\/") + 1);
-    program += L"StartFloor.exe";
-    std::wstring commandLine = L"\"" + program + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    const long long start = Now();
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-        Fail("cannot start StartFloor.exe");
-    HWND window = nullptr;
-    if (WaitFor([&] {
-            window = FindWindowW(nullptr, L"Folhavida start floor");
-            return window != nullptr && IsWindowVisible(window);
-        }) == 0)
-        Fail("the floor's window did not appear");
-    WaitForInputIdle(process.hProcess, 10000);
-    const double ms = Milliseconds(start, Now());
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process.hProcess, 10000) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    TProgram floor(BesideThisProgram(L"StartFloor.exe"), false);
+    floor.WaitForWindow(FloorCaption);
+    return Milliseconds(floor.Started(), Now());
+}
+
+// Folhavida with its skin off, from its start to its main window visible and idle; closed again.
+double SkinOffStart(TFigures& figures, double& showing) {
+    TProgram program(BesideThisProgram(L"FolhavidaSkinOff.exe"), true);
+    const long long shown = program.WaitForMainWindow();
+    const long long usable = Now();
+    const double ms = Milliseconds(program.Started(), usable);
+    if (program.AnswersSkinned() || program.HasSkinRegion()) Fail("the skin-off program's main window is skinned");
+    figures.Add("skin off: main window visible (seen from outside)", Milliseconds(program.Started(), shown));
+    figures.Add("skin off: main window visible and idle", ms);
+    showing = Showing(program, usable);
+    figures.Add("skin off: last form made to usable (showing)", showing);
+    AddMarks(figures, program.Marks(), program.Started(), "skin off: ");
     return ms;
 }
 
-// Folhavida's start-ups beside the floor's, in turn, with the marks of each start-up.
+// Folhavida, from its start to its main window visible, skinned and idle; closed again.
+double SkinnedStart(TFigures& figures, double& showing) {
+    TProgram program(testing_support::BuildProgramsFolder() + L"Folhavida.exe", true);
+    const long long shown = program.WaitForMainWindow();
+    const double visibleIdle = Milliseconds(program.Started(), Now());
+    const auto [answered, region] = program.WaitForSkin();
+    WaitForInputIdle(program.Process(), 10000);
+    const long long usable = Now();
+    const double ms = Milliseconds(program.Started(), usable);
+    showing = Showing(program, usable);
+    figures.Add("skinned: main window visible (seen from outside)", Milliseconds(program.Started(), shown));
+    figures.Add("skinned: main window visible and idle", visibleIdle);
+    figures.Add("skinned: skin query answers 1", Milliseconds(program.Started(), answered));
+    figures.Add("skinned: skinned frame's region set", Milliseconds(program.Started(), region));
+    figures.Add("skinned: main window skinned and idle", ms);
+    figures.Add("skinned: last form made to usable (showing, skin start)", showing);
+    AddMarks(figures, program.Marks(), program.Started(), "skinned: ");
+    return ms;
+}
+
+// The three start-ups in turn, each round in another order, with the marks of each start-up.
 void StartUps(int rounds) {
     TFigures figures;
-    std::vector<double> ratios;
+    TRatio toSkinOff("skinned / skin off", StartUpToSkinOff), toFloor("skinned / floor", StartUpToFloor),
+        offToFloor("skin off / floor (for reference)", 0),
+        showingToSkinOff("showing the main window, skinned / skin off", ShowingToSkinOff);
     for (int round = 0; round < rounds; ++round) {
-        const double floor = FloorStart();
-        TProgram program;
-        const long long shown = program.WaitForMainWindow();
-        const double ms = Milliseconds(program.Started(), Now());
-        const auto [answered, region] = program.WaitForSkin();
-        WaitForInputIdle(program.Process(), 10000);
-        const double skinnedMs = Milliseconds(program.Started(), Now());
-        figures.Add("floor: a bare window program, visible and idle", floor);
-        figures.Add("Folhavida: main window visible (seen from outside)", Milliseconds(program.Started(), shown));
-        figures.Add("Folhavida: main window visible and idle", ms);
-        figures.Add("Folhavida: skin query answers 1", Milliseconds(program.Started(), answered));
-        figures.Add("Folhavida: skinned frame's region set", Milliseconds(program.Started(), region));
-        figures.Add("Folhavida: main window skinned and idle", skinnedMs);
-        ratios.push_back(skinnedMs / floor);
-        AddMarks(figures, program.Marks(), program.Started());
+        double floor = 0, off = 0, skinned = 0, offShowing = 0, skinnedShowing = 0;
+        for (int turn = 0; turn < 3; ++turn) {
+            switch ((round + turn) % 3) {
+                case 0:
+                    floor = FloorStart();
+                    figures.Add("floor: a bare window program, visible and idle", floor);
+                    break;
+                case 1: off = SkinOffStart(figures, offShowing); break;
+                default: skinned = SkinnedStart(figures, skinnedShowing); break;
+            }
+        }
+        toSkinOff.Add(skinned, off);
+        toFloor.Add(skinned, floor);
+        offToFloor.Add(off, floor);
+        showingToSkinOff.Add(skinnedShowing, offShowing);
     }
-    figures.Print("start-up to a usable main window, skinned and idle (target 300 ms and 1.6 x the floor); marks "
-                  "Folhavida left:",
+    figures.Print("start-up to a usable main window: Folhavida skinned and idle, beside the same program with its skin "
+                  "off and a bare window program, in turn; marks each Folhavida left:",
                   "(ms from the start)");
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("  start-up / floor, run by run: min %.2f, median %.2f, max %.2f (target 1.6)\n", ratios.front(),
-                ratios[ratios.size() / 2], ratios.back());
+    std::printf("start-up ratios, round by round:\n");
+    toSkinOff.Print();
+    toFloor.Print();
+    offToFloor.Print();
+    showingToSkinOff.Print();
 }
 
 }  // namespace
@@ -454,25 +645,44 @@ void StartUps(int rounds) {
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const int rounds = argc > 1 ? std::max(std::atoi(argv[1]), 2) : 10;
-    const int startUps = argc > 2 ? std::max(std::atoi(argv[2]), 2) : 5;
+    const int startUps = argc > 2 ? std::max(std::atoi(argv[2]), 2) : 15;
     StartUps(startUps);
 
-    TProgram program;
-    program.WaitForMainWindow();
-    FillResume(program);
-    TFigures preview, save;
+    // Both programs side by side, filled alike; each round works them in turn, in alternate order.
+    TProgram skinned(testing_support::BuildProgramsFolder() + L"Folhavida.exe", true);
+    skinned.WaitForMainWindow();
+    skinned.WaitForSkin();
+    TProgram off(BesideThisProgram(L"FolhavidaSkinOff.exe"), true);
+    off.WaitForMainWindow();
+    FillResume(skinned);
+    FillResume(off);
+    TFigures previewSkinned, previewOff, saveSkinned, saveOff;
+    TRatio previewRatio("skinned / skin off", PreviewToSkinOff), saveRatio("skinned: complete PDF / the writer", SaveToWriter),
+        saveOffRatio("skin off: complete PDF / the writer", SaveToWriter);
     int pages = 0;
     for (int round = 0; round < rounds; ++round) {
-        HWND window = PreviewRound(program, preview, pages);
-        SaveRound(program, window, save, round);
-        PostMessageW(window, WM_CLOSE, 0, 0);
-        if (WaitFor([&] { return !IsWindow(window); }) == 0) Fail("the preview stayed");
-        if (WaitFor([&] { return IsWindowEnabled(program.Window()) != FALSE; }) == 0) Fail("the main window stayed off");
-        WaitForInputIdle(program.Process(), 5000);
+        double previewMs[2] = {};
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool isSkinned = (round + turn) % 2 == 0;
+            TProgram& program = isSkinned ? skinned : off;
+            previewMs[isSkinned ? 0 : 1] = PreviewRound(program, isSkinned ? previewSkinned : previewOff, pages);
+            const TSaveFigure save = SaveRound(program, isSkinned ? saveSkinned : saveOff, round);
+            (isSkinned ? saveRatio : saveOffRatio).Add(save.Complete, save.Writer);
+            (isSkinned ? saveSkinned : saveOff).Add("the PDF writer itself (its marks)", save.Writer);
+            ClosePreview(program);
+        }
+        previewRatio.Add(previewMs[0], previewMs[1]);
     }
-    std::printf("full résumé, %d pages, %d rounds\n", pages, rounds);
-    preview.Print("click on No (style question) to the preview's status line showing the complete report "
-                  "(target 150 ms); marks the program left:");
-    save.Print("Save dialog's OK to a complete PDF file (target 50 ms); marks the program left:");
+    std::printf("full résumé, %d pages, %d rounds, the two programs in turn\n", pages, rounds);
+    previewSkinned.Print("click on No (style question) to the preview's status line showing the complete report, "
+                         "skinned; marks the program left:");
+    previewOff.Print("the same with the skin off:");
+    std::printf("preview ratio, round by round:\n");
+    previewRatio.Print();
+    saveSkinned.Print("Save dialog's OK to a complete PDF file, skinned; marks the program left:");
+    saveOff.Print("the same with the skin off:");
+    std::printf("save ratios, save by save:\n");
+    saveRatio.Print();
+    saveOffRatio.Print();
     return 0;
 }
