@@ -227,6 +227,8 @@ void TQRStandardPreview::CreatePreview(TQRPrinter* printer) {
         case TQRPrevWindowState::wsMinimized: SetWindowState(wsMinimized); break;
         default: SetWindowState(wsNormal); break;
         }
+        // Only told: the window is made in any case.
+        ReportHandles(spOpen, L"");
     } else {
         SetWindowState(wsMaximized);
     }
@@ -452,7 +454,14 @@ void TQRStandardPreview::SearchResultBoxClick(TObject*) {
 
 // ---- clipboard, printing, files ----
 
+bool TQRStandardPreview::ReportHandles(TStandPrevEventType type, const wchar_t* control) {
+    bool handled = false;
+    if (report_ != nullptr && report_->OnStandPrevEvent) report_->OnStandPrevEvent(this, type, control, handled);
+    return handled;
+}
+
 void TQRStandardPreview::copybuttonClick(TObject*) {
+    if (ReportHandles(spCopy, L"Copy")) return;
     TQRPrinter* printer = QRPrinter();
     if (printer == nullptr) return;
     std::unique_ptr<TMetafile> page = printer->PageMetafile(QRPreview->PageNumber());
@@ -469,6 +478,7 @@ bool TQRStandardPreview::TellWhenBusy() const {
 }
 
 void TQRStandardPreview::PrintClick(TObject*) {
+    if (ReportHandles(spPrint, L"Print")) return;
     TQRPrinter* printer = QRPrinter();
     if (printer == nullptr || TellWhenBusy()) return;
     if (!printer->PrintersInstalled()) {
@@ -536,7 +546,7 @@ void TQRStandardPreview::ApplyPrinterSetup() {
 }
 
 void TQRStandardPreview::SaveClick(TObject*) {
-    if (TellWhenBusy()) return;
+    if (ReportHandles(spSave, L"Save") || TellWhenBusy()) return;
     const int saveType = report_ != nullptr ? static_cast<int>(report_->PreviewDefaultSaveType()) : 0;
     const String& d = DefaultSaveExtension(saveType);
     TLocal<TSaveDialog> dialog(nullptr);
@@ -598,6 +608,7 @@ bool TQRStandardPreview::ShownInAnotherPreview(const String& fileName) const {
 }
 
 void TQRStandardPreview::LoadClick(TObject*) {
+    if (ReportHandles(spLoad, L"Load")) return;
     TLocal<TOpenDialog> dialog(nullptr);
     dialog.SetTitle(L"Load report");
     dialog.SetFilter(String(L"Report file") + L" (*." + L"QRP" + L")|*." + L"QRP");
@@ -642,6 +653,7 @@ void TQRStandardPreview::LoadFrom(const String& fileName) {
 }
 
 void TQRStandardPreview::CancelButtonClick(TObject*) {
+    if (ReportHandles(spCancel, L"Cancel")) return;
     if (report_ != nullptr) report_->SetStopRequest(true);
 }
 

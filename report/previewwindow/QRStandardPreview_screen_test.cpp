@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include <dlgs.h>
@@ -987,3 +988,118 @@ TEST(StandardPreviewOfAReport, ASaveWhileTheRunHoldsTheReportSaysSoAndWorksOnceI
     EXPECT_TRUE(saver.SaveOfferedAfterRun);
     EXPECT_EQ(saver.FinishedAfterRun, 1);
 }
+
+namespace {
+
+// A report's handler of the preview's events: records them and takes the actions over while
+// Handle is set; records the print runs the preview starts (and stops them before they print).
+class TPrevEventSink : public TObject {
+public:
+    String ClassName() const override { return L"TPrevEventSink"; }
+    struct TSeen {
+        TObject* Sender;
+        TStandPrevEventType Type;
+        String Control;
+        bool operator==(const TSeen&) const = default;
+    };
+    void Event(TObject* sender, TStandPrevEventType type, const String& control, bool& handled) {
+        Seen.push_back({sender, type, control});
+        if (Handle) handled = true;
+    }
+    void BeforePrint(TCustomQRReport*, bool& print) {
+        ++Prints;
+        print = false;
+    }
+    std::vector<TSeen> Seen;
+    bool Handle = false;
+    int Prints = 0;
+};
+
+// Closes the system dialog as its Cancel button does; Found tells whether it opened.
+class TDialogCanceller {
+public:
+    TDialogCanceller() : watcher_(L"#32770", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }) {}
+    bool Found() const { return watcher_.Found(); }
+
+private:
+    TWindowWatcher watcher_;
+};
+
+}  // namespace
+
+// Each tool-bar action the report may take over asks its OnStandPrevEvent first: a handler that
+// sets Handled does it instead, one that does not lets the window go on.
+TEST(StandardPreviewOfAReport, ItsOnStandPrevEventTakesOverTheActionsItHandles) {
+    FakePrintMachine machine;
+    ScopedFakePrinters installed{machine};
+    TLocal<TQRReport> report{nullptr};
+    report.SetShowProgress(false);
+    report.SetPreviewInitialState(TQRPrevWindowState::wsNormal);
+    AddBand(report, L"T", rbTitle, 100);
+    report.PrepareReport();
+    ASSERT_NE(report.ReportPrinter(), nullptr);
+    TPrevEventSink sink;
+    report.OnStandPrevEvent = TQRStandPrevEvent(&sink, &TPrevEventSink::Event);
+    report.BeforePrint = TQRReportBeforePrintEvent(&sink, &TPrevEventSink::BeforePrint);
+
+    // Made: told, with no control; the window is made whatever the handler says.
+    sink.Handle = true;
+    std::unique_ptr<TQRStandardPreview> window(new TQRStandardPreview(&Application(), report.ReportPrinter()));
+    EXPECT_EQ(sink.Seen, (std::vector<TPrevEventSink::TSeen>{{window.get(), spOpen, L""}}));
+    EXPECT_EQ(window->QRPrinter(), report.ReportPrinter());
+    window->ShowWithStatus();
+    ASSERT_TRUE(PumpUntil([&] { return window->Showing() && IsWindowVisible(window->Handle()); }));
+    TQRStandardPreview& w = *window;
+
+    struct TRow {
+        TStandPrevEventType Type;
+        const wchar_t* Control;
+        // Presses the button; true when its action took place.
+        std::function<bool()> Press;
+    };
+    const TRow rows[] = {
+        {spCopy, L"Copy",
+         [&] {
+             Clipboard().Open();
+             Clipboard().Clear();
+             Clipboard().Close();
+             w.copybuttonClick(nullptr);
+             return Clipboard().HasFormat(CF_ENHMETAFILE);
+         }},
+        {spPrint, L"Print",
+         [&] {
+             const int before = sink.Prints;
+             w.PrintClick(nullptr);
+             return sink.Prints > before;
+         }},
+        {spLoad, L"Load",
+         [&] {
+             TDialogCanceller dialog;
+             w.LoadClick(nullptr);
+             return dialog.Found();
+         }},
+        {spSave, L"Save",
+         [&] {
+             TDialogCanceller dialog;
+             w.SaveClick(nullptr);
+             return dialog.Found();
+         }},
+        {spCancel, L"Cancel",
+         [&] {
+             report.SetStopRequest(false);
+             w.CancelButtonClick(nullptr);
+             return report.StopRequested();
+         }},
+    };
+    for (const bool handle : {false, true}) {
+        for (const TRow& row : rows) {
+            SCOPED_TRACE(Narrow(String(row.Control) + (handle ? L" handled" : L" not handled")));
+            sink.Handle = handle;
+            sink.Seen.clear();
+            EXPECT_EQ(row.Press(), !handle);
+            EXPECT_EQ(sink.Seen, (std::vector<TPrevEventSink::TSeen>{{&w, row.Type, row.Control}}));
+        }
+    }
+    report.SetStopRequest(false);
+}
+
