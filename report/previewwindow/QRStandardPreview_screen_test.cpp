@@ -23,6 +23,7 @@
 #include "framework/graphics/Clipboard.h"
 #include "framework/rtl/FileUtils.h"
 #include "framework/rtl/Format.h"
+#include "report/preview/QRHyperlink.h"
 #include "report/bands/QRReport.h"
 #include "report/filters/QRExportFilter.h"
 #include "report/previewwindow/QRPreviewRules.h"
@@ -1103,3 +1104,28 @@ TEST(StandardPreviewOfAReport, ItsOnStandPrevEventTakesOverTheActionsItHandles) 
     report.SetStopRequest(false);
 }
 
+// A link the shell may not open is refused in a message box, in the program's language.
+TEST_F(StandardPreviewScreen, ARefusedLinkIsSaidInAMessageBox) {
+    TQRStandardPreview& w = Open();
+    BuildAll();
+    struct TSink : TObject {
+        String ClassName() const override { return L"TSink"; }
+        void Link(TObject*, TQRHyperlinkEventType, const String&, bool&) {}
+    } sink;
+    TQRPreviewImage& image = w.QRPreview->Image();
+    image.OnHyperlink = TQRPreviewHyperlinkEvent(&sink, &TSink::Link);
+    image.SetLinks({{0, 0, 100, 100, L"EXT:file:///C:/windows/system32/calc.exe"}});
+    image.MouseMove(TShiftState{}, 5, 5);
+    ASSERT_TRUE(image.OverLink());
+    String said;
+    {
+        TWindowWatcher watcher(L"#32770", [&](HWND box) {
+            said = BoxText(box);
+            PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        });
+        image.MouseDown(mbLeft, TShiftState{}, 5, 5);
+        EXPECT_TRUE(watcher.Found());
+    }
+    EXPECT_EQ(said, RefusedLinkMessage(L"file:///C:/windows/system32/calc.exe"));
+    EXPECT_EQ(said.rfind(L"O link \"file:///C:/windows/system32/calc.exe\" n\u00e3o foi aberto.", 0), 0u) << Narrow(said);
+}
