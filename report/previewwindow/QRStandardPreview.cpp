@@ -553,6 +553,10 @@ void TQRStandardPreview::SaveClick(TObject*) {
     dialog.SetTitle(L"Save report");
     dialog.SetFilter(SaveDialogFilter(d, ExportFilterLibrary()));
     dialog.SetFileName(L"*" + d);
+    // A name typed without extension gets the chosen type's before the dialog looks for it, so
+    // that replacing an existing file is asked about whichever way the name was given.
+    dialog.SetDefaultExt(d);
+    dialog.SetOptions(dialog.Options() + TOpenOptions{ofOverwritePrompt});
     if (!dialog.Execute()) return;
     MarkWait("save dialog closed");
     SaveTo(dialog.FileName(), dialog.FilterIndex());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "framework/graphics/Clipboard.h"
 #include "framework/rtl/FileUtils.h"
 #include "framework/rtl/Format.h"
+#include "framework/rtl/Streams.h"
 #include "report/preview/QRHyperlink.h"
 #include "report/bands/QRReport.h"
 #include "report/filters/QRExportFilter.h"
@@ -1102,6 +1104,82 @@ TEST(StandardPreviewOfAReport, ItsOnStandPrevEventTakesOverTheActionsItHandles) 
         }
     }
     report.SetStopRequest(false);
+}
+
+namespace {
+
+// The message box a dialog shows over itself, once it is up; null when none came.
+HWND BoxOwnedBy(HWND dialog) {
+    HWND found = nullptr;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (found == nullptr && std::chrono::steady_clock::now() < end) {
+        struct TSearch {
+            HWND Owner;
+            HWND Found;
+        } search{dialog, nullptr};
+        EnumWindows(
+            [](HWND window, LPARAM param) CALLBACK -> BOOL {
+                auto* s = reinterpret_cast<TSearch*>(param);
+                wchar_t name[16] = {};
+                if (GetWindow(window, GW_OWNER) != s->Owner || !IsWindowVisible(window) ||
+                    GetClassNameW(window, name, 16) == 0 || wcscmp(name, L"#32770") != 0)
+                    return TRUE;
+                s->Found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        found = search.Found;
+        if (found == nullptr) Sleep(10);  // another thread's window: nothing to wait on
+    }
+    return found;
+}
+
+}  // namespace
+
+// Saving over an existing file asks first, whether the name was typed with its extension or the
+// dialog's type gives it: No keeps the file, Yes replaces it.
+TEST_F(StandardPreviewScreen, SavingOverAnExistingFileAsksFirst) {
+    TQRStandardPreview& w = Open();
+    BuildAll();
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const String base = String(temp) + L"replace-" + IntToStr(GetCurrentProcessId());
+    const String file = base + L".QRP";
+    struct TRow {
+        const char* Name;
+        String Typed;
+        bool Replace;
+    };
+    const TRow rows[] = {{"typed with extension, No", file, false},
+                         {"typed without extension, No", base, false},
+                         {"typed with extension, Yes", file, true}};
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        {
+            TFileStream old(file, fmCreate);
+            old.WriteBuffer("old", 3);
+        }
+        bool asked = false;
+        {
+            TWindowWatcher watcher(L"#32770", [&](HWND dialog) {
+                SetDlgItemTextW(dialog, cmb13, row.Typed.c_str());
+                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                const HWND box = BoxOwnedBy(dialog);
+                asked = box != nullptr;
+                if (box != nullptr) PostMessageW(GetDlgItem(box, row.Replace ? IDYES : IDNO), BM_CLICK, 0, 0);
+                // Answered No, the dialog stays for another name.
+                if (!row.Replace) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            });
+            w.SaveClick(nullptr);
+            EXPECT_TRUE(watcher.Found());
+        }
+        EXPECT_TRUE(asked);
+        if (row.Replace)
+            EXPECT_GT(FileSize(file), 3) << "the report replaced the file";
+        else
+            EXPECT_EQ(FileSize(file), 3) << "the file was kept";
+    }
+    DeleteFileW(file.c_str());
 }
 
 // A link the shell may not open is refused in a message box, in the program's language.
