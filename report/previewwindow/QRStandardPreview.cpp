@@ -441,6 +441,12 @@ void TQRStandardPreview::RunSearch(const String& text, bool matchCase) {
     if (Tabs->Visible() && TabSearchResult->TabVisible()) Tabs->SetActivePage(TabSearchResult);
 }
 
+void TQRStandardPreview::ClearSearchResults() {
+    SearchResultBox->Clear();
+    SearchResultBox->SetEnabled(false);
+    SearchTextLabel->SetCaption(L"");
+}
+
 void TQRStandardPreview::SearchResultBoxClick(TObject*) {
     TQRPrinter* printer = QRPrinter();
     const int count = printer != nullptr ? printer->PageCount() : 0;
@@ -628,6 +634,7 @@ void TQRStandardPreview::LoadFrom(const String& fileName) {
     }
     // The file belongs to this window alone: later previews of the report are live ones.
     const bool loadedBefore = PreparedReportLoaded();
+    ClearSearchResults();
     try {
         printer->LoadPreparedReport(fileName);
     } catch (...) {

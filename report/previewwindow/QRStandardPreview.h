@@ -130,6 +130,8 @@ private:
     void BuildWindow();
     // The report's OnStandPrevEvent for the action; true when its handler took the action over.
     bool ReportHandles(TStandPrevEventType type, const wchar_t* control);
+    // Search results belong to the pages they were found in: another report's pages drop them.
+    void ClearSearchResults();
     void CreatePreview(TQRPrinter* printer);
     void EnablePageButtons(bool enabled);
     // The ten buttons that move between pages or act on the finished report.

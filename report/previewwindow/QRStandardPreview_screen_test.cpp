@@ -1182,6 +1182,36 @@ TEST_F(StandardPreviewScreen, SavingOverAnExistingFileAsksFirst) {
     DeleteFileW(file.c_str());
 }
 
+// Results of a search name pages of the report searched: a report loaded in its place drops them.
+TEST_F(StandardPreviewScreen, LoadingAReportClearsTheSearchResultsOfTheOneBefore) {
+    TQRStandardPreview& w = Open();
+    BuildAll();
+    w.RunSearch(L"total", false);
+    ASSERT_EQ(w.SearchResultBox->Count(), 2);
+    // A report of one page, where "total" is nowhere.
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const String file = String(temp) + L"search-" + IntToStr(GetCurrentProcessId()) + L".QRP";
+    {
+        TQRPrinter other;
+        other.OpenDocument();
+        other.StartNewPage();
+        DrawPage(other, 1);
+        other.CloseDocument();
+        ASSERT_TRUE(other.SavePreparedReport(file));
+    }
+    w.LoadFrom(file);
+    EXPECT_EQ(printer.PageCount(), 1);
+    EXPECT_EQ(w.SearchResultBox->Count(), 0);
+    EXPECT_FALSE(w.SearchResultBox->Enabled());
+    EXPECT_EQ(w.SearchTextLabel->Caption(), L"");
+    // The search works on the loaded pages.
+    w.RunSearch(L"summary", false);
+    ASSERT_EQ(w.SearchResultBox->Count(), 1);
+    EXPECT_EQ(w.SearchResultBox->Items()->Get(0), L"Page 1");
+    DeleteFileW(file.c_str());
+}
+
 // A link the shell may not open is refused in a message box, in the program's language.
 TEST_F(StandardPreviewScreen, ARefusedLinkIsSaidInAMessageBox) {
     TQRStandardPreview& w = Open();
