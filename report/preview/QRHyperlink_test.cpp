@@ -66,7 +66,8 @@ TEST_F(Hyperlinks, WebAndMailAddressesOpenTheProgramsLinksStayInsideAndAllElseIs
         // The shell gets web and mail addresses, trimmed, the scheme in any case.
         {L"EXT:http://example.com/cv", Opened, L"http://example.com/cv"},
         {L"ext:  HTTPS://example.com/a b  ", Opened, L"HTTPS://example.com/a b"},
-        {L"EXT:MailTo:ana@example.com?subject=Curr\u00edculo", Opened, L"MailTo:ana@example.com?subject=Curr\u00edculo"},
+        {L"EXT:MailTo:ana@example.com?subject=Curr\u00edculo", Opened,
+         L"MailTo:ana@example.com?subject=Curr\u00edculo"},
         {L"https://example.com/", Opened, L"https://example.com/"},
         {L"\t mailto:ana@example.com\r\n", Opened, L"mailto:ana@example.com"},
         // Programs, paths, shares and other schemes never reach it.
@@ -117,9 +118,9 @@ TEST_F(Hyperlinks, WebAndMailAddressesOpenTheProgramsLinksStayInsideAndAllElseIs
 TEST_F(Hyperlinks, TheRefusalNamesTheLinkAsItCanBeRead) {
     ShellOpenLink(nullptr, L"  C:\\cv\\setup.exe\r\nhttp://example.com  ");
     ASSERT_EQ(shell.Refused.size(), 1u);
-    EXPECT_EQ(shell.Refused[0], L"O link \"C:\\cv\\setup.exe??http://example.com\" n\u00e3o foi aberto. Por seguran\u00e7a, a "
-                                L"visualiza\u00e7\u00e3o s\u00f3 abre endere\u00e7os da internet (http:, https:) e de "
-                                L"e-mail (mailto:).");
+    EXPECT_EQ(shell.Refused[0],
+              L"O link \"C:\\cv\\setup.exe??http://example.com\" n\u00e3o foi aberto. Por seguran\u00e7a, a "
+              L"visualiza\u00e7\u00e3o s\u00f3 abre endere\u00e7os da internet (http:, https:) e de e-mail (mailto:).");
     // A long one is cut short.
     shell.Refused.clear();
     ShellOpenLink(nullptr, L"C:\\" + String(5000, L'x'));

@@ -42,5 +42,7 @@ void RegisterReportPreviewWindowClasses() {
     SetPreviewInterfaceClass(TQRStandardPreviewInterface::StaticClass());
     // A link followed in a preview opens through the shell; a refused one is said in a box.
     SetQRLinkShell({[](const String& target, HWND parent) { ShellOpen(target, parent); },
-                    [](const String& message, HWND) { Application().MessageBox(message, L"", MB_OK | MB_ICONWARNING); }});
+                    [](const String& message, HWND) {
+                        Application().MessageBox(message, L"", MB_OK | MB_ICONWARNING);
+                    }});
 }

@@ -1235,5 +1235,6 @@ TEST_F(StandardPreviewScreen, ARefusedLinkIsSaidInAMessageBox) {
         EXPECT_TRUE(watcher.Found());
     }
     EXPECT_EQ(said, RefusedLinkMessage(L"file:///C:/windows/system32/calc.exe"));
-    EXPECT_EQ(said.rfind(L"O link \"file:///C:/windows/system32/calc.exe\" n\u00e3o foi aberto.", 0), 0u) << Narrow(said);
+    EXPECT_EQ(said.rfind(L"O link \"file:///C:/windows/system32/calc.exe\" n\u00e3o foi aberto.", 0), 0u)
+        << Narrow(said);
 }
