@@ -1209,7 +1209,10 @@ TEST_F(StandardPreviewScreen, LoadingAReportClearsTheSearchResultsOfTheOneBefore
     w.RunSearch(L"summary", false);
     ASSERT_EQ(w.SearchResultBox->Count(), 1);
     EXPECT_EQ(w.SearchResultBox->Items()->Get(0), L"Page 1");
-    DeleteFileW(file.c_str());
+    // The printer reads the loaded pages from the file until it lets them go.
+    CloseWindow();
+    printer.ClearPages();
+    EXPECT_TRUE(DeleteFileW(file.c_str()));
 }
 
 // A link the shell may not open is refused in a message box, in the program's language.
