@@ -498,6 +498,7 @@ void TQRReport::Publish(TPublisher<TQRReport>& p) {
     p.ColorProperty(L"BackgroundColor", &TQRReport::BackgroundColor, &TQRReport::SetBackgroundColor)
         .Default(16777215);
     p.Property(L"PagesInPreview", &TQRReport::PagesInPreview, &TQRReport::SetPagesInPreview).Default(0);
+    p.Event(L"OnStandPrevEvent", &TQRReport::OnStandPrevEvent);
 }
 
 TQRController* TQRReport::ReportController() const { return dynamic_cast<TQRController*>(Controller()); }

@@ -58,6 +58,13 @@ using TQRNotifyEvent = TMethod<void(TCustomQRReport* Sender)>;
 using TQRReportBeforePrintEvent = TMethod<void(TCustomQRReport* Sender, bool& PrintReport)>;
 using TQRAfterPrintEvent = TNotifyEvent;
 using TQRAfterPreviewEvent = TNotifyEvent;
+// The standard preview window's actions a report may take over: the window raises the event
+// before each (Sender: the window; contName: the action's control, empty for spOpen), and a
+// handler that sets Handled does it instead. spOpen only tells that the window is made; spClose
+// and spPrintSetup are never raised.
+FV_ENUM(TStandPrevEventType, spOpen, spCopy, spPrint, spLoad, spSave, spCancel, spClose, spPrintSetup)
+using TQRStandPrevEvent =
+    TMethod<void(TObject* Sender, TStandPrevEventType eventType, const String& contName, bool& Handled)>;
 
 // Where the data levels hand their bands: the pagination of a run prints them. A report without
 // one installed places nothing.
@@ -146,6 +153,7 @@ public:
     TNotifyEvent OnPreview;
     TQRPrinterEvent OnGetPrinterSettings;
     TQRPrinterEvent OnApplyPrinterSettings;
+    TQRStandPrevEvent OnStandPrevEvent;
 
     // ---- bands ----
     const std::vector<TQRCustomBand*>& BandList() const { return bandList_; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/rtl/Numeric.h"
+#include "report/preview/QRHyperlink.h"
 #include "report/printer/QRMessages.h"
 
 namespace {
@@ -147,12 +148,12 @@ void TQRPreviewImage::MouseMove(TShiftState shift, int x, int y) {
 
 void TQRPreviewImage::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TGraphicControl::MouseDown(button, shift, x, y);
-    // Links are only reported to the program: a page (a loaded file above all) is outside input,
-    // so nothing here hands its texts to the shell.
-    if (overLink_ && OnHyperlink) {
-        bool handled = false;
-        OnHyperlink(printer_, heGoto, lastLink_, handled);
-    }
+    if (!overLink_ || !OnHyperlink) return;
+    bool handled = false;
+    const String link = lastLink_;
+    OnHyperlink(printer_, heGoto, link, handled);
+    // What the program leaves alone is followed; the shell gets only what it may open.
+    if (!handled) DispatchHyperlink(printer_, link);
 }
 
 // ---- the preview ----

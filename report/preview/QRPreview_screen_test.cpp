@@ -8,6 +8,7 @@
 
 #include "framework/graphics/ScreenMetrics.h"
 #include "framework/rtl/Numeric.h"
+#include "report/preview/QRHyperlink.h"
 #include "report/printer/QRMessages.h"
 #include "testing/ControlTestSupport.h"
 #include "testing/FakePrinters.h"
@@ -302,13 +303,29 @@ TEST_F(QRPreviewScreen, ThePageFrameKeepsItsFourRulesAtEveryZoom) {
     }
 }
 
-TEST_F(QRPreviewScreen, LinksOnlyReportedNeverFollowedAndNoneWithoutAList) {
+// A click on a link is reported to the program first; what the program leaves alone is followed,
+// and the shell gets only what it may open (the shell is a recorder here).
+TEST_F(QRPreviewScreen, LinksAreReportedThenFollowedOnlyWhereTheShellMayGo) {
     TQRPreview& p = MakePreview(600, 500);
     p.SetZoom(100);
     struct Sink {
         std::vector<std::pair<TQRHyperlinkEventType, String>> events;
-        void Link(TObject*, TQRHyperlinkEventType type, const String& link, bool&) { events.emplace_back(type, link); }
+        bool handle = false;
+        void Link(TObject*, TQRHyperlinkEventType type, const String& link, bool& handled) {
+            events.emplace_back(type, link);
+            if (type == heGoto) handled = handle;
+        }
     } sink;
+    struct Shell {
+        std::vector<std::pair<String, HWND>> opened, refused;
+    } shell;
+    TQRLinkShell previous = SetQRLinkShell(
+        {[&](const String& target, HWND parent) { shell.opened.emplace_back(target, parent); },
+         [&](const String& message, HWND parent) { shell.refused.emplace_back(message, parent); }});
+    struct TRestore {
+        TQRLinkShell& shell;
+        ~TRestore() { SetQRLinkShell(std::move(shell)); }
+    } restore{previous};
     p.Image().OnHyperlink = TQRPreviewHyperlinkEvent(&sink, &Sink::Link);
     p.Image().MouseMove(TShiftState{}, 50, 50);
     EXPECT_TRUE(sink.events.empty());
@@ -325,4 +342,20 @@ TEST_F(QRPreviewScreen, LinksOnlyReportedNeverFollowedAndNoneWithoutAList) {
     EXPECT_EQ(sink.events[0], std::make_pair(heCursorMoveOver, String(L"EXT:calc.exe")));
     EXPECT_EQ(sink.events[1], std::make_pair(heGoto, String(L"EXT:calc.exe")));
     EXPECT_EQ(sink.events[2], std::make_pair(heCursorMoveAway, String()));
+    EXPECT_TRUE(shell.opened.empty()) << "a program never reaches the shell";
+    ASSERT_EQ(shell.refused.size(), 1u);
+    EXPECT_EQ(shell.refused[0], std::make_pair(RefusedLinkMessage(L"calc.exe"), host.Root().Handle()));
+
+    p.Image().SetLinks({{40, 40, 80, 80, L"EXT:https://example.com/cv"}});
+    p.Image().MouseMove(TShiftState{}, 30, 30);
+    p.Image().MouseDown(mbLeft, TShiftState{}, 30, 30);
+    ASSERT_EQ(shell.opened.size(), 1u);
+    EXPECT_EQ(shell.opened[0], std::make_pair(String(L"https://example.com/cv"), host.Root().Handle()));
+
+    // The program took it over: nothing more happens.
+    sink.handle = true;
+    p.Image().MouseDown(mbLeft, TShiftState{}, 30, 30);
+    EXPECT_EQ(shell.opened.size(), 1u);
+    EXPECT_EQ(shell.refused.size(), 1u);
+    EXPECT_EQ(sink.events.back(), std::make_pair(heGoto, String(L"EXT:https://example.com/cv")));
 }

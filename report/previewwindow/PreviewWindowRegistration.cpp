@@ -3,7 +3,9 @@
 #include "framework/forms/Application.h"
 #include "framework/forms/ApplicationScope.h"
 #include "framework/forms/FormsRegistration.h"
+#include "framework/forms/ShellOpen.h"
 #include "report/bands/BandsRegistration.h"
+#include "report/preview/QRHyperlink.h"
 #include "report/preview/QRPreview.h"
 #include "report/printer/QRMessages.h"
 #include "report/previewwindow/QRProgressForm.h"
@@ -38,4 +40,9 @@ void RegisterReportPreviewWindowClasses() {
     RegisterClasses<TQRPreviewImage, TQRPreview>();
     RegisterClasses<TQRStandardPreviewInterface, TQRStandardPreview, TSearchDlg, TQRProgressForm>();
     SetPreviewInterfaceClass(TQRStandardPreviewInterface::StaticClass());
+    // A link followed in a preview opens through the shell; a refused one is said in a box.
+    SetQRLinkShell({[](const String& target, HWND parent) { ShellOpen(target, parent); },
+                    [](const String& message, HWND) {
+                        Application().MessageBox(message, L"", MB_OK | MB_ICONWARNING);
+                    }});
 }

@@ -227,6 +227,8 @@ void TQRStandardPreview::CreatePreview(TQRPrinter* printer) {
         case TQRPrevWindowState::wsMinimized: SetWindowState(wsMinimized); break;
         default: SetWindowState(wsNormal); break;
         }
+        // Only told: the window is made in any case.
+        ReportHandles(spOpen, L"");
     } else {
         SetWindowState(wsMaximized);
     }
@@ -439,6 +441,12 @@ void TQRStandardPreview::RunSearch(const String& text, bool matchCase) {
     if (Tabs->Visible() && TabSearchResult->TabVisible()) Tabs->SetActivePage(TabSearchResult);
 }
 
+void TQRStandardPreview::ClearSearchResults() {
+    SearchResultBox->Clear();
+    SearchResultBox->SetEnabled(false);
+    SearchTextLabel->SetCaption(L"");
+}
+
 void TQRStandardPreview::SearchResultBoxClick(TObject*) {
     TQRPrinter* printer = QRPrinter();
     const int count = printer != nullptr ? printer->PageCount() : 0;
@@ -452,7 +460,14 @@ void TQRStandardPreview::SearchResultBoxClick(TObject*) {
 
 // ---- clipboard, printing, files ----
 
+bool TQRStandardPreview::ReportHandles(TStandPrevEventType type, const wchar_t* control) {
+    bool handled = false;
+    if (report_ != nullptr && report_->OnStandPrevEvent) report_->OnStandPrevEvent(this, type, control, handled);
+    return handled;
+}
+
 void TQRStandardPreview::copybuttonClick(TObject*) {
+    if (ReportHandles(spCopy, L"Copy")) return;
     TQRPrinter* printer = QRPrinter();
     if (printer == nullptr) return;
     std::unique_ptr<TMetafile> page = printer->PageMetafile(QRPreview->PageNumber());
@@ -469,6 +484,7 @@ bool TQRStandardPreview::TellWhenBusy() const {
 }
 
 void TQRStandardPreview::PrintClick(TObject*) {
+    if (ReportHandles(spPrint, L"Print")) return;
     TQRPrinter* printer = QRPrinter();
     if (printer == nullptr || TellWhenBusy()) return;
     if (!printer->PrintersInstalled()) {
@@ -536,13 +552,17 @@ void TQRStandardPreview::ApplyPrinterSetup() {
 }
 
 void TQRStandardPreview::SaveClick(TObject*) {
-    if (TellWhenBusy()) return;
+    if (ReportHandles(spSave, L"Save") || TellWhenBusy()) return;
     const int saveType = report_ != nullptr ? static_cast<int>(report_->PreviewDefaultSaveType()) : 0;
     const String& d = DefaultSaveExtension(saveType);
     TLocal<TSaveDialog> dialog(nullptr);
     dialog.SetTitle(L"Save report");
     dialog.SetFilter(SaveDialogFilter(d, ExportFilterLibrary()));
     dialog.SetFileName(L"*" + d);
+    // A name typed without extension gets the chosen type's before the dialog looks for it, so
+    // that replacing an existing file is asked about whichever way the name was given.
+    dialog.SetDefaultExt(d);
+    dialog.SetOptions(dialog.Options() + TOpenOptions{ofOverwritePrompt});
     if (!dialog.Execute()) return;
     MarkWait("save dialog closed");
     SaveTo(dialog.FileName(), dialog.FilterIndex());
@@ -598,6 +618,7 @@ bool TQRStandardPreview::ShownInAnotherPreview(const String& fileName) const {
 }
 
 void TQRStandardPreview::LoadClick(TObject*) {
+    if (ReportHandles(spLoad, L"Load")) return;
     TLocal<TOpenDialog> dialog(nullptr);
     dialog.SetTitle(L"Load report");
     dialog.SetFilter(String(L"Report file") + L" (*." + L"QRP" + L")|*." + L"QRP");
@@ -613,6 +634,7 @@ void TQRStandardPreview::LoadFrom(const String& fileName) {
     }
     // The file belongs to this window alone: later previews of the report are live ones.
     const bool loadedBefore = PreparedReportLoaded();
+    ClearSearchResults();
     try {
         printer->LoadPreparedReport(fileName);
     } catch (...) {
@@ -642,6 +664,7 @@ void TQRStandardPreview::LoadFrom(const String& fileName) {
 }
 
 void TQRStandardPreview::CancelButtonClick(TObject*) {
+    if (ReportHandles(spCancel, L"Cancel")) return;
     if (report_ != nullptr) report_->SetStopRequest(true);
 }
 

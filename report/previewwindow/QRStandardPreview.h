@@ -11,6 +11,7 @@
 
 #include "framework/controls/DrawGrid.h"
 #include "framework/forms/Form.h"
+#include "report/bands/QRReport.h"
 #include "report/preview/QRPreview.h"
 #include "report/previewwindow/QRPreviewRules.h"
 #include "report/printer/QRPreviewInterface.h"
@@ -127,6 +128,10 @@ protected:
 
 private:
     void BuildWindow();
+    // The report's OnStandPrevEvent for the action; true when its handler took the action over.
+    bool ReportHandles(TStandPrevEventType type, const wchar_t* control);
+    // Search results belong to the pages they were found in: another report's pages drop them.
+    void ClearSearchResults();
     void CreatePreview(TQRPrinter* printer);
     void EnablePageButtons(bool enabled);
     // The ten buttons that move between pages or act on the finished report.

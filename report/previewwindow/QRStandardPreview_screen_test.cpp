@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include <dlgs.h>
@@ -22,6 +24,8 @@
 #include "framework/graphics/Clipboard.h"
 #include "framework/rtl/FileUtils.h"
 #include "framework/rtl/Format.h"
+#include "framework/rtl/Streams.h"
+#include "report/preview/QRHyperlink.h"
 #include "report/bands/QRReport.h"
 #include "report/filters/QRExportFilter.h"
 #include "report/previewwindow/QRPreviewRules.h"
@@ -986,4 +990,254 @@ TEST(StandardPreviewOfAReport, ASaveWhileTheRunHoldsTheReportSaysSoAndWorksOnceI
     EXPECT_EQ(saver.FinishedDuringRun, 0);
     EXPECT_TRUE(saver.SaveOfferedAfterRun);
     EXPECT_EQ(saver.FinishedAfterRun, 1);
+}
+
+namespace {
+
+// A report's handler of the preview's events: records them and takes the actions over while
+// Handle is set; records the print runs the preview starts (and stops them before they print).
+class TPrevEventSink : public TObject {
+public:
+    String ClassName() const override { return L"TPrevEventSink"; }
+    struct TSeen {
+        TObject* Sender;
+        TStandPrevEventType Type;
+        String Control;
+        bool operator==(const TSeen&) const = default;
+    };
+    void Event(TObject* sender, TStandPrevEventType type, const String& control, bool& handled) {
+        Seen.push_back({sender, type, control});
+        if (Handle) handled = true;
+    }
+    void BeforePrint(TCustomQRReport*, bool& print) {
+        ++Prints;
+        print = false;
+    }
+    std::vector<TSeen> Seen;
+    bool Handle = false;
+    int Prints = 0;
+};
+
+// Closes the system dialog as its Cancel button does; Found tells whether it opened.
+class TDialogCanceller {
+public:
+    TDialogCanceller() : watcher_(L"#32770", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }) {}
+    bool Found() const { return watcher_.Found(); }
+
+private:
+    TWindowWatcher watcher_;
+};
+
+}  // namespace
+
+// Each tool-bar action the report may take over asks its OnStandPrevEvent first: a handler that
+// sets Handled does it instead, one that does not lets the window go on.
+TEST(StandardPreviewOfAReport, ItsOnStandPrevEventTakesOverTheActionsItHandles) {
+    FakePrintMachine machine;
+    ScopedFakePrinters installed{machine};
+    TLocal<TQRReport> report{nullptr};
+    report.SetShowProgress(false);
+    report.SetPreviewInitialState(TQRPrevWindowState::wsNormal);
+    AddBand(report, L"T", rbTitle, 100);
+    report.PrepareReport();
+    ASSERT_NE(report.ReportPrinter(), nullptr);
+    TPrevEventSink sink;
+    report.OnStandPrevEvent = TQRStandPrevEvent(&sink, &TPrevEventSink::Event);
+    report.BeforePrint = TQRReportBeforePrintEvent(&sink, &TPrevEventSink::BeforePrint);
+
+    // Made: told, with no control; the window is made whatever the handler says.
+    sink.Handle = true;
+    std::unique_ptr<TQRStandardPreview> window(new TQRStandardPreview(&Application(), report.ReportPrinter()));
+    EXPECT_EQ(sink.Seen, (std::vector<TPrevEventSink::TSeen>{{window.get(), spOpen, L""}}));
+    EXPECT_EQ(window->QRPrinter(), report.ReportPrinter());
+    window->ShowWithStatus();
+    ASSERT_TRUE(PumpUntil([&] { return window->Showing() && IsWindowVisible(window->Handle()); }));
+    TQRStandardPreview& w = *window;
+
+    struct TRow {
+        TStandPrevEventType Type;
+        const wchar_t* Control;
+        // Presses the button; true when its action took place.
+        std::function<bool()> Press;
+    };
+    const TRow rows[] = {
+        {spCopy, L"Copy",
+         [&] {
+             Clipboard().Open();
+             Clipboard().Clear();
+             Clipboard().Close();
+             w.copybuttonClick(nullptr);
+             return Clipboard().HasFormat(CF_ENHMETAFILE);
+         }},
+        {spPrint, L"Print",
+         [&] {
+             const int before = sink.Prints;
+             w.PrintClick(nullptr);
+             return sink.Prints > before;
+         }},
+        {spLoad, L"Load",
+         [&] {
+             TDialogCanceller dialog;
+             w.LoadClick(nullptr);
+             return dialog.Found();
+         }},
+        {spSave, L"Save",
+         [&] {
+             TDialogCanceller dialog;
+             w.SaveClick(nullptr);
+             return dialog.Found();
+         }},
+        {spCancel, L"Cancel",
+         [&] {
+             report.SetStopRequest(false);
+             w.CancelButtonClick(nullptr);
+             return report.StopRequested();
+         }},
+    };
+    for (const bool handle : {false, true}) {
+        for (const TRow& row : rows) {
+            SCOPED_TRACE(Narrow(String(row.Control) + (handle ? L" handled" : L" not handled")));
+            sink.Handle = handle;
+            sink.Seen.clear();
+            EXPECT_EQ(row.Press(), !handle);
+            EXPECT_EQ(sink.Seen, (std::vector<TPrevEventSink::TSeen>{{&w, row.Type, row.Control}}));
+        }
+    }
+    report.SetStopRequest(false);
+}
+
+namespace {
+
+// The message box a dialog shows over itself, once it is up; null when none came.
+HWND BoxOwnedBy(HWND dialog) {
+    HWND found = nullptr;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (found == nullptr && std::chrono::steady_clock::now() < end) {
+        struct TSearch {
+            HWND Owner;
+            HWND Found;
+        } search{dialog, nullptr};
+        EnumWindows(
+            [](HWND window, LPARAM param) CALLBACK -> BOOL {
+                auto* s = reinterpret_cast<TSearch*>(param);
+                wchar_t name[16] = {};
+                if (GetWindow(window, GW_OWNER) != s->Owner || !IsWindowVisible(window) ||
+                    GetClassNameW(window, name, 16) == 0 || wcscmp(name, L"#32770") != 0)
+                    return TRUE;
+                s->Found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        found = search.Found;
+        if (found == nullptr) Sleep(10);  // another thread's window: nothing to wait on
+    }
+    return found;
+}
+
+}  // namespace
+
+// Saving over an existing file asks first, whether the name was typed with its extension or the
+// dialog's type gives it: No keeps the file, Yes replaces it.
+TEST_F(StandardPreviewScreen, SavingOverAnExistingFileAsksFirst) {
+    TQRStandardPreview& w = Open();
+    BuildAll();
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const String base = String(temp) + L"replace-" + IntToStr(GetCurrentProcessId());
+    const String file = base + L".QRP";
+    struct TRow {
+        const char* Name;
+        String Typed;
+        bool Replace;
+    };
+    const TRow rows[] = {{"typed with extension, No", file, false},
+                         {"typed without extension, No", base, false},
+                         {"typed with extension, Yes", file, true}};
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        {
+            TFileStream old(file, fmCreate);
+            old.WriteBuffer("old", 3);
+        }
+        bool asked = false;
+        {
+            TWindowWatcher watcher(L"#32770", [&](HWND dialog) {
+                SetDlgItemTextW(dialog, cmb13, row.Typed.c_str());
+                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                const HWND box = BoxOwnedBy(dialog);
+                asked = box != nullptr;
+                if (box != nullptr) PostMessageW(GetDlgItem(box, row.Replace ? IDYES : IDNO), BM_CLICK, 0, 0);
+                // Answered No, the dialog stays for another name.
+                if (!row.Replace) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            });
+            w.SaveClick(nullptr);
+            EXPECT_TRUE(watcher.Found());
+        }
+        EXPECT_TRUE(asked);
+        if (row.Replace)
+            EXPECT_GT(FileSize(file), 3) << "the report replaced the file";
+        else
+            EXPECT_EQ(FileSize(file), 3) << "the file was kept";
+    }
+    DeleteFileW(file.c_str());
+}
+
+// Results of a search name pages of the report searched: a report loaded in its place drops them.
+TEST_F(StandardPreviewScreen, LoadingAReportClearsTheSearchResultsOfTheOneBefore) {
+    TQRStandardPreview& w = Open();
+    BuildAll();
+    w.RunSearch(L"total", false);
+    ASSERT_EQ(w.SearchResultBox->Count(), 2);
+    // A report of one page, where "total" is nowhere.
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const String file = String(temp) + L"search-" + IntToStr(GetCurrentProcessId()) + L".QRP";
+    {
+        TQRPrinter other;
+        other.OpenDocument();
+        other.StartNewPage();
+        DrawPage(other, 1);
+        other.CloseDocument();
+        ASSERT_TRUE(other.SavePreparedReport(file));
+    }
+    w.LoadFrom(file);
+    EXPECT_EQ(printer.PageCount(), 1);
+    EXPECT_EQ(w.SearchResultBox->Count(), 0);
+    EXPECT_FALSE(w.SearchResultBox->Enabled());
+    EXPECT_EQ(w.SearchTextLabel->Caption(), L"");
+    // The search works on the loaded pages.
+    w.RunSearch(L"summary", false);
+    ASSERT_EQ(w.SearchResultBox->Count(), 1);
+    EXPECT_EQ(w.SearchResultBox->Items()->Get(0), L"Page 1");
+    // The printer reads the loaded pages from the file until it lets them go.
+    CloseWindow();
+    printer.ClearPages();
+    EXPECT_TRUE(DeleteFileW(file.c_str()));
+}
+
+// A link the shell may not open is refused in a message box, in the program's language.
+TEST_F(StandardPreviewScreen, ARefusedLinkIsSaidInAMessageBox) {
+    TQRStandardPreview& w = Open();
+    BuildAll();
+    struct TSink : TObject {
+        String ClassName() const override { return L"TSink"; }
+        void Link(TObject*, TQRHyperlinkEventType, const String&, bool&) {}
+    } sink;
+    TQRPreviewImage& image = w.QRPreview->Image();
+    image.OnHyperlink = TQRPreviewHyperlinkEvent(&sink, &TSink::Link);
+    image.SetLinks({{0, 0, 100, 100, L"EXT:file:///C:/windows/system32/calc.exe"}});
+    image.MouseMove(TShiftState{}, 5, 5);
+    ASSERT_TRUE(image.OverLink());
+    String said;
+    {
+        TWindowWatcher watcher(L"#32770", [&](HWND box) {
+            said = BoxText(box);
+            PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        });
+        image.MouseDown(mbLeft, TShiftState{}, 5, 5);
+        EXPECT_TRUE(watcher.Found());
+    }
+    EXPECT_EQ(said, RefusedLinkMessage(L"file:///C:/windows/system32/calc.exe"));
+    EXPECT_EQ(said.rfind(L"O link \"file:///C:/windows/system32/calc.exe\" n\u00e3o foi aberto.", 0), 0u)
+        << Narrow(said);
 }
