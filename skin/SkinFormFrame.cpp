@@ -431,7 +431,6 @@ void TSkinForm::WMNCLButtonUp(TChainedMessage& m) {
     m.Result = 0;
 }
 
-// Only the caption takes a double click: the borders do what the window's own procedure does.
 void TSkinForm::WMNCLButtonDblClk(TChainedMessage& m) {
     if (TWinSysButton* button = SysButtonAt(ToPoint(ScreenToFrame(POINT{m.XPos(), m.YPos()})))) {
         if (ShowsWindowIcon(button->Definition()->Action)) {
@@ -441,11 +440,7 @@ void TSkinForm::WMNCLButtonDblClk(TChainedMessage& m) {
         m.Result = 0;
         return;
     }
-    if (m.WParam != HTCAPTION) {
-        m.PassOn();
-        return;
-    }
-    switch (CaptionDoubleClick(windowState_, (captionFlags_ & 1) != 0)) {
+    switch (FrameDoubleClick(static_cast<int>(m.WParam), windowState_, (captionFlags_ & 1) != 0)) {
     case TCaptionDoubleClick::Restore: RestoreWindow(); break;
     case TCaptionDoubleClick::Maximize: MaximizeOrRestore(); break;
     case TCaptionDoubleClick::Default: m.PassOn(); return;

@@ -163,6 +163,10 @@ int SysButtonStateFrame(int state, bool enabled, bool mdiChildButton);
 // A double click on the caption away from the buttons.
 enum class TCaptionDoubleClick { Restore, Maximize, Default };
 TCaptionDoubleClick CaptionDoubleClick(int windowState, bool maximizeBox);
+// A double click on the frame away from the skin's buttons, by the hit code the message carries:
+// the caption and the borders act as the caption; the menu strip keeps its own handling of
+// clicks, and the system's buttons, scroll bars and whatever is not the frame are the window's.
+TCaptionDoubleClick FrameDoubleClick(int hit, int windowState, bool maximizeBox);
 
 // The areas the window's region is made of: the client rectangle, and (unless the window has no
 // frame) each border piece's area, whole or as the piece's opaque pixels.
