@@ -237,6 +237,22 @@ TCaptionDoubleClick FrameDoubleClick(int hit, int windowState, bool maximizeBox)
     return frame ? CaptionDoubleClick(windowState, maximizeBox) : TCaptionDoubleClick::Default;
 }
 
+TMdiChildFrameSteps MdiChildFrameSteps(bool maximized, int windowState, bool ownsRegion) {
+    TMdiChildFrameSteps steps;
+    if (maximized) {
+        steps.ClearRegion = ownsRegion;
+        steps.CaptionStyle = 1;
+    } else if (windowState == 2) {
+        steps.CaptionStyle = 1;
+    } else {
+        steps.ToNormalState = true;
+        steps.UpdateRegion = true;
+        steps.CaptionStyle = 0;
+        steps.FrameChanged = !ownsRegion;
+    }
+    return steps;
+}
+
 TSkinRegionPlan SkinRegionPlan(int width, int height, const TSkinFrameMetrics& m, int frameKind,
                                const int (&trans)[4]) {
     TSkinRegionPlan plan;

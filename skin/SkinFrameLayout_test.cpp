@@ -374,6 +374,28 @@ TEST(SkinFrameLayout, AFrameDoubleClickActsOnTheCaptionAndTheBordersAlike) {
     }
 }
 
+// A maximized mode takes the skin's region off every child and gives the caption back; leaving it,
+// a minimized child keeps its caption and every other child is normal again in the skin's frame.
+TEST(SkinFrameLayout, AnMdiChildsFrameFollowsTheChildrensMode) {
+    struct TCase {
+        const char* Name;
+        bool Maximized;
+        int WindowState;
+        bool OwnsRegion;
+        TMdiChildFrameSteps Steps;
+    };
+    const TCase cases[] = {
+        {"to maximized, shaped", true, 0, true, {true, 1, false, false, false}},
+        {"to maximized, unshaped", true, 1, false, {false, 1, false, false, false}},
+        {"to maximized, minimized", true, 2, false, {false, 1, false, false, false}},
+        {"back, minimized", false, 2, true, {false, 1, false, false, false}},
+        {"back, maximized, unshaped", false, 1, false, {false, 0, true, true, true}},
+        {"back, normal, shaped", false, 0, true, {false, 0, true, true, false}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(MdiChildFrameSteps(c.Maximized, c.WindowState, c.OwnsRegion), c.Steps) << c.Name;
+}
+
 // Our frame around a client area, with a 19-pixel menu strip. A minimized window is a bar of
 // title alone (160 x 24 without a window manager), whose client area lies wherever its last frame
 // calculation left it (here at its bottom edge): its points count from its corner, and all of it is
