@@ -342,14 +342,14 @@ TSkinImageProbe ArchiveImageProbe(const TSkinReader& archive) {
 TSkinDescription ReadSkinDescription(const TQuickIni& ini, const TSkinImageProbe& images) {
     TDescriptionReader read(ini, images);
     TSkinDescription d;
-    // The colours come before every element: an element's second colours default to the
-    // button text's.
-    d.Colours = read.Colours();
-    read.SetButtonText(d.Colours.ButtonText);
+    // The border pieces first; then the colours, before every other element: an element's second
+    // colours default to the button text's (the pieces draw no text and keep the system's).
     read.Border("Left", d.BorderLeft);
     read.Border("Right", d.BorderRight);
     read.Border("Top", d.BorderTop);
     read.Border("Bottom", d.BorderBottom);
+    d.Colours = read.Colours();
+    read.SetButtonText(d.Colours.ButtonText);
     d.SysButtons = read.SysButtons();
     d.Buttons = read.Buttons();
     d.Title = read.Title();

@@ -163,6 +163,19 @@ TEST(SkinDescription, KeysHaveTheirDefaultsAndLimits) {
     EXPECT_TRUE(Read("[Buttons]\nPressedColour2=1 1 1\n").Buttons.HasPressedColour2);
 }
 
+// The border pieces are read before the colours: their second colours stay the system's button
+// text, where the elements read after the colours take the skin's.
+TEST(SkinDescription, TheBorderPiecesComeBeforeTheColours) {
+    const TSkinDescription d = Read("[Personality]\nLeft=a.bmp\nBottom=a.bmp\n[MenuItem]\nImage=a.bmp\n"
+                                    "[Colours]\nButtonText=9 9 9\n");
+    for (const TSkinBorderElement* piece : {&d.BorderLeft, &d.BorderRight, &d.BorderTop, &d.BorderBottom}) {
+        EXPECT_EQ(piece->NormalColour2, SkinSystemColour(18)) << piece->Name;
+        EXPECT_EQ(piece->PressedColour2, SkinSystemColour(18)) << piece->Name;
+    }
+    ASSERT_TRUE(d.MenuItem);
+    EXPECT_EQ(d.MenuItem->NormalColour2, SkinRgb(9, 9, 9));
+}
+
 TEST(SkinDescription, TitleBarButtonsAreTheButtonSectionsThatAct) {
     const struct {
         const char* what;

@@ -111,6 +111,11 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
     if ((windowStyle_ & WS_MAXIMIZEBOX) != 0) captionFlags_ |= 1;
     UpdateWindowState();
     sizeable_ = (windowStyle_ & WS_THICKFRAME) != 0;
+    DetectMDIClient();
+    if (mdiKind_ == 0 && (ex & WS_EX_MDICHILD) != 0) {
+        mdiKind_ = 2;
+        if (skinData->Options().Contains(xoMDIChildBorder)) frameSkinned_ = false;
+    }
 
     frameKind_ = 1;
     if ((windowStyle_ & WS_CAPTION) != WS_CAPTION) frameKind_ = 2;
@@ -122,7 +127,7 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
 
     const TSkinPlatform& platform = SkinPlatform();
     if (platform.Major >= 5 && platform.Minor == 0 &&
-        ((platform.NT && (ex & WS_EX_APPWINDOW) != 0) || ownerWindow_ == nullptr))
+        ((platform.NT && (ex & WS_EX_APPWINDOW) != 0) || (ownerWindow_ == nullptr && mdiKind_ != 2)))
         captionFlags_ |= 16;
     isUnicode_ = IsWindowUnicode(window) != FALSE;
 
@@ -134,17 +139,42 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
     nativeFrameWidth_ = (outer.right - outer.left) - client.right;
     nativeFrameHeight_ = (outer.bottom - outer.top) - client.bottom;
 
+    if (mdiKind_ == 1) {
+        savedMenuUpdate_ = skinData->MenuUpdate();
+        clientSubclass_ =
+            std::make_unique<TWindowSubclass>(mdiClient_, this, [this](TChainedMessage& m) { ClientWndProc(m); });
+    }
     windowSubclass_ = std::make_unique<TWindowSubclass>(window, this, [this](TChainedMessage& m) { FormWndProc(m); });
 
+    TSkinManage* manager = SkinManager();
+    const bool childMode = manager != nullptr && manager->MaximizedChildMode();
     if (frameSkinned_) {
+        // A child window's GetMenu is its identifier.
         if (!isChild_ && GetMenu(window) != nullptr) {
             menuBarHeight_ = GetSystemMetrics(SM_CYMENU);
             TakeNativeMenu();
         }
-        if (windowState_ != 2) SetCaptionStyle(false);
+        if (windowState_ != 2 && !(mdiKind_ == 2 && childMode)) SetCaptionStyle(false);
         UpdateBorderMetrics();
     } else {
         skinState_ = ssRunning;
+    }
+    // A child whose skinned caption is lower than the system's caption and frame fills the
+    // difference with a strip below it.
+    if (mdiKind_ == 2) {
+        const int native = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CXFRAME);
+        if (captionHeight_ < native) menuBarHeight_ = native - captionHeight_;
+        if (windowState_ == 1 && manager != nullptr && !childMode) manager->UpdateMDIChildFrames(true);
+    }
+}
+
+void TSkinForm::DetectMDIClient() {
+    for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (lstrcmpiW(ClassNameOf(child).c_str(), L"MDIClient") == 0) {
+            mdiKind_ = 1;
+            mdiClient_ = child;
+            return;
+        }
     }
 }
 
@@ -210,7 +240,23 @@ void TSkinForm::Start() {
     if (form_ != nullptr) SkinAllControls(*form_);
     else SkinChildWindows(window_);
     RecordFrameSize();
-    if (skinState_ == ssAttached && frameSkinned_ && !isChild_ && frameKind_ != 2 && windowState_ != 2) {
+    if (skinState_ == ssAttached && frameSkinned_ && mdiKind_ == 2) {
+        // Made while skinned: its own frame is the one the system gave it on its creation.
+        RECT outer;
+        GetWindowRect(window_, &outer);
+        nativeFrameWidth_ = (outer.right - outer.left) - clientArea_.right;
+        nativeFrameHeight_ = (outer.bottom - outer.top) - clientArea_.bottom;
+        if (windowState_ == 1) {
+            PostMessageW(GetParent(window_), CM_SKINMDIREDRAW, reinterpret_cast<WPARAM>(window_), 0);
+        } else if (windowState_ == 2) {
+            SetCaptionStyle(true);
+        } else {
+            skinState_ = ssSizing;
+            FitToSkinFrame(false);
+            skinState_ = ssRunning;
+            UpdateRegion();
+        }
+    } else if (skinState_ == ssAttached && frameSkinned_ && !isChild_ && frameKind_ != 2 && windowState_ != 2) {
         skinState_ = ssSizing;
         FitToSkinFrame(false);
         skinState_ = ssRunning;
@@ -331,6 +377,7 @@ void TSkinForm::Unskin() {
     if (!Attached()) return;
     formLink_.reset();
     windowSubclass_.reset();
+    clientSubclass_.reset();
     ReleaseControlSkins();
     RestoreFormColours();
     SetSysMenuStyle(false);
@@ -341,7 +388,7 @@ void TSkinForm::Unskin() {
         SetPopupMenusOwnerDraw(form_, false);
     }
     HWND window = window_;
-    if (skinState_ != ssDestroying && !isChild_) {
+    if (skinState_ != ssDestroying && (!isChild_ || mdiKind_ == 2)) {
         if (IsZoomed(window)) {
             // The system chose the maximised size (the start kept it): it fits the own frame again.
             SetWindowPos(window, nullptr, 0, 0, 0, 0,
@@ -349,6 +396,8 @@ void TSkinForm::Unskin() {
         } else {
             RECT outer;
             GetWindowRect(window, &outer);
+            // An MDI child stays where it is in its MDI client.
+            if (isChild_) MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&outer), 2);
             const int width = outer.right - outer.left - borderLeftWidth_ - borderRightWidth_ + nativeFrameWidth_;
             const int height =
                 outer.bottom - outer.top - captionHeight_ - borderBottomHeight_ - menuBarHeight_ + nativeFrameHeight_;
@@ -383,6 +432,7 @@ void TSkinForm::Unhook() {
     if (!Attached()) return;
     formLink_.reset();
     windowSubclass_.reset();
+    clientSubclass_.reset();
     ReleaseControlSkins();
     GiveMenuBack();
     menuBar_.reset();
@@ -398,6 +448,7 @@ void TSkinForm::UnskinControlsOnly() {
     RestoreFormColours();
     formLink_.reset();
     windowSubclass_.reset();
+    clientSubclass_.reset();
     if (skinState_ != ssDestroying) RepaintUnskinned();
 }
 
@@ -459,9 +510,14 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
         }
         break;
     case WM_NCACTIVATE:
-        // Before the start nothing of the frame is painted, but the window may go inactive.
+        // Before the start nothing of the frame is painted, but the window may go inactive. An MDI
+        // child's own procedure keeps the MDI client's idea of the active child.
         if (skinState_ == ssAttached) {
             isActive_ = m.WParam != 0;
+            if (mdiKind_ == 2) {
+                m.PassOn();
+                return;
+            }
             m.Result = TRUE;
             return;
         }
@@ -521,7 +577,7 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
         return;
     default: break;
     }
-    if (!frameSkinned_ || isChild_) {
+    if (!frameSkinned_ || (isChild_ && mdiKind_ != 2)) {
         m.PassOn();
         return;
     }
@@ -538,7 +594,8 @@ bool TSkinForm::FramePhase(TChainedMessage& m) {
     case WM_GETMINMAXINFO:
         m.PassOn();
         UpdateWindowState();
-        SetCaptionStyle(windowState_ == 2);
+        // A maximized MDI child keeps its caption: the system's frame is the one it has then.
+        SetCaptionStyle(windowState_ == 2 || IsMaximizedMDIChild());
         return true;
     case WM_WINDOWPOSCHANGED:
         UpdateWindowState();
@@ -570,7 +627,12 @@ void TSkinForm::WMSize(TChainedMessage& m) {
     case SIZE_MINIMIZED: windowState_ = 2; break;
     default: break;
     }
-    if (windowState_ != 2 && (skinState_ == ssRunning || skinState_ == ssRecolouring)) UpdateRegion();
+    if (windowState_ == 2 || (skinState_ != ssRunning && skinState_ != ssRecolouring)) return;
+    if (mdiKind_ == 2) {
+        TSkinManage* manager = SkinManager();
+        if (windowState_ != 0 || (manager != nullptr && manager->MaximizedChildMode())) return;
+    }
+    UpdateRegion();
 }
 
 void TSkinForm::WMSysCommand(TChainedMessage& m) {
@@ -599,9 +661,19 @@ void TSkinForm::WMSysCommand(TChainedMessage& m) {
         }
     }
     switch (command) {
-    case SC_MINIMIZE: windowState_ = 2; break;
+    case SC_MINIMIZE:
+        windowState_ = 2;
+        if (mdiKind_ == 2) SetCaptionStyle(true);
+        break;
     case SC_MAXIMIZE: windowState_ = 1; break;
-    case SC_RESTORE: windowState_ = 0; break;
+    case SC_RESTORE:
+        windowState_ = 0;
+        if (mdiKind_ == 2) {
+            SetCaptionStyle(false);
+            TSkinManage* manager = SkinManager();
+            if (manager != nullptr && manager->MaximizedChildMode()) manager->UpdateMDIChildFrames(false);
+        }
+        break;
     default: break;
     }
     m.PassOn();
@@ -611,6 +683,16 @@ void TSkinForm::WMSysCommand(TChainedMessage& m) {
 void TSkinForm::NonClientPhase(TChainedMessage& m) {
     if (skinState_ == ssAttached) {
         m.PassOn();
+        return;
+    }
+    // The MDI client maximizes and restores a child by its style before it places it: the frame
+    // is asked for in the new state.
+    if (mdiKind_ == 2 && m.Msg == WM_NCCALCSIZE) UpdateWindowState();
+    // A maximized MDI child has the system's frame, outside the MDI client's view; its title is
+    // shown in the MDI frame's caption, which is drawn again.
+    if (IsMaximizedMDIChild()) {
+        m.PassOn();
+        if (m.Msg == WM_SETTEXT) PostMessageW(GetParent(window_), CM_SKINMDIREDRAW, reinterpret_cast<WPARAM>(window_), 0);
         return;
     }
     switch (m.Msg) {
@@ -652,7 +734,8 @@ void TSkinForm::WMNCCalcSize(TChainedMessage& m) {
         return;
     }
     auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam);
-    if (frameKind_ != 2) {
+    // A minimized MDI child keeps the system's bar.
+    if (frameKind_ != 2 && !(mdiKind_ == 2 && windowState_ != 0)) {
         const WINDOWPOS& pos = *params->lppos;
         // A window smaller than its frame gets an empty client area inside it, never a negative one.
         RECT client;
@@ -694,6 +777,10 @@ void TSkinForm::WMNCActivate(TChainedMessage& m) {
     if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(isActive_);
     // No more ticks will tell the control under the mouse that it left.
     if (!isActive_) LeaveHoverControl();
+    // The frame's own procedure would tell the MDI client, and so the active child, which is
+    // drawn active only with its frame; a child's own procedure keeps the MDI client's record.
+    if (mdiKind_ == 1) SendMessageW(mdiClient_, WM_NCACTIVATE, m.WParam, 0);
+    else if (mdiKind_ == 2) m.PassOn();
     PaintNonClient(nullptr);
     m.Result = TRUE;
 }
@@ -754,6 +841,78 @@ void TSkinForm::MenuChanged(TChainedMessage& m) {
     }
 }
 
+// ---- MDI ----
+
+// The MDI client of a skinned frame.
+void TSkinForm::ClientWndProc(TChainedMessage& m) {
+    TSkinManage* manager = SkinManager();
+    switch (m.Msg) {
+    case WM_NCCALCSIZE:
+        // The client shows no scroll bars of its own unless the skin wants them.
+        if (frameSkinned_ && !skinData_->Options().Contains(xoMDIScrollbar)) {
+            const LONG style = Style(mdiClient_);
+            if ((style & (WS_HSCROLL | WS_VSCROLL)) != 0)
+                SetWindowLongPtrW(mdiClient_, GWL_STYLE, style & ~(WS_HSCROLL | WS_VSCROLL));
+        }
+        m.PassOn();
+        return;
+    case WM_MDICREATE:
+        skinData_->SetMenuUpdate(false);
+        m.PassOn();
+        return;
+    case WM_MDIDESTROY:
+        m.PassOn();
+        if (!frameSkinned_) return;
+        if (manager != nullptr) manager->UpdateMDIChildFrames(IsMDIChildMaximized());
+        // The last child gone: the bar reads the frame's menu again.
+        if (SendMessageW(mdiClient_, WM_MDIGETACTIVE, 0, 0) == 0 && menuBar_) {
+            skinData_->SetMenuUpdate(savedMenuUpdate_);
+            menuBar_->BuildFromMenu();
+        }
+        PaintNonClient(nullptr);
+        return;
+    case WM_MDITILE:
+    case WM_MDICASCADE:
+        if (frameSkinned_ && manager != nullptr && manager->MaximizedChildMode()) manager->UpdateMDIChildFrames(false);
+        m.PassOn();
+        return;
+    case WM_MDISETMENU:
+        m.PassOn();
+        if (!frameSkinned_) return;
+        if (m.WParam != 0 && menuBar_) menuBar_->RefreshFromMenu();
+        SetMenu(window_, nullptr);
+        PaintNonClient(nullptr);
+        return;
+    case CM_SKINMDIREDRAW:
+        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        m.Result = 0;
+        return;
+    default: m.PassOn(); return;
+    }
+}
+
+bool TSkinForm::IsMDIChildMaximized() const {
+    if (mdiKind_ != 1) return false;
+    BOOL maximized = FALSE;
+    const LRESULT active = SendMessageW(mdiClient_, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
+    return active != 0 && maximized != FALSE;
+}
+
+void TSkinForm::MDIChildCommand(UINT command) {
+    if (mdiKind_ != 1) return;
+    const auto active = reinterpret_cast<HWND>(SendMessageW(mdiClient_, WM_MDIGETACTIVE, 0, 0));
+    if (active != nullptr) SendMessageW(active, WM_SYSCOMMAND, command, 0);
+}
+
+void TSkinForm::FollowMaximizedChildMode(bool maximized) {
+    const TMdiChildFrameSteps steps = MdiChildFrameSteps(maximized, windowState_, ownsRegion_);
+    if (steps.ClearRegion) ClearRegion();
+    if (steps.ToNormalState) windowState_ = 0;
+    if (steps.UpdateRegion) UpdateRegion();
+    if (steps.CaptionStyle >= 0) SetCaptionStyle(steps.CaptionStyle == 1);
+    if (steps.FrameChanged) FrameChanged();
+}
+
 // ---- the skin manager's link ----
 
 namespace {
@@ -772,6 +931,8 @@ public:
     void UpdateBorderMetrics() override { form_.UpdateBorderMetrics(); }
     void ReskinColors() override { form_.ReskinColors(); }
     void SkinChildWindow(HWND child) override { form_.SkinChildWindow(child); }
+    int MDIKind() const override { return form_.MDIKind(); }
+    void FollowMaximizedChildMode(bool maximized) override { form_.FollowMaximizedChildMode(maximized); }
 
 private:
     TSkinForm& form_;

@@ -13,7 +13,8 @@
 //
 // The window procedure works in three phases: the first for every skinned window (painting
 // suppressed until the start, destruction, the engine's own queries), the second for top-level
-// windows whose frame the skin draws (size, state, menu and system commands), the third for the
+// windows and MDI children whose frame the skin draws (size, state, menu and system commands;
+// a maximized MDI child leaves the third to its own procedure), the third for the
 // frame itself once started (WM_NCCALCSIZE, WM_NCHITTEST, WM_NCPAINT, WM_NCACTIVATE, the frame's
 // mouse messages, and a new title or icon, which the default procedure gets only with WS_VISIBLE
 // cleared). Framework messages (CM_MENUCHANGED, CM_SKINRECOLOR, CM_SKINPING, CM_SKINPAINTFRAME)
@@ -24,7 +25,10 @@
 // objects (SkinNCObject.h) that follow the frame's mouse messages and a 250 ms hover timer; and the
 // window's region, cut to the border pieces' opaque pixels.
 //
-// MDI frames and children are not skinned differently from other windows: the programs have none.
+// MDI: a frame (a window with an "MDIClient" child) also joins its MDI client's message handling
+// (ClientWndProc: children made, destroyed, tiled, cascaded, a new frame menu); its menu bar
+// shows the buttons of a maximized child. A restored child is skinned as a top-level window,
+// within the MDI client; a maximized one keeps the system's frame, outside the client's view.
 #pragma once
 
 #include <memory>
@@ -198,6 +202,12 @@ public:
     void RestoreWindow();
     // The window's system menu has a close item.
     bool CanClose() const;
+    // An MDI frame: the active child is maximized.
+    bool IsMDIChildMaximized() const;
+    // An MDI frame: command (SC_MINIMIZE, SC_RESTORE, SC_CLOSE) to the active child.
+    void MDIChildCommand(UINT command);
+    // An MDI child: its frame follows the children's mode (TSkinManage::UpdateMDIChildFrames).
+    void FollowMaximizedChildMode(bool maximized);
 
     // ---- the skinned system menu (SkinFormSystemMenu.cpp) ----
     // The skin's popup at a screen point, built anew from the window's system menu. A second
@@ -300,6 +310,8 @@ public:
     bool IsDialog() const { return isDialog_; }
     bool IsChild() const { return isChild_; }
     int FrameKind() const { return frameKind_; }        // 0 sizeable, 1 fixed, 2 none, 3 dialog
+    int MDIKind() const { return mdiKind_; }            // 0 ordinary, 1 MDI frame, 2 MDI child
+    HWND MDIClient() const { return mdiClient_; }       // an MDI frame's client, else null
     int CaptionFlags() const { return captionFlags_; }  // 1 maximize box, 2 minimize box, 8 system menu, 16 caption removed
     int WindowState() const { return windowState_; }    // 0 normal, 1 maximized, 2 minimized
     int BorderLeftWidth() const { return borderLeftWidth_; }
@@ -331,6 +343,9 @@ private:
     bool FramePhase(TChainedMessage& message);
     void NonClientPhase(TChainedMessage& message);
     void ControlWndProc(TChainedMessage& message);
+    void ClientWndProc(TChainedMessage& message);
+    void DetectMDIClient();
+    bool IsMaximizedMDIChild() const { return mdiKind_ == 2 && windowState_ == 1; }
     void Start();
     void RecordFrameSize();
     void WMNCCalcSize(TChainedMessage& message);
@@ -377,6 +392,7 @@ private:
     void SkinScrollingChildren(TWinControl& control);
 
     std::unique_ptr<TWindowSubclass> windowSubclass_;  // set exactly while the window is attached
+    std::unique_ptr<TWindowSubclass> clientSubclass_;  // an MDI frame's client, while attached
     std::unique_ptr<TWindowProcLink> formLink_;
     UniqueFont captionFont_;
     std::unique_ptr<TCanvas> controlCanvas_;
@@ -397,6 +413,9 @@ private:
     bool isDialog_ = false;
     bool isChild_ = false;
     int frameKind_ = 1;
+    int mdiKind_ = 0;
+    HWND mdiClient_ = nullptr;
+    bool savedMenuUpdate_ = false;  // the skin's MenuUpdate when the MDI frame was attached
     int captionFlags_ = 0;
     int windowState_ = 0;
     LONG windowStyle_ = 0;

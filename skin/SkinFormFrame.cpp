@@ -84,6 +84,7 @@ TSysButtonFacts TSkinForm::ButtonFacts() const {
     facts.SystemMenu = (captionFlags_ & 8) != 0;
     facts.FrameKind = frameKind_;
     facts.DialogClass = isDialog_;
+    facts.MdiChildMaximized = mdiKind_ == 1 && menuBar_ != nullptr && IsMDIChildMaximized();
     return facts;
 }
 
@@ -150,6 +151,7 @@ void TSkinForm::PaintNonClient(HDC dc) {
     // Without the manager's scratch bitmap (the program ends) the frame is left as it is.
     if (SkinScratchBitmap() == nullptr) return;
     if ((skinState_ != ssRunning && skinState_ != ssRecolouring) || frameKind_ == 2 || skinData_ == nullptr) return;
+    if (IsMaximizedMDIChild()) return;
     UniqueWindowDC own;
     if (dc == nullptr) {
         own = WindowDC(window_);
@@ -263,9 +265,12 @@ void TSkinForm::PaintSysButton(TWinSysButton& button, int state) {
     const TSkinSysButtonElement* definition = button.Definition();
     if (definition == nullptr || skinData_ == nullptr) return;
     const UniqueWindowDC dc = WindowDC(window_);
-    // What lies under the button comes back from the last title bar painted, so that neither a
-    // frame's transparent pixels nor an icon's soft edges pile up over the previous state.
-    if (titleBitmap_ && !titleBitmap_->Empty()) {
+    // What lies under the button comes back from the last title bar painted (the menu bar's for
+    // a maximized MDI child's button), so that neither a frame's transparent pixels nor an icon's
+    // soft edges pile up over the previous state.
+    if (definition->Visibility == 100) {
+        if (menuBar_) menuBar_->PaintBackground(dc.get(), button.Bounds);
+    } else if (titleBitmap_ && !titleBitmap_->Empty()) {
         const TRect& b = button.Bounds;
         const int left = std::max(b.Left, 0), top = std::max(b.Top, 0);
         const int right = std::min(b.Right, titleBitmap_->Width()), bottom = std::min(b.Bottom, titleBitmap_->Height());
@@ -331,10 +336,9 @@ void TSkinForm::DoSysButtonAction(int x, int y) {
         ShowSystemMenu(POINT{paintedWindowRect_.left + x + 1, paintedWindowRect_.top + y + 1});
         return;
     }
-    case TSysButtonAction::MdiChildMinimize:
-    case TSysButtonAction::MdiChildRestore:
-    case TSysButtonAction::MdiChildClose:
-        return;  // no MDI children: their buttons never show
+    case TSysButtonAction::MdiChildMinimize: MDIChildCommand(SC_MINIMIZE); return;
+    case TSysButtonAction::MdiChildRestore: MDIChildCommand(SC_RESTORE); return;
+    case TSysButtonAction::MdiChildClose: MDIChildCommand(SC_CLOSE); return;
     case TSysButtonAction::Custom: PostMessageW(window_, CM_SKINBUTTONACTION, static_cast<WPARAM>(action), 0); return;
     case TSysButtonAction::None: return;
     }
@@ -345,6 +349,8 @@ void TSkinForm::MaximizeOrRestore() {
         RestoreWindow();
         return;
     }
+    if (mdiKind_ == 2)
+        if (TSkinManage* manager = SkinManager()) manager->UpdateMDIChildFrames(true);
     windowState_ = 1;
     PostMessageW(window_, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     hotObject_ = nullptr;
@@ -431,7 +437,6 @@ void TSkinForm::WMNCLButtonUp(TChainedMessage& m) {
     m.Result = 0;
 }
 
-// Only the caption takes a double click: the borders do what the window's own procedure does.
 void TSkinForm::WMNCLButtonDblClk(TChainedMessage& m) {
     if (TWinSysButton* button = SysButtonAt(ToPoint(ScreenToFrame(POINT{m.XPos(), m.YPos()})))) {
         if (ShowsWindowIcon(button->Definition()->Action)) {
@@ -441,11 +446,7 @@ void TSkinForm::WMNCLButtonDblClk(TChainedMessage& m) {
         m.Result = 0;
         return;
     }
-    if (m.WParam != HTCAPTION) {
-        m.PassOn();
-        return;
-    }
-    switch (CaptionDoubleClick(windowState_, (captionFlags_ & 1) != 0)) {
+    switch (FrameDoubleClick(static_cast<int>(m.WParam), windowState_, (captionFlags_ & 1) != 0)) {
     case TCaptionDoubleClick::Restore: RestoreWindow(); break;
     case TCaptionDoubleClick::Maximize: MaximizeOrRestore(); break;
     case TCaptionDoubleClick::Default: m.PassOn(); return;
@@ -476,7 +477,9 @@ void TSkinForm::UpdateRegion() {
     GetWindowRect(window_, &outer);
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
     if (width == 0 || height == 0) return;
-    if (width == regionWidth_ && height == regionHeight_ && skinState_ != ssRecolouring) return;
+    // A maximized or minimized MDI child has the system's frame.
+    if (mdiKind_ == 2 && windowState_ != 0) return;
+    if (width == regionWidth_ && height == regionHeight_ && skinState_ != ssRecolouring && mdiKind_ != 2) return;
 
     const TSkinDescription& skin = skinData_->Description();
     const int trans[4] = {skin.BorderLeft.Trans, skin.BorderRight.Trans, skin.BorderTop.Trans, skin.BorderBottom.Trans};
@@ -507,7 +510,7 @@ void TSkinForm::UpdateRegion() {
 
 void TSkinForm::ClearRegion() {
     if (!ownsRegion_) return;
-    SetWindowRgn(window_, nullptr, FALSE);
+    SetWindowRgn(window_, nullptr, mdiKind_ == 2 ? TRUE : FALSE);
     ownsRegion_ = false;
     regionWidth_ = regionHeight_ = 0;  // the next update cuts it again
 }

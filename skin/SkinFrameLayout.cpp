@@ -229,6 +229,30 @@ TCaptionDoubleClick CaptionDoubleClick(int windowState, bool maximizeBox) {
     return maximizeBox ? TCaptionDoubleClick::Maximize : TCaptionDoubleClick::Default;
 }
 
+TCaptionDoubleClick FrameDoubleClick(int hit, int windowState, bool maximizeBox) {
+    // The system's hit codes: the caption (2), the sizing borders and corners (10 to 17) and the
+    // thin border (18).
+    constexpr int kCaption = 2, kLeft = 10, kBottomRight = 17, kBorder = 18;
+    const bool frame = hit == kCaption || (hit >= kLeft && hit <= kBottomRight) || hit == kBorder;
+    return frame ? CaptionDoubleClick(windowState, maximizeBox) : TCaptionDoubleClick::Default;
+}
+
+TMdiChildFrameSteps MdiChildFrameSteps(bool maximized, int windowState, bool ownsRegion) {
+    TMdiChildFrameSteps steps;
+    if (maximized) {
+        steps.ClearRegion = ownsRegion;
+        steps.CaptionStyle = 1;
+    } else if (windowState == 2) {
+        steps.CaptionStyle = 1;
+    } else {
+        steps.ToNormalState = true;
+        steps.UpdateRegion = true;
+        steps.CaptionStyle = 0;
+        steps.FrameChanged = !ownsRegion;
+    }
+    return steps;
+}
+
 TSkinRegionPlan SkinRegionPlan(int width, int height, const TSkinFrameMetrics& m, int frameKind,
                                const int (&trans)[4]) {
     TSkinRegionPlan plan;

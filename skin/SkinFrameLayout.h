@@ -163,6 +163,22 @@ int SysButtonStateFrame(int state, bool enabled, bool mdiChildButton);
 // A double click on the caption away from the buttons.
 enum class TCaptionDoubleClick { Restore, Maximize, Default };
 TCaptionDoubleClick CaptionDoubleClick(int windowState, bool maximizeBox);
+// A double click on the frame away from the skin's buttons, by the hit code the message carries:
+// the caption and the borders act as the caption; the menu strip keeps its own handling of
+// clicks, and the system's buttons, scroll bars and whatever is not the frame are the window's.
+TCaptionDoubleClick FrameDoubleClick(int hit, int windowState, bool maximizeBox);
+
+// What an MDI child's frame does when the children's mode changes.
+struct TMdiChildFrameSteps {
+    bool ClearRegion = false;    // the skin's region would cut the maximized window
+    int CaptionStyle = -1;       // -1 untouched, 0 taken out, 1 put back (SetCaptionStyle)
+    bool ToNormalState = false;  // WindowState := 0
+    bool UpdateRegion = false;
+    bool FrameChanged = false;   // the frame is asked for again (no region repaints it)
+    friend bool operator==(const TMdiChildFrameSteps&, const TMdiChildFrameSteps&) = default;
+};
+// maximized: the new mode; windowState: the child's (0 normal, 1 maximized, 2 minimized).
+TMdiChildFrameSteps MdiChildFrameSteps(bool maximized, int windowState, bool ownsRegion);
 
 // The areas the window's region is made of: the client rectangle, and (unless the window has no
 // frame) each border piece's area, whole or as the piece's opaque pixels.

@@ -329,6 +329,73 @@ TEST(SkinFrameLayout, ACaptionDoubleClickRestoresMaximizesOrIsTheWindows) {
     EXPECT_EQ(CaptionDoubleClick(0, false), TCaptionDoubleClick::Default);
 }
 
+// A double click away from the skin's buttons: the caption and every border act alike; the menu
+// strip, the system's own buttons, scroll bars and what is not the frame stay the window's.
+TEST(SkinFrameLayout, AFrameDoubleClickActsOnTheCaptionAndTheBordersAlike) {
+    using enum TCaptionDoubleClick;
+    // The system's hit codes (HTCAPTION and so on, which the native build has no header for).
+    enum : int { htError = -2, htNowhere = 0, htClient, htCaption, htSysmenu, htGrowbox, htMenu, htHscroll, htVscroll,
+                 htMinbutton, htMaxbutton, htLeft, htRight, htTop, htTopleft, htTopright, htBottom, htBottomleft,
+                 htBottomright, htBorder, htClose = 20, htHelp };
+    struct TCase {
+        const char* Name;
+        int Hit;
+        TCaptionDoubleClick Normal, NormalWithoutBox, Maximized, Minimized;
+    };
+    const TCase cases[] = {
+        {"caption", htCaption, Maximize, Default, Restore, Restore},
+        {"left border", htLeft, Maximize, Default, Restore, Restore},
+        {"right border", htRight, Maximize, Default, Restore, Restore},
+        {"top border", htTop, Maximize, Default, Restore, Restore},
+        {"top-left corner", htTopleft, Maximize, Default, Restore, Restore},
+        {"top-right corner", htTopright, Maximize, Default, Restore, Restore},
+        {"bottom border", htBottom, Maximize, Default, Restore, Restore},
+        {"bottom-left corner", htBottomleft, Maximize, Default, Restore, Restore},
+        {"bottom-right corner", htBottomright, Maximize, Default, Restore, Restore},
+        {"thin border", htBorder, Maximize, Default, Restore, Restore},
+        {"menu strip", htMenu, Default, Default, Default, Default},
+        {"system menu box", htSysmenu, Default, Default, Default, Default},
+        {"minimize box", htMinbutton, Default, Default, Default, Default},
+        {"maximize box", htMaxbutton, Default, Default, Default, Default},
+        {"close box", htClose, Default, Default, Default, Default},
+        {"help box", htHelp, Default, Default, Default, Default},
+        {"size grip", htGrowbox, Default, Default, Default, Default},
+        {"horizontal scroll bar", htHscroll, Default, Default, Default, Default},
+        {"vertical scroll bar", htVscroll, Default, Default, Default, Default},
+        {"client area", htClient, Default, Default, Default, Default},
+        {"nowhere", htNowhere, Default, Default, Default, Default},
+        {"error", htError, Default, Default, Default, Default},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(FrameDoubleClick(c.Hit, 0, true), c.Normal) << c.Name;
+        EXPECT_EQ(FrameDoubleClick(c.Hit, 0, false), c.NormalWithoutBox) << c.Name;
+        EXPECT_EQ(FrameDoubleClick(c.Hit, 1, true), c.Maximized) << c.Name;
+        EXPECT_EQ(FrameDoubleClick(c.Hit, 2, false), c.Minimized) << c.Name;
+    }
+}
+
+// A maximized mode takes the skin's region off every child and gives the caption back; leaving it,
+// a minimized child keeps its caption and every other child is normal again in the skin's frame.
+TEST(SkinFrameLayout, AnMdiChildsFrameFollowsTheChildrensMode) {
+    struct TCase {
+        const char* Name;
+        bool Maximized;
+        int WindowState;
+        bool OwnsRegion;
+        TMdiChildFrameSteps Steps;
+    };
+    const TCase cases[] = {
+        {"to maximized, shaped", true, 0, true, {true, 1, false, false, false}},
+        {"to maximized, unshaped", true, 1, false, {false, 1, false, false, false}},
+        {"to maximized, minimized", true, 2, false, {false, 1, false, false, false}},
+        {"back, minimized", false, 2, true, {false, 1, false, false, false}},
+        {"back, maximized, unshaped", false, 1, false, {false, 0, true, true, true}},
+        {"back, normal, shaped", false, 0, true, {false, 0, true, true, false}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(MdiChildFrameSteps(c.Maximized, c.WindowState, c.OwnsRegion), c.Steps) << c.Name;
+}
+
 // Our frame around a client area, with a 19-pixel menu strip. A minimized window is a bar of
 // title alone (160 x 24 without a window manager), whose client area lies wherever its last frame
 // calculation left it (here at its bottom edge): its points count from its corner, and all of it is

@@ -143,6 +143,8 @@ void TSkinManage::CbtHook(THookCall& call) {
             if (TSkinnedWindow* parent = FindSkinForm(create.hwndParent)) parent->SkinChildWindow(window);
         } else if ((create.style & WS_CHILD) == 0 && className == L"#32768") {
             SkinMenuWindow(window);
+        } else if ((create.dwExStyle & WS_EX_MDICHILD) != 0) {
+            SkinWindow(window);
         }
         break;
     }
@@ -333,8 +335,11 @@ bool TSkinManage::AttachWindow(HWND window) {
                       GetWindowLongPtrW(window, GWLP_HINSTANCE) == reinterpret_cast<LONG_PTR>(GetModuleHandleW(nullptr)) ||
                       className == L"#32770";
     if (!ours) return false;
+    // An MDI child is skinned while it is made, before it has a size.
     RECT r{};
-    if (!GetWindowRect(window, &r) || r.right - r.left <= 0 || r.bottom - r.top <= 0) return false;
+    if ((GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_MDICHILD) == 0 &&
+        (!GetWindowRect(window, &r) || r.right - r.left <= 0 || r.bottom - r.top <= 0))
+        return false;
     if (form != nullptr && form->Tag() == kNoSkinTag) return false;
     if (Contains(className, L"TcxPopupEditPopupWindow") || className == L"TApplication") return false;
     if (!AcceptWindowClass(window, className)) return false;
@@ -415,6 +420,21 @@ void TSkinManage::ReleaseAllForms() {
 
 void TSkinManage::ResetTitleButtons(TSkinData* data) {
     for (TSkinnedWindow* window : WindowsUsing(data)) window->ClearSysButtons();
+}
+
+// ---- MDI children ----
+
+void TSkinManage::UpdateMDIChildFrames(bool maximized) {
+    if (maximized == maximizedChildMode_) return;
+    maximizedChildMode_ = maximized;
+    if (defaultSkinData_ != nullptr && defaultSkinData_->Options().Contains(xoMDIChildBorder)) return;
+    // A child may leave the registry while it follows.
+    std::vector<TSkinnedWindow*> children;
+    for (const auto& entry : skinForms_)
+        if (entry->MDIKind() == 2) children.push_back(entry.get());
+    for (TSkinnedWindow* child : children)
+        if (std::any_of(skinForms_.begin(), skinForms_.end(), [child](const auto& e) { return e.get() == child; }))
+            child->FollowMaximizedChildMode(maximized);
 }
 
 // ---- popup-menu windows ----

@@ -8,6 +8,8 @@
 //   a "#32768" popup-menu window is made   -> SkinMenuWindow: a TSkinPopMenu (SkinPopMenu.h)
 //                                             when the skin's switches allow that kind of menu
 //   a size grip is made in a skinned window -> that window's object skins it
+//   an MDI child is made                    -> SkinWindow, at once: the child is never seen in
+//                                             its own frame
 //   a top-level window is activated         -> SkinWindow: the rules below, then the window's
 //                                             skin object (TSkinForm) is made and attached, and
 //                                             CM_SKINSTART is posted to the window
@@ -24,8 +26,10 @@
 // FreeAfterDispatch, never inside their own window procedure. Removing a component first
 // unskins and frees every window and popup menu that uses it.
 //
-// No MDI: neither program has an MDI form, so the MDI branches (MDI children through the hook,
-// MaximizedChildMode, UpdateMDIChildFrames) are not built.
+// MDI: the skin takes over MDI frames and children that it did not make, raw windows included.
+// A restored child draws the skin's frame; a maximized one hides its frame outside the MDI
+// client as the system places it, and the frame's skin-drawn menu bar shows its three buttons.
+// MaximizedChildMode follows which of the two the children are in (UpdateMDIChildFrames).
 #pragma once
 
 #include <functional>
@@ -59,7 +63,13 @@ public:
     virtual void UpdateBorderMetrics() = 0;
     virtual void ReskinColors() = 0;
     virtual void SkinChildWindow(HWND child) = 0;
+    // 0 an ordinary window, 1 an MDI frame, 2 an MDI child.
+    virtual int MDIKind() const { return 0; }
+    // An MDI child's frame follows the children's mode: maximized (the system's frame, hidden
+    // outside the MDI client) or not (the skin's).
+    virtual void FollowMaximizedChildMode(bool /*maximized*/) {}
 };
+
 
 // Makes the object that skins window with skin and attaches it (AttachForm with form, else
 // AttachWindow); form, when given, owns it. Returns the manager's link to it.
@@ -108,6 +118,11 @@ public:
     void ReleaseAllForms();
     // Frees the title-bar buttons of every window skinned with data.
     void ResetTitleButtons(TSkinData* data);
+    // MDI children are shown maximized.
+    bool MaximizedChildMode() const { return maximizedChildMode_; }
+    // The mode changes to maximized: every registered MDI child follows it, unless the default
+    // component keeps the children's own frames (xoMDIChildBorder). Nothing when it is the mode.
+    void UpdateMDIChildFrames(bool maximized);
 
     // The newest popup-menu window without a menu yet gets menu.
     void AssignMenuHandle(HMENU menu);
@@ -165,6 +180,7 @@ private:
     bool skinAllRunning_ = false;
     int state_ = 0;
     int menuKind_ = 0;
+    bool maximizedChildMode_ = false;
     int actionCode_ = 0;
     TSkinData* requestingSkinData_ = nullptr;
     TSkinWindowFactory factory_;

@@ -217,7 +217,31 @@ void TSkinMenuBar::PaintBar(HDC dc, const TRect& rect) {
         const TRect& b = item->Bounds;
         DrawCenteredText(canvas, Rect(b.Left - rect.Left, 0, b.Right - rect.Left, height - 1), item->Caption, 2, true);
     }
+    if (form_.MDIKind() == 1 && form_.IsMDIChildMaximized()) {
+        // The title bar's layout, just done, placed them in the bar.
+        for (std::size_t i = 0; i < form_.SysButtonCount(); ++i) {
+            TWinSysButton& button = form_.SysButton(i);
+            const TSkinSysButtonElement* definition = button.Definition();
+            if (definition == nullptr || definition->Visibility != 100 || !button.Visible) continue;
+            TBitmap& strip = skin->Elements().Images(*definition).Bitmap;
+            if (strip.Empty()) continue;
+            const TRect& b = button.Bounds;
+            DrawSkinFrame(bitmapDC, Rect(b.Left - rect.Left, b.Top - rect.Top, b.Right - rect.Left, b.Bottom - rect.Top),
+                          strip, 1, definition->Frame, true);
+        }
+        TSkinManage* manager = SkinManager();
+        if (manager != nullptr && !manager->MaximizedChildMode()) manager->UpdateMDIChildFrames(true);
+    }
     BitBlt(dc, rect.Left, rect.Top, width, height, bitmapDC, 0, 0, SRCCOPY);
+}
+
+void TSkinMenuBar::PaintBackground(HDC dc, const TRect& rect) const {
+    if (barBitmap_->Empty()) return;
+    const int left = std::max(rect.Left, barRect_.Left), top = std::max(rect.Top, barRect_.Top);
+    const int right = std::min(rect.Right, barRect_.Right), bottom = std::min(rect.Bottom, barRect_.Bottom);
+    if (right > left && bottom > top)
+        BitBlt(dc, left, top, right - left, bottom - top, barBitmap_->Canvas().Handle(), left - barRect_.Left,
+               top - barRect_.Top, SRCCOPY);
 }
 
 void TSkinMenuBar::PaintItem(TMenuBtn& item) {

@@ -3,7 +3,9 @@
 // (TMenuBtn) in the skinned frame's menu strip: the bar reads them from the native menu, and from
 // the form's TMainMenu where an item has a framework twin (its caption and enabled state win),
 // lays them out (SkinFrameLayout) and paints them from the skin's MenuBar element, or in its
-// Menubar colour without one.
+// Menubar colour without one. On an MDI frame whose active child is maximized the bar also shows
+// the title-bar buttons the skin places in it (Visibility 100: minimize, restore and close of the
+// child).
 #pragma once
 
 #include <memory>
@@ -87,6 +89,8 @@ public:
     void PaintBar(HDC dc, const TRect& rect);
     // The first item whose bounds hold point (frame coordinates) and whose caption is not empty.
     TMenuBtn* ItemAt(TPoint point) const;
+    // The bar's background kept from the last PaintBar under rect (frame coordinates), on dc.
+    void PaintBackground(HDC dc, const TRect& rect) const;
     // Repaints one item on the window's DC over the background kept from the last PaintBar.
     void PaintItem(TMenuBtn& item);
 
