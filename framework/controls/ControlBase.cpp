@@ -113,6 +113,10 @@ void TControl::WndProc(TMessage& message) {
     case CM_PARENTCOLORCHANGED:
         if (parentColor_) SetColorFromParent();
         return;
+    case CM_BIDIMODECHANGED: BiDiModeChanged(); return;
+    case CM_PARENTBIDIMODECHANGED:
+        if (parentBiDiMode_) SetBiDiModeFromParent();
+        return;
     case CM_PARENTSHOWHINTCHANGED:
         if (parentShowHint_ && parent_ != nullptr) showHint_ = parent_->showHint_;
         return;
@@ -358,6 +362,30 @@ void TControl::SetParentShowHint(bool value) {
     parentShowHint_ = value;
     if (value && parent_ != nullptr) showHint_ = parent_->showHint_;
 }
+
+void TControl::SetBiDiMode(TBiDiMode value) {
+    parentBiDiMode_ = false;
+    if (value == bidiMode_) return;
+    bidiMode_ = value;
+    Perform(CM_BIDIMODECHANGED);
+}
+
+void TControl::SetParentBiDiMode(bool value) {
+    if (value == parentBiDiMode_) return;
+    parentBiDiMode_ = value;
+    if (value) SetBiDiModeFromParent();
+}
+
+void TControl::SetBiDiModeFromParent() {
+    if (parent_ == nullptr) return;
+    if (bidiMode_ != parent_->bidiMode_) {
+        bidiMode_ = parent_->bidiMode_;
+        Perform(CM_BIDIMODECHANGED);
+    }
+    parentBiDiMode_ = true;
+}
+
+void TControl::BiDiModeChanged() { Invalidate(); }
 
 void TControl::SetCursor(TCursor cursor) {
     if (cursor == cursor_) return;

@@ -15,6 +15,9 @@ class TPopupMenu;
 
 FV_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient)
 FV_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)  // of text within a control
+// Reading order and alignment of a control's text: bdRightToLeft reads right to left and mirrors
+// the alignment; bdRightToLeftNoAlign and bdRightToLeftReadingOnly only read right to left.
+FV_ENUM(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly)
 FV_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle)
 FV_ENUM(TShiftStateItem, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 using TShiftState = TSet<TShiftStateItem>;
@@ -124,6 +127,16 @@ public:
     void SetShowHint(bool value);
     bool ParentShowHint() const { return parentShowHint_; }
     void SetParentShowHint(bool value);
+    // With ParentBiDiMode the control follows its parent's BiDiMode; setting BiDiMode clears it.
+    // Classes that lay their text out by it publish both.
+    TBiDiMode BiDiMode() const { return bidiMode_; }
+    void SetBiDiMode(TBiDiMode value);
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool value);
+    bool UseRightToLeftAlignment() const { return bidiMode_ == bdRightToLeft; }
+    bool UseRightToLeftReading() const { return bidiMode_ != bdLeftToRight; }
+    // A mode of the control's own is stored; one followed from the parent is not.
+    bool IsBiDiModeStored() const { return !parentBiDiMode_; }
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor);
     TPopupMenu* PopupMenu() const { return popupMenu_; }
@@ -167,6 +180,8 @@ protected:
     // Called when the font or colour changed, after the CM_ message went out.
     virtual void FontChanged();
     virtual void ColorChanged();
+    // Called when BiDiMode changed, after the CM_ message went out.
+    virtual void BiDiModeChanged();
     // The window this control is drawn in (its own, or its parent's for a windowless control).
     virtual HWND ContainingWindow() const;
     void InvalidateBounds(const TRect& r);
@@ -186,6 +201,7 @@ private:
     void FontChangedEvent(TObject*);
     void SetFontFromParent();
     void SetColorFromParent();
+    void SetBiDiModeFromParent();
 
     TWinControl* parent_ = nullptr;
     TAlign align_ = alNone;
@@ -199,6 +215,8 @@ private:
     String hint_;
     bool showHint_ = false;
     bool parentShowHint_ = true;
+    TBiDiMode bidiMode_ = bdLeftToRight;
+    bool parentBiDiMode_ = true;
     TCursor cursor_ = crDefault;
     TPopupMenu* popupMenu_ = nullptr;
     bool clicked_ = false;

@@ -42,7 +42,7 @@ void TDrawGrid::SetColCount(int value) {
 
 void TDrawGrid::SetRowCount(int value) {
     rowCount_ = std::max(value, 1);
-    fixedRows_ = std::min(fixedRows_, rowCount_ - 1);
+    fixedRows_ = std::min(fixedRows_, rowCount_);
     row_ = std::max(fixedRows_, std::min(row_, rowCount_ - 1));
     topRow_ = std::max(fixedRows_, std::min(topRow_, rowCount_ - VisibleRowCount()));
     UpdateScrollBar();
@@ -74,7 +74,7 @@ int TDrawGrid::ColLeft(int col) const {
 }
 
 void TDrawGrid::SetFixedRows(int value) {
-    fixedRows_ = std::max(0, std::min(value, rowCount_ - 1));
+    fixedRows_ = std::max(0, std::min(value, rowCount_));
     row_ = std::max(row_, fixedRows_);
     topRow_ = std::max(topRow_, fixedRows_);
     SetTopRow(topRow_);
@@ -123,6 +123,7 @@ bool TDrawGrid::MouseToCell(int x, int y, int& col, int& row) const {
 }
 
 bool TDrawGrid::SelectCell(int col, int row) {
+    if (fixedRows_ >= rowCount_) return false;
     col = std::max(0, std::min(col, colCount_ - 1));
     row = std::max(fixedRows_, std::min(row, rowCount_ - 1));
     bool canSelect = true;
@@ -146,7 +147,7 @@ void TDrawGrid::UpdateScrollBar() {
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     info.nMin = 0;
-    info.nMax = rowCount_ - fixedRows_ - 1;
+    info.nMax = std::max(rowCount_ - fixedRows_ - 1, 0);
     info.nPage = static_cast<UINT>(VisibleRowCount());
     info.nPos = topRow_ - fixedRows_;
     SetScrollInfo(HandleIfAllocated(), SB_VERT, &info, TRUE);

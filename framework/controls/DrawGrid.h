@@ -25,7 +25,7 @@ public:
     int ColCount() const { return colCount_; }
     void SetColCount(int value);
     int RowCount() const { return rowCount_; }
-    // Fewer rows keep the selection and the top row inside the grid.
+    // Fewer rows keep the selection, the top row and the fixed rows inside the grid.
     void SetRowCount(int value);
     // Gives every column this width.
     int DefaultColWidth() const { return colWidth_; }
@@ -33,7 +33,8 @@ public:
     int ColWidths(int col) const;
     void SetColWidths(int col, int value);
     int FixedRows() const { return fixedRows_; }
-    // At most RowCount - 1, so that one row can be selected.
+    // At most RowCount. When every row is fixed (a header over an empty list) no cell can be
+    // selected and Row() is RowCount().
     void SetFixedRows(int value);
     int DefaultRowHeight() const { return rowHeight_; }
     void SetDefaultRowHeight(int value);

@@ -48,6 +48,8 @@ constexpr UINT CM_RELEASE = CM_BASE + 0x21;            // posted to a form: free
 constexpr UINT CM_TABSTOPCHANGED = CM_BASE + 0x28;
 constexpr UINT CM_CONTROLLISTCHANGE = CM_BASE + 0x2C;  // WParam the control, LParam 1 inserted / 0 removed
 constexpr UINT CM_RECREATEWND = CM_BASE + 0x33;        // destroy and create the window again
+constexpr UINT CM_BIDIMODECHANGED = CM_BASE + 0x3C;
+constexpr UINT CM_PARENTBIDIMODECHANGED = CM_BASE + 0x3D;
 constexpr UINT CM_MODALRESULT = CM_BASE + 0x50;        // sent to the root of a clicked button's parents: WParam its modal result
 
 constexpr UINT CN_BASE = 0xBD00;

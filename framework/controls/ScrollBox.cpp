@@ -41,6 +41,13 @@ void TScrollBox::ScrollBy(int dx, int dy) {
     Invalidate();
 }
 
+void TScrollBox::SetVertRange(int range) {
+    vertRange_ = std::max(range, 0);
+    UpdateScrollBars();
+}
+
+void TScrollBox::SetVertIncrement(int increment) { vertIncrement_ = std::max(increment, 1); }
+
 void TScrollBox::SetHorzPosition(int position) {
     position = std::max(0, std::min(position, ContentWidth() - ClientWidth()));
     const int delta = position - horzPosition_;
@@ -50,7 +57,7 @@ void TScrollBox::SetHorzPosition(int position) {
 }
 
 void TScrollBox::SetVertPosition(int position) {
-    position = std::max(0, std::min(position, ContentHeight() - ClientHeight()));
+    position = std::max(0, std::min(position, VertExtent() - ClientHeight()));
     const int delta = position - vertPosition_;
     vertPosition_ = position;
     ScrollBy(0, delta);
@@ -63,7 +70,7 @@ void TScrollBox::UpdateScrollBars() {
     // Showing or hiding one bar changes the room of the other: two rounds settle it.
     for (int round = 0; round < 2; ++round) {
         const int bars[2] = {SB_HORZ, SB_VERT};
-        const int contents[2] = {ContentWidth(), ContentHeight()};
+        const int contents[2] = {ContentWidth(), VertExtent()};
         const int pages[2] = {ClientWidth(), ClientHeight()};
         const int positions[2] = {horzPosition_, vertPosition_};
         for (int i = 0; i < 2; ++i) {
@@ -81,7 +88,7 @@ void TScrollBox::UpdateScrollBars() {
     updatingBars_ = false;
     // A larger box may leave the content scrolled past its end.
     const int maxH = std::max(0, ContentWidth() - ClientWidth());
-    const int maxV = std::max(0, ContentHeight() - ClientHeight());
+    const int maxV = std::max(0, VertExtent() - ClientHeight());
     if (horzPosition_ > maxH) SetHorzPosition(maxH);
     if (vertPosition_ > maxV) SetVertPosition(maxV);
 }
@@ -90,7 +97,7 @@ void TScrollBox::HandleScroll(int bar, int code, int trackPosition) {
     const bool horizontal = bar == SB_HORZ;
     const int current = horizontal ? horzPosition_ : vertPosition_;
     const int page = horizontal ? ClientWidth() : ClientHeight();
-    const int line = 16;
+    const int line = horizontal ? 16 : vertIncrement_;
     int target = current;
     switch (code) {
         case SB_LINEUP: target = current - line; break;
@@ -98,7 +105,7 @@ void TScrollBox::HandleScroll(int bar, int code, int trackPosition) {
         case SB_PAGEUP: target = current - page; break;
         case SB_PAGEDOWN: target = current + page; break;
         case SB_TOP: target = 0; break;
-        case SB_BOTTOM: target = horizontal ? ContentWidth() : ContentHeight(); break;
+        case SB_BOTTOM: target = horizontal ? ContentWidth() : VertExtent(); break;
         case SB_THUMBTRACK:
             if (!tracking_) return;
             target = trackPosition;

@@ -22,6 +22,13 @@ public:
     int ContentHeight() const;
     // Recomputes the bars after children moved or changed size.
     void UpdateScrollBars();
+    // A vertical range above 0 is the height the vertical bar scrolls over in place of the
+    // content's height; 0 (the default) follows the content.
+    int VertRange() const { return vertRange_; }
+    void SetVertRange(int range);
+    // How far one click on a vertical bar's arrow scrolls (16 by default).
+    int VertIncrement() const { return vertIncrement_; }
+    void SetVertIncrement(int increment);
 
     TNotifyEvent OnResize;
 
@@ -34,9 +41,12 @@ protected:
 private:
     void ScrollBy(int dx, int dy);
     void HandleScroll(int bar, int code, int trackPosition);
+    int VertExtent() const { return vertRange_ > 0 ? vertRange_ : ContentHeight(); }
 
     int horzPosition_ = 0;
     int vertPosition_ = 0;
     bool tracking_ = false;
     bool updatingBars_ = false;
+    int vertRange_ = 0;
+    int vertIncrement_ = 16;
 };

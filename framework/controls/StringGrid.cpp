@@ -77,7 +77,8 @@ void TStringGrid::SetOptions(TGridOptions value) {
 }
 
 void TStringGrid::ShowEditor() {
-    if (!options_.Contains(goEditing) || EditorMode() || Row() < FixedRows() || !HandleAllocated()) return;
+    if (!options_.Contains(goEditing) || EditorMode() || Row() < FixedRows() || Row() >= RowCount() ||
+        !HandleAllocated()) return;
     const TRect cell = CellRect(Col(), Row());
     if (cell.Width() <= 0) return;
     if (editor_ == nullptr) {

@@ -247,6 +247,12 @@ void TWinControl::FontChanged() {
     for (size_t i = 0; i < controls_.size(); ++i) controls_[i]->WindowProc(m);
 }
 
+void TWinControl::BiDiModeChanged() {
+    TControl::BiDiModeChanged();
+    TMessage m{CM_PARENTBIDIMODECHANGED, 0, 0, 0};
+    for (size_t i = 0; i < controls_.size(); ++i) controls_[i]->WindowProc(m);
+}
+
 void TWinControl::Loaded() {
     TControl::Loaded();
     // Tab order values read from a description apply once all siblings exist.

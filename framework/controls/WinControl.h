@@ -140,6 +140,7 @@ protected:
     HBRUSH BackgroundBrush();
     void ColorChanged() override;
     void FontChanged() override;
+    void BiDiModeChanged() override;
     HWND ContainingWindow() const override { return handle_; }
     // Takes Left, Top, Width and Height from the window.
     void UpdateBoundsFromWindow();

@@ -18,6 +18,7 @@ void TWinControl::InsertControl(TControl* control) {
     if (control->parentFont_) control->SetFontFromParent();
     if (control->parentColor_) control->SetColorFromParent();
     if (control->parentShowHint_) control->showHint_ = ShowHint();
+    if (control->parentBiDiMode_) control->SetBiDiModeFromParent();
     if (control->windowed_) {
         auto* w = static_cast<TWinControl*>(control);
         tabList_.push_back(w);

@@ -186,7 +186,7 @@ void TCanvas::FrameRect(const TRect& r) {
 void TCanvas::TextOut(int x, int y, const String& text) {
     ChangeScope scope(*this);
     RequireState(HandleValid | FontValid | BrushValid);
-    ExtTextOutW(handle_, x, y, 0, nullptr, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+    ExtTextOutW(handle_, x, y, textFlags_, nullptr, text.c_str(), static_cast<UINT>(text.size()), nullptr);
     SIZE size{};
     GetTextExtentPoint32W(handle_, text.c_str(), static_cast<int>(text.size()), &size);
     MoveTo(x + size.cx, y);
@@ -196,7 +196,7 @@ void TCanvas::TextRect(const TRect& clip, int x, int y, const String& text) {
     ChangeScope scope(*this);
     RequireState(HandleValid | FontValid | BrushValid);
     RECT rc{clip.Left, clip.Top, clip.Right, clip.Bottom};
-    UINT options = ETO_CLIPPED | (brush_.Style() == bsSolid ? ETO_OPAQUE : 0);
+    UINT options = textFlags_ | ETO_CLIPPED | (brush_.Style() == bsSolid ? ETO_OPAQUE : 0);
     ExtTextOutW(handle_, x, y, options, &rc, text.c_str(), static_cast<UINT>(text.size()), nullptr);
 }
 

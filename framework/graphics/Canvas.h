@@ -51,6 +51,9 @@ public:
     void FillRect(const TRect& r);   // with the brush, no outline
     void FrameRect(const TRect& r);  // one-pixel border with the brush
 
+    // ETO_ options added to every TextOut and TextRect (ETO_RTLREADING reads right to left).
+    UINT TextFlags() const { return textFlags_; }
+    void SetTextFlags(UINT flags) { textFlags_ = flags; }
     void TextOut(int x, int y, const String& text);  // moves the pen to the end of the text
     void TextRect(const TRect& clip, int x, int y, const String& text);
     TPoint TextExtent(const String& text);  // X = width, Y = height
@@ -102,6 +105,7 @@ private:
     TPoint penPos_;
     int copyMode_ = SRCCOPY;
     int stretchMode_ = 0;
+    UINT textFlags_ = 0;
     TCriticalSection lock_;
     int lockCount_ = 0;
 };

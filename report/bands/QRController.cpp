@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "framework/rtl/DateTime.h"
 #include "framework/rtl/Format.h"
+#include "framework/rtl/StringUtils.h"
+#include "report/bands/QRDataSet.h"
 #include "report/bands/QRReport.h"
 #include "report/expressions/QREvEnvironment.h"
 #include "report/expressions/QREvaluator.h"
@@ -198,9 +201,17 @@ bool TQRController::Designing() const {
 }
 
 void TQRController::PrepareLevel() {
-    // Query parameters are filled from Functions only for query datasets, which this program's
-    // data layer does not have.
     TQRCustomController::PrepareLevel();
+    fillsQueryParams_ = false;
+    auto* query = dynamic_cast<TQuery*>(dataSet_);
+    TCustomQRReport* report = ParentReport();
+    if (query == nullptr || report == nullptr || report->Functions() == nullptr) return;
+    for (const TParam& param : query->Params()) {
+        if (report->Functions()->IndexOf(UpperCase(param.Name())) >= 0) {
+            fillsQueryParams_ = true;
+            return;
+        }
+    }
 }
 
 void TQRController::PrintEmptyLevel() {
@@ -256,6 +267,8 @@ void TQRController::RunDataLoop() {
     }
     bool more = true;
     if (hasDataSet) {
+        // A detail query selects again for each record of its master.
+        if (fillsQueryParams_) FillQueryParams(static_cast<TQuery&>(*dataSet_), *report->Functions());
         dataSet_->First();
         more = !dataSet_->Eof();
         if (dynamic_cast<TQRReport*>(report) != nullptr) recordCount = report->MainRecordCount();
@@ -447,4 +460,41 @@ String UniqueComponentName(TComponent* owner, const String& base) {
         String name = base + IntToStr(n);
         if (owner == nullptr || owner->FindComponent(name) == nullptr) return name;
     }
+}
+
+void FillQueryParams(TQuery& query, const TQREvEnvironment& environment) {
+    query.Close();
+    for (TParam& param : query.Params()) {
+        if (environment.IndexOf(UpperCase(param.Name())) < 0) continue;
+        const TQREvResultRecord value = environment.EvaluateEntry(param.Name());
+        switch (param.DataType()) {
+        case ftString:
+            if (value.Kind == rkString) param.SetAsString(value.Text);
+            break;
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+            if (value.Kind == rkInteger) param.SetAsInteger(value.IntValue);
+            break;
+        case ftBoolean:
+            if (value.Kind == rkBoolean) param.SetAsBoolean(value.BoolValue);
+            break;
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD:
+            if (value.Kind == rkFloat) param.SetAsFloat(value.FloatValue);
+            break;
+        case ftDate:
+            if (value.Kind == rkString) param.SetAsDateTime(StrToDate(value.Text));
+            break;
+        case ftTime:
+            if (value.Kind == rkString) param.SetAsDateTime(StrToTime(value.Text));
+            break;
+        case ftDateTime:
+            if (value.Kind == rkString) param.SetAsDateTime(StrToDateTime(value.Text));
+            break;
+        default: break;
+        }
+    }
+    query.Open();
 }

@@ -144,6 +144,8 @@ private:
     TQRCustomBand* footer_ = nullptr;
     TQRCustomBand* header_ = nullptr;
     int detailNumber_ = 0;
+    // The dataset is a query with a parameter the report's Functions name: the loop fills it.
+    bool fillsQueryParams_ = false;
 };
 
 // A group header band: prints whenever the value of Expression changes between records of its
@@ -202,3 +204,13 @@ private:
 
 // The base followed by the smallest number from 1 that no component of owner is named with.
 String UniqueComponentName(TComponent* owner, const String& base);
+
+class TQuery;
+class TQREvEnvironment;
+// Closes the query, gives each parameter that environment names the value of that entry, and
+// opens the query again. A value is taken only when its kind fits the parameter's type: text for
+// string types and (parsed as the framework parses dates and times) for date and time types,
+// integers for integer types, floats for float types, booleans for boolean ones. Other
+// parameters keep their values. A date or time text that does not parse raises EConvertError,
+// leaving the query closed.
+void FillQueryParams(TQuery& query, const TQREvEnvironment& environment);

@@ -2,11 +2,15 @@
 // and missing data, nested groups, cancelling and stopping, and the guards of a run.
 #include <gmock/gmock.h>
 
+#include "framework/rtl/DateTime.h"
+#include "framework/rtl/StringUtils.h"
 #include "report/bands/QRBandsTestSupport_test.h"
+#include "report/expressions/QREvEnvironment.h"
 #include "testing/ControlTestSupport.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -315,4 +319,131 @@ TEST(QRController, ADataSetThatGoesIsForgotten) {
     EXPECT_EQ(nullptr, f.report.DataSet());
     EXPECT_EQ(nullptr, f.sub->DataSet());
     EXPECT_TRUE(f.report.RunDataLevels());
+}
+
+namespace {
+
+// A query over rows whose first value is a customer number: opening it selects the rows of the
+// customer its first parameter names. Writes down each close and open.
+class TOrdersQuery : public TQuery {
+    FV_CLASS(TOrdersQuery, TQuery)
+public:
+    explicit TOrdersQuery(TComponent* owner) : TQuery(owner) {}
+
+    std::vector<std::vector<String>> AllRows;
+    std::vector<String> Events;
+
+    bool Active() const override { return open_; }
+    void Open() override {
+        const String key = Params().empty() ? String() : Params()[0].AsString();
+        selected_.clear();
+        for (const auto& row : AllRows)
+            if (row[0] == key) selected_.push_back(row[1]);
+        open_ = true;
+        position_ = 0;
+        Events.push_back(L"open " + key);
+    }
+    void Close() override {
+        open_ = false;
+        Events.push_back(L"close");
+    }
+    void First() override { position_ = 0; }
+    void Next() override { ++position_; }
+    void Prior() override { position_ = std::max<size_t>(position_, 1) - 1; }
+    bool Eof() const override { return position_ >= selected_.size(); }
+    int RecordCount() const override { return static_cast<int>(selected_.size()); }
+    String Current() const { return position_ < selected_.size() ? selected_[position_] : String(); }
+
+protected:
+    int FieldCount() const override { return 0; }
+    TQRField* FieldAt(int) override { return nullptr; }
+
+private:
+    bool open_ = true;
+    std::vector<String> selected_;
+    size_t position_ = 0;
+};
+
+}  // namespace
+
+// Each parameter that the environment names takes the entry's value when the value's kind fits
+// the parameter's type; the query is closed around the filling.
+TEST(QRController, QueryParametersTakeTheValuesThatFitTheirTypes) {
+    const TDateTime day = EncodeDate(2026, 12, 13);
+    const TDateTime time = EncodeTime(10, 30, 0, 0);
+    const struct TCase {
+        TFieldType Type;
+        String Expression;  // of the entry named after the parameter; empty: no such entry
+        const char* Expected;
+        std::function<bool(const TParam&)> Check;
+    } cases[] = {
+        {ftString, L"'abc'", "text", [](const TParam& p) { return p.AsString() == L"abc"; }},
+        {ftSmallint, L"7", "integer", [](const TParam& p) { return p.AsInteger() == 7; }},
+        {ftInteger, L"7", "integer", [](const TParam& p) { return p.AsInteger() == 7; }},
+        {ftWord, L"7", "integer", [](const TParam& p) { return p.AsInteger() == 7; }},
+        {ftBoolean, L"1=1", "true", [](const TParam& p) { return p.AsBoolean(); }},
+        {ftFloat, L"2.5", "float", [](const TParam& p) { return p.AsFloat() == 2.5; }},
+        {ftCurrency, L"2.5", "float", [](const TParam& p) { return p.AsFloat() == 2.5; }},
+        {ftBCD, L"2.5", "float", [](const TParam& p) { return p.AsFloat() == 2.5; }},
+        {ftDate, L"'" + DateToStr(day) + L"'", "the date", [&](const TParam& p) { return p.AsDateTime() == day; }},
+        {ftTime, L"'" + TimeToStr(time) + L"'", "the time", [&](const TParam& p) { return p.AsDateTime() == time; }},
+        {ftDateTime, L"'" + DateTimeToStr(day + time) + L"'", "the moment",
+         [&](const TParam& p) { return p.AsDateTime() == day + time; }},
+        // Kinds that do not fit, types that take nothing, and names no entry has.
+        {ftInteger, L"'7'", "unchanged", [](const TParam& p) { return p.IsNull(); }},
+        {ftString, L"7", "unchanged", [](const TParam& p) { return p.IsNull(); }},
+        {ftFloat, L"7", "unchanged", [](const TParam& p) { return p.IsNull(); }},
+        {ftDate, L"7", "unchanged", [](const TParam& p) { return p.IsNull(); }},
+        {ftBlob, L"'x'", "unchanged", [](const TParam& p) { return p.IsNull(); }},
+        {ftString, L"", "unchanged", [](const TParam& p) { return p.IsNull(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << StringToUtf8(c.Expression) << " into " << static_cast<int>(c.Type));
+        TQREvEnvironment environment;
+        if (!c.Expression.empty()) environment.DefineEntry(L"VALUE", c.Expression);
+        environment.Compile();
+        TLocal<TOrdersQuery> query{nullptr};
+        query.Params().emplace_back(L"Value", c.Type);
+        FillQueryParams(query, environment);
+        EXPECT_TRUE(c.Check(query.Params()[0])) << c.Expected;
+        EXPECT_THAT(query.Events, ElementsAre(L"close", StartsWith(L"open")));
+        environment.Release();
+    }
+}
+
+// A detail level over a query whose parameter the report's Functions name after a field of the
+// master: for each master record the query selects that record's rows.
+TEST(QRController, AMastersFieldSelectsTheDetailQuerysRecords) {
+    TLevelReport f;
+    f.data->Rows = {{L"1", L"Ana"}, {L"2", L"Bia"}, {L"3", L"Caio"}};
+    f.report.SetDataSet(f.data);
+    auto* orders = new TOrdersQuery(&f.report);
+    orders->SetName(L"Orders");
+    orders->Params().emplace_back(L"CustId", ftString);
+    orders->AllRows = {{L"1", L"a"}, {L"2", L"b"}, {L"1", L"c"}};
+    f.sub->SetDataSet(orders);
+    f.sub->SetPrintIfEmpty(false);
+    f.report.Functions()->DefineEntry(L"CUSTID", L"Dados.K1");
+    f.printer.DataSet = f.data;
+    f.printer.OnPlace = [&](TQRCustomBand* band) {
+        if (band == f.sub) f.printer.Trace.back() += L" " + orders->Current();
+    };
+    f.report.RunDataLevels();
+    EXPECT_THAT(f.printer.Trace,
+                ElementsAre(L"Title(1Ana)", L"Detail(1Ana)", L"Sub(1Ana) a", L"Sub(1Ana) c", L"Detail(2Bia)",
+                            L"Sub(2Bia) b", L"Detail(3Caio)", L"Summary(3Caio)"));
+    EXPECT_THAT(orders->Events,
+                ElementsAre(L"close", L"open 1", L"close", L"open 2", L"close", L"open 3"));
+}
+
+TEST(QRController, AQueryWhoseParametersNoEntryNamesIsLeftAsItIs) {
+    TLevelReport f;
+    f.data->Rows = {{L"1", L"Ana"}};
+    f.report.SetDataSet(f.data);
+    auto* orders = new TOrdersQuery(&f.report);
+    orders->Params().emplace_back(L"CustId", ftString);
+    f.sub->SetDataSet(orders);
+    f.report.Functions()->DefineEntry(L"OTHER", L"Dados.K1");
+    f.report.RunDataLevels();
+    EXPECT_THAT(orders->Events, IsEmpty());
 }

@@ -6,15 +6,12 @@ String RemoveLineBreaks(const String& text) {
     String result;
     result.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        if (c == L'\r') {
-            if (i + 1 < text.size() && text[i + 1] == L'\n') ++i;
-            result += L' ';
-        } else if (c == L'\n') {
-            result += L' ';
-        } else {
-            result += c;
+        if (text[i] != L'\r') {
+            result += text[i];
+            continue;
         }
+        // A lone carriage return goes alone: what follows it belongs to the expression.
+        if (i + 1 < text.size() && text[i + 1] == L'\n') ++i;
     }
     return result;
 }
@@ -59,6 +56,8 @@ std::pair<String, String> SplitDescription(const String& description) {
 }
 
 String ValidationMessage(const TQREvResultRecord& result) {
-    if (result.IsError()) return L"ERROR: " + result.Text;
-    return L"There are no errors. The result is : " + ResultAsText(result);
+    // An empty value reads as a failure; its message text is the (empty) value itself.
+    const String value = result.IsError() ? String() : ResultAsText(result);
+    if (value.empty()) return L"ERROR: " + result.Text;
+    return L"There are no errors. The result is : " + value;
 }

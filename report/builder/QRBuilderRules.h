@@ -9,8 +9,8 @@
 #include "framework/rtl/System.h"
 #include "report/expressions/QREvResult.h"
 
-// Each line break (CR LF, CR or LF) becomes one space: an expression typed over two lines reads
-// as one.
+// Line breaks go: a CR LF pair and a lone CR are deleted (nothing takes their place, so a name
+// broken over two lines reads whole again); a lone LF stays.
 String RemoveLineBreaks(const String& text);
 
 // The label over argument number (from 1) of the given signature letter: N numeric, S text,
@@ -30,6 +30,6 @@ bool InFunctionGroup(const String& signature, int group);
 // A library description split at its first "|": the syntax, then the explanation.
 std::pair<String, String> SplitDescription(const String& description);
 
-// The message validation shows for a result: an error names the evaluator's message, any other
-// result (an empty text included) shows its value.
+// The message validation shows for a result: a value that reads as text shows it; an error, or a
+// value whose text is empty (an empty string), shows "ERROR: " with the result's message text.
 String ValidationMessage(const TQREvResultRecord& result);

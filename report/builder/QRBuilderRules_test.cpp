@@ -8,12 +8,20 @@
 
 namespace {
 
-TEST(QRBuilderRules, EachLineBreakBecomesOneSpace) {
+TEST(QRBuilderRules, LineBreaksAreDeleted) {
     const struct {
         const wchar_t* Text;
         const wchar_t* Expected;
-    } cases[] = {{L"x\r\nand y", L"x and y"}, {L"a\r", L"a "}, {L"a\nb", L"a b"}, {L"a\r\rb", L"a  b"},
-                 {L"a\n\r\nb", L"a  b"}, {L"", L""}, {L"1+1", L"1+1"}};
+    } cases[] = {{L"x\r\nand y", L"xand y"},
+                 {L"Customers.\r\nName", L"Customers.Name"},
+                 {L"1 +\r\n\r\n1", L"1 +1"},
+                 // A lone CR goes alone; the character after it stays.
+                 {L"a\rb", L"ab"},
+                 {L"a\r\r\nb", L"ab"},
+                 {L"a\r", L"a"},
+                 {L"a\nb", L"a\nb"},
+                 {L"", L""},
+                 {L"1+1", L"1+1"}};
     for (const auto& c : cases) EXPECT_EQ(RemoveLineBreaks(c.Text), c.Expected) << StringToUtf8(c.Text);
 }
 
@@ -62,7 +70,9 @@ TEST(QRBuilderRules, ADescriptionSplitsAtItsFirstBar) {
 TEST(QRBuilderRules, ValidationReportsByTheResultsKind) {
     TQREvaluator evaluator;
     EXPECT_EQ(ValidationMessage(evaluator.CalculateOnce(L"1+1")), L"There are no errors. The result is : 2");
-    EXPECT_EQ(ValidationMessage(evaluator.CalculateOnce(L"''")), L"There are no errors. The result is : ");
+    EXPECT_EQ(ValidationMessage(evaluator.CalculateOnce(L"'a'")), L"There are no errors. The result is : a");
+    EXPECT_EQ(ValidationMessage(evaluator.CalculateOnce(L"1=1")), L"There are no errors. The result is : True");
+    EXPECT_EQ(ValidationMessage(evaluator.CalculateOnce(L"''")), L"ERROR: ") << "an empty string reads as a failure";
     const TQREvResultRecord unknown = evaluator.CalculateOnce(L"NOSUCHNAME");
     ASSERT_TRUE(unknown.IsError());
     EXPECT_EQ(ValidationMessage(unknown), L"ERROR: " + unknown.Text);

@@ -65,7 +65,8 @@ void TQREnvironmentEditor::FillGrid() {
     TQREvEnvironment* environment = CurrentEnvironment();
     const int count = environment != nullptr ? environment->Count() : 0;
     UDFGrid->SetRowCount(count + 1);
-    UDFGrid->SetFixedRows(count > 0 ? 1 : 0);
+    // The header stays a header over an empty list too: nothing there to select or edit.
+    UDFGrid->SetFixedRows(1);
     UDFGrid->SetCells(0, 0, L"Name");
     UDFGrid->SetCells(1, 0, L"Expression");
     for (int r = 1; r <= count; ++r) {
@@ -81,7 +82,7 @@ void TQREnvironmentEditor::UDFGridSetEditText(TObject*, int col, int row, const 
     TQREvEnvironment* environment = CurrentEnvironment();
     const int entry = row - 1;
     if (environment == nullptr || entry < 0 || entry >= environment->Count()) {
-        FillGrid();  // the header row of an empty list keeps its title
+        FillGrid();  // a row whose entry is gone
         return;
     }
     if (col == 0) {

@@ -1,5 +1,6 @@
 // The user-function editor's grid as a person edits a name in place: an empty name or one that
-// another entry has is refused and the old name comes back; a new name is taken upper-cased.
+// another entry has is refused and the old name comes back; a new name is taken upper-cased. Over
+// an empty list the grid keeps its header, which is never edited.
 #include "report/builder/QREnvironmentEditor.h"
 
 #include <gtest/gtest.h>
@@ -64,4 +65,39 @@ TEST(QREnvironmentEditorScreen, TheGridRefusesAnEmptyOrDuplicateNameAndTakesANew
         EXPECT_EQ(environment.Strings(0), L"A");
         EXPECT_EQ(environment.Strings(1), row.Name);
     }
+}
+
+TEST(QREnvironmentEditorScreen, AnEmptyListKeepsTheHeaderRow) {
+    TQREvEnvironment environment;
+    TQREnvironmentEditor* e = nullptr;
+    TStringGrid* grid = nullptr;
+    TUiScript script({
+        {"the editor over no entries",
+         [&] {
+             e = Editor();
+             grid = e != nullptr ? e->UDFGrid : nullptr;
+             return grid != nullptr && Usable(grid);
+         },
+         [&] {
+             SaveWindow(*e, L"EnvironmentEditorEmpty");
+             EXPECT_EQ(grid->RowCount(), 1);
+             EXPECT_EQ(grid->FixedRows(), 1);
+             EXPECT_EQ(grid->Cells(0, 0), L"Name");
+             EXPECT_EQ(grid->Cells(1, 0), L"Expression");
+             const TRect cell = grid->CellRect(0, 0);
+             const LPARAM at = MAKELPARAM(cell.Left + 5, cell.Top + 5);
+             PostMessageW(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+             PostMessageW(grid->Handle(), WM_LBUTTONUP, 0, at);
+         }},
+        {"the grid clicked", [&] { return grid->Focused(); },
+         [&] {
+             EXPECT_FALSE(grid->SelectCell(0, 0));
+             grid->ShowEditor();
+             EXPECT_FALSE(grid->EditorMode()) << "the header is not edited";
+             ClickButton(e->VariableOKBtn);
+         }},
+    });
+    EditUserFunctions(&environment, true, nullptr);
+    EXPECT_EQ(script.Unfinished(), "");
+    EXPECT_EQ(environment.Count(), 0);
 }

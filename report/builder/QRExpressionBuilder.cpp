@@ -322,6 +322,8 @@ bool TQRExpressionBuilder::AskArguments(const String& letters, String& arguments
     CopyFuncDescription->SetCaption(FuncDescription->Caption());
     std::vector<std::unique_ptr<TControl>> made;  // freed before returning, whatever happens
     argumentEdits_.clear();
+    // The rows are placed from the box's top: a box left scrolled by the last function goes back.
+    FuncParamSB->SetVertPosition(0);
     const int width = FuncParamSB->Width();
     for (int i = 0; i < static_cast<int>(letters.size()); ++i) {
         auto label = std::make_unique<TLabel>(nullptr);
@@ -342,7 +344,9 @@ bool TQRExpressionBuilder::AskArguments(const String& letters, String& arguments
         made.push_back(std::move(edit));
         made.push_back(std::move(button));
     }
-    FuncParamSB->UpdateScrollBars();
+    // One argument row per step of the bar.
+    FuncParamSB->SetVertRange(40 * static_cast<int>(letters.size()));
+    FuncParamSB->SetVertIncrement(40);
     if (!argumentEdits_.empty() && FuncParamsPage->HandleAllocated()) {
         FunctionPage->SetEnabled(false);
         FuncParamsPage->SetEnabled(true);

@@ -197,3 +197,40 @@ TEST(QRExpressionBuilderScreen, APickersWaitEndsWhenTheParentGoesOrTheApplicatio
         if (row.Terminate) delete host;
     }
 }
+
+// The arguments' box scrolls over one 40-pixel row per argument, a row per click on its arrow;
+// the box is made low here so that the three rows of IF overflow it.
+TEST(QRExpressionBuilderScreen, TheArgumentsBoxScrollsByWholeRows) {
+    TQRExpressionBuilder* b = nullptr;
+    SCROLLINFO bar{};
+    TUiScript script({
+        {"the main page", [&] { return (b = Builder()) != nullptr && InFront(b->MainPage); },
+         [&] { ClickButton(b->InsertFunctionBtn); }},
+        {"the function page", [&] { return InFront(b->FunctionPage); },
+         [&] {
+             b->FuncParamSB->SetHeight(60);
+             ClickItem(b->AvailableFunc, L"IF");
+         }},
+        {"IF described", [&] { return StartsWith(b->FuncName->Caption(), L"IF("); },
+         [&] { ClickButton(b->FunctionOKBtn); }},
+        {"three arguments asked", [&] { return InFront(b->FuncParamsPage) && b->ArgumentEdits().size() == 3; },
+         [&] {
+             SaveWindow(*b, L"FuncParamsScrolled");
+             bar.cbSize = sizeof bar;
+             bar.fMask = SIF_RANGE;
+             GetScrollInfo(b->FuncParamSB->Handle(), SB_VERT, &bar);
+             PostMessageW(b->FuncParamSB->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+         }},
+        {"scrolled one row", [&] { return b->FuncParamSB->VertPosition() != 0; },
+         [&] {
+             EXPECT_EQ(b->FuncParamSB->VertPosition(), 40);
+             ClickButton(b->FuncArgCancelBtn);
+         }},
+        {"back on the main page", [&] { return InFront(b->MainPage); }, [&] { ClickButton(b->Cancel); }},
+    });
+    String expression;
+    EXPECT_FALSE(EditExpression(L"", expression, nullptr, nullptr, nullptr));
+    EXPECT_EQ(script.Unfinished(), "");
+    EXPECT_EQ(bar.nMin, 0);
+    EXPECT_EQ(bar.nMax, 3 * 40 - 1);
+}

@@ -95,17 +95,11 @@ bool TQRLabelEditor::RunForm(TQRLabelEditorForm& form) {
     form.Stretch->SetChecked(label->AutoStretch());
     form.TransparentBox->SetChecked(label->Transparent());
     if (form.ShowModal() != mrOk) return false;
-    Extended width = 0;
-    Extended height = 0;
-    try {
-        // Both sizes are read before anything is applied: a bad one leaves the control as it was.
-        width = StrToFloat(form.WidthEdit->Text());
-        height = StrToFloat(form.HeightEdit->Text());
-    } catch (const Exception& e) {
-        Application().ShowException(e);
-        return false;
-    }
+    // The text is taken first; a size that is no number then raises the conversion error, and
+    // neither size nor any box is applied.
     ChangeValue(form.Value->Text());
+    const Extended width = StrToFloat(form.WidthEdit->Text());
+    const Extended height = StrToFloat(form.HeightEdit->Text());
     label->Size()->SetWidth(width);
     label->Size()->SetHeight(height);
     label->SetAutoSize(form.AutoSizeBox->Checked());

@@ -71,14 +71,15 @@ public:
     void ChangeColor(TColor color) override;
     void ChangeFont(const TFont& font) override;
     void ChangeValue(const String& value) override;
-    // Runs "Text Settings"; true when OK was chosen and its values taken. Width and Height that
-    // are not numbers are reported (the conversion error) and change nothing. An editor given
-    // no label of the kind it edits shows nothing and answers false.
+    // Runs "Text Settings"; true when OK was chosen and its values taken. A Width or Height that
+    // is no number raises EConvertError once the text has been taken over; the sizes and the
+    // boxes stay as they were. An editor given no label of the kind it edits shows nothing and
+    // answers false.
     bool ShowEditor() override;
 
 protected:
     TQRCustomLabel* Label() const;
-    // Fills the form from the control, runs it and, on OK with valid sizes, applies it.
+    // Fills the form from the control, runs it and, on OK, applies it (raising on a bad size).
     bool RunForm(TQRLabelEditorForm& form);
 };
 
@@ -94,6 +95,6 @@ public:
     String DisplayName() const override { return L"Expression Control"; }
     void ChangeValue(const String& value) override;
     // Runs "Expression settings", the mask included (false, showing nothing, for a control that
-    // is no expression).
+    // is no expression). A bad size raises as for a label, and the mask is not taken.
     bool ShowEditor() override;
 };

@@ -1,6 +1,7 @@
 // The label's and the expression's settings as a person fills them: numbers are applied with the
-// text; an empty Width or Height shows the conversion error and changes nothing, the text
-// included. The expression's "..." opens the builder, whose result comes back into the edit.
+// text; an empty Width or Height raises the conversion error once the text has been taken over,
+// and nothing else changes. The expression's "..." opens the builder, whose result comes back
+// into the edit.
 #include "report/builder/QRPropertyEditors.h"
 
 #include <gtest/gtest.h>
@@ -17,23 +18,6 @@ Form* SettingsForm() {
     for (int i = 0; i < Application().ComponentCount(); ++i)
         if (auto* form = dynamic_cast<Form*>(Application().Components(i))) return form;
     return nullptr;
-}
-
-BOOL CALLBACK FindMessageBox(HWND window, LPARAM param) {
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    if (wcscmp(name, L"#32770") == 0 && IsWindowVisible(window)) {
-        *reinterpret_cast<HWND*>(param) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The system's message box of this thread, or null.
-HWND MessageBoxWindow() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 void Click(TWinControl* control) { PostMessageW(control->Handle(), BM_CLICK, 0, 0); }
@@ -58,7 +42,7 @@ struct TExprOnForm {
 };
 }  // namespace
 
-TEST(QRPropertyEditorsScreen, NumbersAreAppliedAnEmptyWidthChangesNothing) {
+TEST(QRPropertyEditorsScreen, NumbersAreAppliedAnEmptyWidthTakesOnlyTheText) {
     struct TRow {
         const char* Name;
         const wchar_t* Width;
@@ -71,32 +55,26 @@ TEST(QRPropertyEditorsScreen, NumbersAreAppliedAnEmptyWidthChangesNothing) {
         const Extended width = label.Size()->Width();
         TQRLabelEditor editor(&label);
         TQRLabelEditorForm* f = nullptr;
-        bool errorShown = false;
-        std::vector<TUiScript::TStep> steps{
+        TUiScript script({
             {"the settings form",
              [&] { return (f = SettingsForm()) != nullptr && Usable(f->OKBtn) && f->Value->Text() == L"Old"; },
              [&] {
                  SaveWindow(*f, L"TextSettings");
                  f->Value->SetText(L"New");
                  f->WidthEdit->SetText(row.Width);
-                 ClickButton(f->OKBtn);
+                 Click(f->Stretch);
              }},
-        };
-        if (!row.Applied)
-            steps.push_back({"the conversion error", [&] { return MessageBoxWindow() != nullptr; },
-                             [&] {
-                                 errorShown = true;
-                                 PostMessageW(MessageBoxWindow(), WM_COMMAND, IDOK, 0);
-                             }});
-        TUiScript script(std::move(steps));
-        EXPECT_EQ(editor.ShowEditor(), row.Applied);
-        EXPECT_EQ(script.Unfinished(), "");
-        EXPECT_EQ(errorShown, !row.Applied);
-        EXPECT_EQ(label.Caption(), row.Applied ? L"New" : L"Old");
+            {"Stretch clicked", [&] { return f->Stretch->Checked(); }, [&] { ClickButton(f->OKBtn); }},
+        });
         if (row.Applied)
-            EXPECT_EQ(label.Size()->Width(), 50);
+            EXPECT_TRUE(editor.ShowEditor());
         else
-            EXPECT_EQ(label.Size()->Width(), width);
+            EXPECT_THROW(editor.ShowEditor(), EConvertError);
+        EXPECT_EQ(script.Unfinished(), "");
+        EXPECT_EQ(SettingsForm(), nullptr) << "the form is freed in every case";
+        EXPECT_EQ(label.Caption(), L"New") << "the text is taken first";
+        EXPECT_EQ(label.Size()->Width(), row.Applied ? 50 : width);
+        EXPECT_EQ(label.AutoStretch(), row.Applied);
     }
 }
 
@@ -152,7 +130,7 @@ TEST(QRPropertyEditorsScreen, TheBuilderFillsTheExpressionAndOKAppliesEverySetti
     EXPECT_TRUE(expr.Transparent());
 }
 
-TEST(QRPropertyEditorsScreen, AnEmptyHeightInTheExpressionSettingsChangesNothing) {
+TEST(QRPropertyEditorsScreen, AnEmptyHeightInTheExpressionSettingsTakesOnlyTheExpression) {
     TExprOnForm host;
     TQRExpr& expr = *host.expr;
     const Extended width = expr.Size()->Width();
@@ -160,7 +138,6 @@ TEST(QRPropertyEditorsScreen, AnEmptyHeightInTheExpressionSettingsChangesNothing
     const bool transparent = expr.Transparent();
     const auto editor = host.Editor();
     TQRExprEditorForm* f = nullptr;
-    bool errorShown = false;
     TUiScript script({
         {"the settings form",
          [&] { return (f = SettingsForm<TQRExprEditorForm>()) != nullptr && Usable(f->OKBtn) && f->Value->Text() == L"1+1"; },
@@ -173,18 +150,13 @@ TEST(QRPropertyEditorsScreen, AnEmptyHeightInTheExpressionSettingsChangesNothing
          }},
         {"Transparent clicked", [&] { return f->TransparentBox->Checked() != transparent; },
          [&] { ClickButton(f->OKBtn); }},
-        {"the conversion error", [&] { return MessageBoxWindow() != nullptr; },
-         [&] {
-             errorShown = true;
-             PostMessageW(MessageBoxWindow(), WM_COMMAND, IDOK, 0);
-         }},
     });
-    EXPECT_FALSE(editor->ShowEditor());
+    EXPECT_THROW(editor->ShowEditor(), EConvertError);
     EXPECT_EQ(script.Unfinished(), "");
-    EXPECT_TRUE(errorShown);
-    EXPECT_EQ(expr.Expression(), L"1+1");
+    EXPECT_EQ(SettingsForm<TQRExprEditorForm>(), nullptr);
+    EXPECT_EQ(expr.Expression(), L"2+2");
     EXPECT_EQ(expr.Mask(), L"0");
-    EXPECT_EQ(expr.Size()->Width(), width);
+    EXPECT_EQ(expr.Size()->Width(), width) << "a valid width is not taken either";
     EXPECT_EQ(expr.Size()->Height(), height);
     EXPECT_EQ(expr.Transparent(), transparent);
     EXPECT_TRUE(expr.AutoSize());

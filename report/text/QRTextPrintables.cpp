@@ -53,6 +53,10 @@ void TQRCustomLabel::Publish(TPublisher<TQRCustomLabel>& p) {
     p.Property(L"AlignToBand", &TQRCustomLabel::AlignToBand, &TQRCustomLabel::SetAlignToBand).Default(false);
     p.Property(L"AutoSize", &TQRCustomLabel::AutoSize, &TQRCustomLabel::SetAutoSize).Default(true);
     p.Property(L"Transparent", &TQRCustomLabel::Transparent, &TQRCustomLabel::SetTransparent).Default(false);
+    // A mode of the label's own is written even when left to right: read back, it must not give
+    // way to the parent's.
+    p.Property(L"BiDiMode", &TQRCustomLabel::BiDiMode, &TQRCustomLabel::SetBiDiMode).Stored(&TControl::IsBiDiModeStored);
+    p.Property(L"ParentBiDiMode", &TQRCustomLabel::ParentBiDiMode, &TQRCustomLabel::SetParentBiDiMode).Default(true);
     p.Property(L"ExportAs", &TQRCustomLabel::ExportAs, &TQRCustomLabel::SetExportAs).Default(exptText);
     p.Event(L"OnPrint", &TQRCustomLabel::OnPrint);
 }
@@ -119,7 +123,7 @@ void TQRCustomLabel::FormatLines() {
             explicit TGuard(bool& f) : flag(f) { flag = true; }
             ~TGuard() { flag = false; }
         } guard(updatingBounds_);
-        switch (Mirrored(Alignment(), RightToLeftReading())) {
+        switch (Mirrored(Alignment(), UseRightToLeftAlignment())) {
         case taRightJustify: SetLeft(Left() + Width() - w); break;
         case taCenter: SetLeft(Left() + (Width() - w) / 2); break;
         case taLeftJustify: break;
@@ -180,6 +184,14 @@ void TQRCustomLabel::PrintLine(const String& line, Extended anchorX, Extended y,
         if (alignment == taRightJustify) x -= width;
         if (alignment == taCenter) x -= width / 2;
         canvas.Brush().SetStyle(bsClear);
+        // The page canvas is shared by every label: its flags go back as they were.
+        struct TFlagsKept {
+            TCanvas& canvas;
+            UINT flags;
+            ~TFlagsKept() { canvas.SetTextFlags(flags); }
+        } kept{canvas, canvas.TextFlags()};
+        const UINT reading = static_cast<UINT>(ETO_RTLREADING);
+        canvas.SetTextFlags(UseRightToLeftReading() ? kept.flags | reading : kept.flags & ~reading);
         canvas.TextOut(x, printer->ToDeviceY(y), line);
     }
     if (TQRExportFilter* filter = report->ExportFilter())
@@ -253,7 +265,7 @@ void TQRCustomLabel::PrintAt(int xOffset, int yOffset) {
         if (Frame()->DrawTop()) y += frameWidth;
         if (Frame()->DrawLeft()) x += frameWidth;
     }
-    const TAlignment alignment = Mirrored(Alignment(), RightToLeftReading());
+    const TAlignment alignment = Mirrored(Alignment(), UseRightToLeftAlignment());
     if (autoSize_) {
         Extended gained = w - widthBefore;
         if (Alignment() == taRightJustify) x -= gained;

@@ -3,7 +3,9 @@
 // TQRSysData (time, date, page number, report title, detail count or number).
 //
 // TQRCustomLabel holds what they share: the print text broken into lines (QRLineBreaking.h),
-// AutoSize growth, the OnPrint hook, and printing line by line. A label with AutoStretch grows
+// AutoSize growth, the OnPrint hook, and printing line by line. BiDiMode bdRightToLeft mirrors
+// the alignment on the page (and the side AutoSize grows from); every right-to-left mode prints
+// the lines in right-to-left reading order. The label on screen keeps its own alignment. A label with AutoStretch grows
 // its band one line at a time and, when the band cannot grow, leaves PrintFinished off so that
 // band printing brings it to the next page, where it resumes at the line it stopped at.
 #pragma once
@@ -67,9 +69,6 @@ protected:
     void FontChanged() override;
     // The report the label prints on, or null.
     TCustomQRReport* LabelReport() const;
-    // Right-to-left reading mirrors the alignment; this framework lays every text out left to
-    // right.
-    static constexpr bool RightToLeftReading() { return false; }
 
 private:
     int LineWidth(const String& text);

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include "framework/classes/Reader.h"
+#include "framework/classes/Writer.h"
+#include "framework/rtl/StringUtils.h"
 #include "framework/graphics/Metafile.h"
 #include "report/bands/QRBandsTestSupport_test.h"
 #include "report/filters/QRExportFilter.h"
@@ -316,6 +318,142 @@ TEST(QRTextPrintables, ExpressionsPrintThroughARun) {
     const std::vector<String> texts = Texts(f.Export());
     EXPECT_EQ(texts, (std::vector<String>{L"Relatorio", L"42.0", L"Ana", L"Bia", L"Caio", L"3.00", L"#ERROR"}));
     EXPECT_EQ(count->Caption(), L"COUNT") << "the caption keeps the expression";
+}
+
+}  // namespace
+
+namespace {
+
+// The alignment and anchor of each line handed to the filter.
+class TPlacementRecordingFilter : public TQRExportFilter {
+public:
+    TPlacementRecordingFilter() : TQRExportFilter(L"placement") {}
+    void PlaceText(Extended x, Extended, TFont*, TColor, TAlignment alignment, const String&) override {
+        Anchors.push_back(x);
+        Alignments.push_back(alignment);
+    }
+    std::vector<Extended> Anchors;
+    std::vector<TAlignment> Alignments;
+};
+
+// The output options of each text a page's metafile draws.
+std::vector<DWORD> TextOptions(const TMetafile& page) {
+    std::vector<BYTE> bytes(GetEnhMetaFileBits(page.Handle(), 0, nullptr));
+    GetEnhMetaFileBits(page.Handle(), static_cast<UINT>(bytes.size()), bytes.data());
+    std::vector<DWORD> options;
+    for (std::size_t at = 0; at + sizeof(EMR) <= bytes.size();) {
+        const auto* record = reinterpret_cast<const EMR*>(&bytes[at]);
+        if (record->nSize < sizeof(EMR)) break;
+        if (record->iType == EMR_EXTTEXTOUTW)
+            options.push_back(reinterpret_cast<const EMREXTTEXTOUTW*>(record)->emrtext.fOptions);
+        at += record->nSize;
+    }
+    return options;
+}
+
+// A left-justified label 100 mm wide: right to left mirrors it to the right
+// edge only in bdRightToLeft, and every right-to-left mode prints in right-to-left reading order.
+TEST(QRTextPrintables, RightToLeftMirrorsTheAlignmentAndReadsRightToLeft) {
+    const struct {
+        TBiDiMode Mode;
+        TAlignment Printed;
+        Extended AnchorShift;  // from the left-to-right anchor, 0.1 mm
+        bool Reading;
+    } cases[] = {
+        {bdLeftToRight, taLeftJustify, 0, false},
+        {bdRightToLeft, taRightJustify, 1000, true},
+        {bdRightToLeftNoAlign, taLeftJustify, 0, true},
+        {bdRightToLeftReadingOnly, taLeftJustify, 0, true},
+    };
+    Extended leftToRightAnchor = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.Mode));
+        TLabelFixture f;
+        f.label->SetAutoSize(false);
+        f.label->SetBiDiMode(c.Mode);
+        f.label->AssignCaption(L"Nome:");
+        TPlacementRecordingFilter filter;
+        f.report.ExportReport(&filter);
+        ASSERT_EQ(filter.Alignments.size(), 1u);
+        EXPECT_EQ(filter.Alignments[0], c.Printed);
+        if (c.Mode == bdLeftToRight) leftToRightAnchor = filter.Anchors[0];
+        EXPECT_EQ(filter.Anchors[0], leftToRightAnchor + c.AnchorShift);
+
+        f.report.PrepareReport();
+        std::unique_ptr<TMetafile> page = f.report.ReportPrinter()->PageMetafile(1);
+        ASSERT_NE(page, nullptr);
+        const std::vector<DWORD> options = TextOptions(*page);
+        ASSERT_EQ(options.size(), 1u);
+        EXPECT_EQ((options[0] & ETO_RTLREADING) != 0, c.Reading);
+    }
+}
+
+// AutoSize grows a label from the side its printed alignment holds: a left-justified label
+// mirrored right to left keeps its right edge.
+TEST(QRTextPrintables, AutoSizeOfAMirroredLabelKeepsItsRightEdge) {
+    for (TBiDiMode mode : {bdRightToLeft, bdRightToLeftReadingOnly}) {
+        TLabelFixture f;
+        f.label->SetBiDiMode(mode);
+        f.label->AssignCaption(L"a");
+        const int left = f.label->Left();
+        const int right = f.label->Left() + f.label->Width();
+        f.label->AssignCaption(L"um texto bem mais longo");
+        if (mode == bdRightToLeft)
+            EXPECT_EQ(f.label->Left() + f.label->Width(), right);
+        else
+            EXPECT_EQ(f.label->Left(), left);
+    }
+}
+
+// A mode of the label's own goes into the stored description and comes back; a mode followed
+// from the parent is not stored, and the label read back follows its new parent.
+TEST(QRTextPrintables, BiDiModeRoundTripsThroughTheDescription) {
+    String text;
+    {
+        TLocal<TQRReport> report(nullptr);
+        report.SetName(L"R");
+        TQRBand* band = MakeBand(report, L"Band", rbTitle);
+        band->SetBiDiMode(bdRightToLeft);
+        auto* own = new TQRLabel(&report);
+        own->SetName(L"own");
+        own->SetParent(band);
+        own->SetBiDiMode(bdRightToLeftReadingOnly);
+        auto* ownLeft = new TQRExpr(&report);
+        ownLeft->SetName(L"ownLeft");
+        ownLeft->SetParent(band);
+        ownLeft->SetBiDiMode(bdLeftToRight);
+        auto* followed = new TQRSysData(&report);
+        followed->SetName(L"followed");
+        followed->SetParent(band);
+        EXPECT_EQ(followed->BiDiMode(), bdRightToLeft);
+        EXPECT_TRUE(followed->ParentBiDiMode());
+        text = WriteComponentToText(&report);
+    }
+    EXPECT_NE(text.find(L"BiDiMode = bdRightToLeftReadingOnly"), String::npos) << StringToUtf8(text);
+    EXPECT_NE(text.find(L"BiDiMode = bdLeftToRight"), String::npos) << StringToUtf8(text);
+    auto count = [&text](const String& part) {
+        int n = 0;
+        for (size_t at = text.find(part); at != String::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(L" BiDiMode = "), 2) << "the followed mode is not stored";
+    EXPECT_EQ(count(L"ParentBiDiMode = False"), 2);
+
+    TLocal<TQRReport> report(nullptr);
+    ReadComponentFromText(&report, text, L"R");
+    auto* band = dynamic_cast<TQRBand*>(report.FindComponent(L"Band"));
+    auto* own = dynamic_cast<TQRLabel*>(report.FindComponent(L"own"));
+    auto* ownLeft = dynamic_cast<TQRExpr*>(report.FindComponent(L"ownLeft"));
+    auto* followed = dynamic_cast<TQRSysData*>(report.FindComponent(L"followed"));
+    ASSERT_TRUE(band != nullptr && own != nullptr && ownLeft != nullptr && followed != nullptr);
+    EXPECT_EQ(followed->BiDiMode(), bdLeftToRight);
+    band->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(own->BiDiMode(), bdRightToLeftReadingOnly);
+    EXPECT_FALSE(own->ParentBiDiMode());
+    EXPECT_EQ(ownLeft->BiDiMode(), bdLeftToRight);
+    EXPECT_FALSE(ownLeft->ParentBiDiMode());
+    EXPECT_EQ(followed->BiDiMode(), bdRightToLeft) << "follows its parent";
+    EXPECT_TRUE(followed->ParentBiDiMode());
 }
 
 }  // namespace
