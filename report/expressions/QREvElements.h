@@ -83,12 +83,17 @@ private:
 // Deepest nesting of element evaluations, across named expressions.
 constexpr int QRMaxEvaluationDepth = 1024;
 
+// Restores the depth it found rather than counting back down: the restore then waits for no
+// load of the counter, which every operand of every operator passes.
 class TQRFiFo::DepthGuard {
 public:
-    DepthGuard() { ++depth_; }
-    ~DepthGuard() { --depth_; }
+    DepthGuard() : outer_(depth_) { depth_ = outer_ + 1; }
+    ~DepthGuard() { depth_ = outer_; }
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int outer_;
 };
 
 // Inline with NextValue: every operand of every operator comes through here.
