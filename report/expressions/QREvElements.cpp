@@ -1,22 +1,11 @@
 #include "report/expressions/QREvElements.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "framework/rtl/Format.h"
-#include "framework/rtl/Numeric.h"
 
 namespace {
-
-// Nesting of ValueOf calls in progress. The engine runs on one thread.
-int evaluationDepth = 0;
-
-class DepthGuard {
-public:
-    DepthGuard() { ++evaluationDepth; }
-    ~DepthGuard() { --evaluationDepth; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-};
 
 const wchar_t* const IncompleteExpression = L"Incomplete expression";
 
@@ -42,27 +31,12 @@ TQREvElement* TQRFiFo::At(int index) const {
     return elements_[static_cast<size_t>(index)].get();
 }
 
-TQREvElement* TQRFiFo::Next() {
-    if (cursor_ >= elements_.size()) return nullptr;
-    return elements_[cursor_++].get();
+void TQRFiFo::MissingOperand(TQREvResultRecord& result) {
+    result.SetError(IncompleteExpression);
 }
 
-void TQRFiFo::NextValue(TQREvResultRecord& result) {
-    TQREvElement* element = Next();
-    if (element == nullptr) {
-        result.SetError(IncompleteExpression);
-        return;
-    }
-    ValueOf(*element, result);
-}
-
-void TQRFiFo::ValueOf(TQREvElement& element, TQREvResultRecord& result) {
-    if (evaluationDepth >= QRMaxEvaluationDepth) {
-        result.SetError(QRExprMessages::NestedTooDeeply);
-        return;
-    }
-    DepthGuard guard;
-    element.ComputeValue(*this, result);
+void TQRFiFo::NestedTooDeeply(TQREvResultRecord& result) {
+    result.SetError(QRExprMessages::NestedTooDeeply);
 }
 
 // ---- operators ----
@@ -98,33 +72,33 @@ const wchar_t* OperatorText(TQREvOperatorCode code) {
     return L"";
 }
 
-TQREvResultRecord NotCompatible(TQREvOperatorCode code, TQREvResultKind kind) {
-    return TQREvResultRecord::Error(Format(L"Operator %s is not compatible with %s expressions",
-                                           {OperatorText(code), KindName(kind)}));
+// Failures are rare. Kept out of line, they leave the arithmetic of every operator a small frame.
+[[gnu::cold, gnu::noinline]] void Fail(const wchar_t* message, TQREvResultRecord& result) {
+    result.SetError(message);
 }
 
-TQREvResultRecord CannotDo(TQREvOperatorCode code, TQREvResultKind kind) {
-    return TQREvResultRecord::Error(
-        Format(L"Cannot %s %s expressions", {OperatorText(code), KindName(kind)}));
+[[gnu::cold, gnu::noinline]] void NotCompatible(TQREvOperatorCode code, TQREvResultKind kind,
+                                                TQREvResultRecord& result) {
+    result.SetError(
+        Format(L"Operator %s is not compatible with %s expressions", {OperatorText(code), KindName(kind)}));
+}
+
+[[gnu::cold, gnu::noinline]] void CannotDo(TQREvOperatorCode code, TQREvResultKind kind,
+                                           TQREvResultRecord& result) {
+    result.SetError(Format(L"Cannot %s %s expressions", {OperatorText(code), KindName(kind)}));
 }
 
 void Overflow(TQREvResultRecord& result) {
-    result.SetError(QRExprMessages::IntegerOverflow);
+    Fail(QRExprMessages::IntegerOverflow, result);
 }
 
 void DivideByZero(TQREvResultRecord& result) {
-    result.SetError(L"Cannot divide by 0");
+    Fail(L"Cannot divide by 0", result);
 }
 
-// Integers meeting floats become floats; any other pair of different kinds is compared or joined
-// as text.
+// A pair of different kinds that are not both numbers is compared or joined as text.
 void UnifyOperands(TQREvResultRecord& left, TQREvResultRecord& right) {
     if (left.IsError() || right.IsError() || left.Kind == right.Kind) return;
-    if (left.IsNumeric() && right.IsNumeric()) {
-        left.SetFloat(left.AsDouble());
-        right.SetFloat(right.AsDouble());
-        return;
-    }
     if (left.Kind != rkString) left.SetString(ResultAsText(left));
     if (right.Kind != rkString) right.SetString(ResultAsText(right));
 }
@@ -148,22 +122,24 @@ bool IsComparison(TQREvOperatorCode code) {
     return code <= ocNotEqual;
 }
 
+// Sums, differences and products of two 32-bit integers are exact in 64 bits; a result outside
+// the 32-bit range is an error value.
+void CheckedInteger(Int64 value, TQREvResultRecord& result) {
+    if (value < INT32_MIN || value > INT32_MAX)
+        Overflow(result);
+    else
+        result.SetInteger(static_cast<std::int32_t>(value));
+}
+
 void ApplyInteger(TQREvOperatorCode code, int a, int b, TQREvResultRecord& result) {
     if (IsComparison(code)) {
         result.SetBoolean(Compares(code, a, b));
         return;
     }
-    int out = 0;
     switch (code) {
-    case ocAdd:
-        if (TryAddInt32(a, b, out)) return result.SetInteger(out);
-        return Overflow(result);
-    case ocSubtract:
-        if (TrySubInt32(a, b, out)) return result.SetInteger(out);
-        return Overflow(result);
-    case ocMultiply:
-        if (TryMulInt32(a, b, out)) return result.SetInteger(out);
-        return Overflow(result);
+    case ocAdd: return CheckedInteger(Int64{a} + b, result);
+    case ocSubtract: return CheckedInteger(Int64{a} - b, result);
+    case ocMultiply: return CheckedInteger(Int64{a} * b, result);
     case ocDivide:
         if (b == 0) return DivideByZero(result);
         return result.SetFloat(static_cast<double>(a) / b);
@@ -171,7 +147,7 @@ void ApplyInteger(TQREvOperatorCode code, int a, int b, TQREvResultRecord& resul
     case ocAnd: return result.SetInteger(a & b);
     default: break;
     }
-    result.SetError(L"");
+    Fail(L"", result);
 }
 
 // A float that left the double range is an error value, as an integer that leaves its range is.
@@ -179,7 +155,7 @@ void FiniteFloat(double value, TQREvResultRecord& result) {
     if (std::isfinite(value))
         result.SetFloat(value);
     else
-        result.SetError(QRExprMessages::FloatOverflow);
+        Fail(QRExprMessages::FloatOverflow, result);
 }
 
 void ApplyFloat(TQREvOperatorCode code, double a, double b, TQREvResultRecord& result) {
@@ -196,7 +172,7 @@ void ApplyFloat(TQREvOperatorCode code, double a, double b, TQREvResultRecord& r
         return FiniteFloat(a / b, result);
     default: break;
     }
-    result = NotCompatible(code, rkFloat);
+    NotCompatible(code, rkFloat, result);
 }
 
 // The left operand is the result's own text.
@@ -212,10 +188,10 @@ void ApplyString(TQREvOperatorCode code, const String& right, TQREvResultRecord&
         if (result.Text.size() > static_cast<size_t>(QRMaxResultText)) result.Text.resize(QRMaxResultText);
         return;
     case ocOr:
-    case ocAnd: result = NotCompatible(code, rkString); return;
+    case ocAnd: NotCompatible(code, rkString, result); return;
     default: break;
     }
-    result = CannotDo(code, rkString);
+    CannotDo(code, rkString, result);
 }
 
 void ApplyBoolean(TQREvOperatorCode code, bool a, bool b, TQREvResultRecord& result) {
@@ -227,15 +203,15 @@ void ApplyBoolean(TQREvOperatorCode code, bool a, bool b, TQREvResultRecord& res
     case ocLess:
     case ocLessEqual:
     case ocGreater:
-    case ocGreaterEqual: result = NotCompatible(code, rkBoolean); return;
+    case ocGreaterEqual: NotCompatible(code, rkBoolean, result); return;
     default: break;
     }
-    result = CannotDo(code, rkBoolean);
+    CannotDo(code, rkBoolean, result);
 }
 
-}  // namespace
-
-void TQREvElementOperator::Apply(TQREvOperatorCode code, TQREvResultRecord& left, TQREvResultRecord& right) {
+// Everything but two numbers: errors, texts, booleans and pairs of different kinds. Out of line,
+// so that the numbers' path does not carry the frame of the text conversions.
+[[gnu::noinline]] void ApplyOther(TQREvOperatorCode code, TQREvResultRecord& left, TQREvResultRecord& right) {
     UnifyOperands(left, right);
     if (left.IsError()) return;
     if (right.IsError()) {
@@ -249,6 +225,19 @@ void TQREvElementOperator::Apply(TQREvOperatorCode code, TQREvResultRecord& left
     case rkBoolean: return ApplyBoolean(code, left.BoolValue, right.BoolValue, left);
     case rkError: break;
     }
+}
+
+}  // namespace
+
+// Two numbers are by far the most frequent operands; their path touches no text. Integers meeting
+// floats become floats.
+void TQREvElementOperator::Apply(TQREvOperatorCode code, TQREvResultRecord& left, TQREvResultRecord& right) {
+    if (left.Kind == rkInteger && right.Kind == rkInteger)
+        ApplyInteger(code, left.IntValue, right.IntValue, left);
+    else if (left.IsNumeric() && right.IsNumeric())
+        ApplyFloat(code, left.AsDouble(), right.AsDouble(), left);
+    else
+        ApplyOther(code, left, right);
 }
 
 void TQREvElementOperator::ComputeValue(TQRFiFo& list, TQREvResultRecord& result) {

@@ -50,9 +50,14 @@ public:
 
     void Start() { cursor_ = 0; }
     // The element under the cursor, advancing it; nullptr past the end.
-    TQREvElement* Next();
+    TQREvElement* Next() { return cursor_ < elements_.size() ? elements_[cursor_++].get() : nullptr; }
     // Value of the next element; an error result past the end of the list.
-    void NextValue(TQREvResultRecord& result);
+    void NextValue(TQREvResultRecord& result) {
+        if (TQREvElement* element = Next())
+            ValueOf(*element, result);
+        else
+            MissingOperand(result);
+    }
     // Value of an element already taken from the list. Guards the nesting of evaluations
     // (named expressions included) so that no expression can exhaust the stack.
     void ValueOf(TQREvElement& element, TQREvResultRecord& result);
@@ -61,6 +66,15 @@ public:
     void SetAggregate(bool aggregate) { aggregate_ = aggregate; }
 
 private:
+    class DepthGuard;
+
+    static void MissingOperand(TQREvResultRecord& result);
+    static void NestedTooDeeply(TQREvResultRecord& result);
+
+    // Nesting of ValueOf calls in progress, across every list: named expressions evaluate lists
+    // of their own. The engine runs on one thread.
+    static inline int depth_ = 0;
+
     std::vector<std::unique_ptr<TQREvElement>> elements_;
     size_t cursor_ = 0;
     bool aggregate_ = false;
@@ -68,6 +82,26 @@ private:
 
 // Deepest nesting of element evaluations, across named expressions.
 constexpr int QRMaxEvaluationDepth = 1024;
+
+// Restores the depth it found rather than counting back down: the restore then waits for no
+// load of the counter, which every operand of every operator passes.
+class TQRFiFo::DepthGuard {
+public:
+    DepthGuard() : outer_(depth_) { depth_ = outer_ + 1; }
+    ~DepthGuard() { depth_ = outer_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int outer_;
+};
+
+// Inline with NextValue: every operand of every operator comes through here.
+inline void TQRFiFo::ValueOf(TQREvElement& element, TQREvResultRecord& result) {
+    if (depth_ >= QRMaxEvaluationDepth) return NestedTooDeeply(result);
+    DepthGuard guard;
+    element.ComputeValue(*this, result);
+}
 
 enum TQREvOperatorCode {
     ocLess,
@@ -111,7 +145,7 @@ class TQREvElementConstant : public TQREvElement {
 public:
     explicit TQREvElementConstant(const TQREvResultRecord& value) : value_(value) {}
     String ClassName() const override { return L"TQREvElementConstant"; }
-    void ComputeValue(TQRFiFo&, TQREvResultRecord& result) override { result = value_; }
+    void ComputeValue(TQRFiFo&, TQREvResultRecord& result) override { result.Assign(value_); }
     const TQREvResultRecord& Value() const { return value_; }
     void SetValue(const TQREvResultRecord& value) { value_ = value; }
 

@@ -62,6 +62,10 @@ TQREvResultRecord TQREvResultRecord::Error(const String& message) {
     return r;
 }
 
+void TQREvResultRecord::AssignWithText(const TQREvResultRecord& other) {
+    *this = other;
+}
+
 String ResultAsText(const TQREvResultRecord& result) {
     switch (result.Kind) {
     case rkInteger: return IntegerText(result.IntValue);

@@ -37,11 +37,21 @@ struct TQREvResultRecord {
     void SetString(std::wstring_view text) { SetText(rkString, text); }  // cut to QRMaxResultText
     void SetError(std::wstring_view message) { SetText(rkError, message); }  // cut to QRMaxResultText
 
+    // A copy that leaves the text storage alone when the other record's kind has no text.
+    void Assign(const TQREvResultRecord& other) {
+        if (other.Kind == rkString || other.Kind == rkError)
+            AssignWithText(other);
+        else
+            SetNumbers(other.Kind, other.IntValue, other.FloatValue, other.BoolValue);
+    }
+
     bool IsError() const { return Kind == rkError; }
     bool IsNumeric() const { return Kind == rkInteger || Kind == rkFloat; }
     double AsDouble() const { return Kind == rkInteger ? IntValue : FloatValue; }
 
 private:
+    // Out of line: the copy of a text would give every inlined Assign the frame of the copy.
+    void AssignWithText(const TQREvResultRecord& other);
     void SetNumbers(TQREvResultKind kind, std::int32_t intValue, double floatValue, bool boolValue) {
         Kind = kind;
         IntValue = intValue;

@@ -33,6 +33,10 @@ const EvaluationCase expressionCases[] = {
     {L"1 + 2.5", rkFloat, nullptr, 3.5},
     {L"1.5E3", rkFloat, nullptr, 1500},
     {L"2147483648", rkFloat, nullptr, 2147483648.0},
+    {L"2.5 * 2", rkFloat, nullptr, 5},
+    {L"10 - 2.5 + 1", rkFloat, nullptr, 8.5},
+    {L"1.5 < 2", rkBoolean, nullptr, 1},
+    {L"7 / -2", rkFloat, nullptr, -3.5},
     // comparisons
     {L"1 < 2", rkBoolean, nullptr, 1},
     {L"2 <= 2", rkBoolean, nullptr, 1},
@@ -94,6 +98,8 @@ const EvaluationCase expressionCases[] = {
     {L"-2147483647 - 2", rkError, L"Integer overflow", 0},
     {L"65536 * 65536", rkError, L"Integer overflow", 0},
     {L"-2147483647 - 1", rkInteger, nullptr, -2147483648.0},
+    {L"-65536 * 32768", rkInteger, nullptr, -2147483648.0},
+    {L"65536 * -32769", rkError, L"Integer overflow", 0},
     {L"NOTES", rkError, L"Unknown function : NOTES", 0},
     // faults mended: a float past the double range is an error value, and so is a literal that is
     // a number too large to read
