@@ -44,14 +44,17 @@
 class TSkinControl;
 class TSkinData;
 class TWindowCreatedSubscription;
+class TWinControl;
 class TImageList;
 
 // What a skinned window offers its control skins: the list (ControlSkins) that an attaching skin
-// enters and a freed one leaves.
+// enters and a freed one leaves, and the word that a page is being shown.
 class TSkinControlList {
 public:
     virtual void AddSkinControl(TSkinControl* skin) = 0;
     virtual void RemoveSkinControl(TSkinControl* skin) = 0;
+    // A skinned page is about to be shown: the controls that waited for it get their skins.
+    virtual void PageShowing(TWinControl& /*page*/) {}
 
 protected:
     ~TSkinControlList() = default;

@@ -32,6 +32,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/classes/Component.h"
@@ -137,8 +138,12 @@ public:
 
     // ---- the controls (SkinFormDispatch.cpp) ----
     // Gives every control of the form its control skin, as SkinDispatchRules decides: first the
-    // components the form owns, then whatever else sits in its tab order.
+    // components the form owns, then whatever else sits in its tab order. The controls of a
+    // skinned page not shown yet wait for its showing (PageShowing), where the same two walks,
+    // kept to the page, skin them: each window made is a round trip to the system, and most
+    // pages of a window are never looked at.
     void SkinAllControls(TCustomForm& form);
+    void PageShowing(TWinControl& page) override;
     // Dispatches every control owned by component (with component as the form of the decision).
     void SkinChildren(TComponent& component);
     // Dispatches every child control of control (with control as the form of the decision).
@@ -152,6 +157,8 @@ public:
     // True when the tab-order walk leaves control alone: it has no window yet, its Tag is
     // DisableTag, or it is skinned already.
     bool IsHandleSkinned(TWinControl& control) const;
+    // True when control sits on a skinned page that is hidden; the page is then remembered.
+    bool WaitsForPage(TControl& control);
     // Each child control's Tag becomes DisableTag.
     void DisableGroupChildren(TWinControl& control);
     // A window without a form: each child window with WS_CHILD goes to SkinChildWindow.
@@ -398,6 +405,8 @@ private:
     std::unique_ptr<TCanvas> controlCanvas_;
     TTimer* hoverTimer_ = nullptr;  // owned
     std::vector<TSkinControl*> controlSkins_;
+    // The hidden skinned pages whose controls wait for them (only looked up, never dereferenced).
+    std::unordered_set<const TWinControl*> waitingPages_;
     std::vector<TToolBar*> toolBars_;  // those given the skin's custom-draw handlers
 
     HWND window_ = nullptr;

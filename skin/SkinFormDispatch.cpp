@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "framework/controls/ComCtrls.h"
 #include "framework/controls/Control.h"
 #include "framework/controls/Menus.h"
 #include "framework/controls/WinControl.h"
@@ -96,6 +97,7 @@ TSkinDispatchContext ContextOf(TSkinData& skinData, bool frameSkinned) {
 
 void TSkinForm::SkinAllControls(TCustomForm& form) {
     PurgeControlSkins();
+    waitingPages_.clear();
     SkinChildren(form);
     // Controls the form does not own (made at run time by another owner) are in its tab order.
     const std::vector<TWinControl*> tabOrder = form.GetTabOrderList();
@@ -103,6 +105,23 @@ void TSkinForm::SkinAllControls(TCustomForm& form) {
     watch.Watch(tabOrder);
     for (TWinControl* control : tabOrder)
         if (!watch.Freed(control) && !IsHandleSkinned(*control)) SkinControl(*control, &form);
+}
+
+void TSkinForm::PageShowing(TWinControl& page) {
+    if (waitingPages_.erase(&page) == 0 || form_ == nullptr) return;
+    std::vector<TControl*> controls;
+    for (int i = 0; i < form_->ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(form_->Components(i)); control != nullptr && page.ContainsControl(control))
+            controls.push_back(control);
+    std::vector<TWinControl*> tabOrder = form_->GetTabOrderList();
+    std::erase_if(tabOrder, [&](TWinControl* control) { return !page.ContainsControl(control); });
+    TLocal<TFreeWatch> watch(nullptr);
+    watch.Watch(controls);
+    watch.Watch(tabOrder);
+    for (TControl* control : controls)
+        if (!watch.Freed(control)) SkinControl(*control, form_);
+    for (TWinControl* control : tabOrder)
+        if (!watch.Freed(control) && !IsHandleSkinned(*control)) SkinControl(*control, form_);
 }
 
 void TSkinForm::SkinChildren(TComponent& component) {
@@ -135,7 +154,7 @@ void TSkinForm::SkinControl(TControl& control, TControl* form) {
         ApplyDecision(control, SkinControlDecision(FactsOf(control), context));
         return;
     }
-    if (control.Parent() == nullptr || IsControlSkinned(control)) return;
+    if (control.Parent() == nullptr || IsControlSkinned(control) || WaitsForPage(control)) return;
     if (auto* windowed = dynamic_cast<TWinControl*>(&control)) {
         try {
             windowed->HandleNeeded();
@@ -178,6 +197,21 @@ bool TSkinForm::IsControlSkinned(TControl& control) const {
 bool TSkinForm::IsHandleSkinned(TWinControl& control) const {
     return !control.HandleAllocated() || control.Tag() == skinData_->DisableTag() ||
            control.Perform(CM_SKINQUERY) == 1;
+}
+
+bool TSkinForm::WaitsForPage(TControl& control) {
+    for (TWinControl* parent = control.Parent(); parent != nullptr; parent = parent->Parent()) {
+        auto* page = dynamic_cast<TTabSheet*>(parent);
+        if (page == nullptr || page->Visible()) continue;
+        // Only a page with a skin hears its showing.
+        const bool skinned = std::any_of(controlSkins_.begin(), controlSkins_.end(), [&](const TSkinControl* skin) {
+            return skin->Control == page && dynamic_cast<const TSkinTabSheet*>(skin) != nullptr;
+        });
+        if (!skinned) continue;
+        waitingPages_.insert(page);
+        return true;
+    }
+    return false;
 }
 
 void TSkinForm::DisableGroupChildren(TWinControl& control) {

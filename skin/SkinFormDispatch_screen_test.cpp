@@ -25,6 +25,7 @@
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinScrollbar.h"
+#include "skin/SkinTab.h"
 #include "skin/SkinUpDown.h"
 #include "skin/testing/StartSkinForm.h"
 #include "skin/testing/SkinTestControls.h"
@@ -244,6 +245,83 @@ TEST_F(SkinFormDispatch, AScrollBarSkinIsMadeAnewWhenItsControlsWindowIs) {
         EXPECT_TRUE(second->Active);
     }
     EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+TEST_F(SkinFormDispatch, AHiddenPagesControlsAreSkinnedAsThePageIsFirstShownBeforeItPaints) {
+    TLocal<TForm> form(nullptr);
+    form_ = &form;
+    form.SetBounds(60, 60, 480, 340);
+    auto* pages = Add<TPageControl>(form, L"Pages", 8, 8, 440, 280);
+    auto* first = Add<TTabSheet>(*pages, L"First", 0, 0);
+    auto* second = Add<TTabSheet>(*pages, L"Second", 0, 0);
+    Add<TButton>(*first, L"Shown", 8, 8);
+    Add<TEdit>(*second, L"Name", 8, 8);
+    Add<TButton>(*second, L"Ok", 8, 40);
+    auto* inner = Add<TPageControl>(*second, L"Inner", 8, 80, 300, 150);
+    auto* innerFirst = Add<TTabSheet>(*inner, L"InnerFirst", 0, 0);
+    auto* innerSecond = Add<TTabSheet>(*inner, L"InnerSecond", 0, 0);
+    Add<TCheckBox>(*innerFirst, L"Check", 8, 8);
+    Add<TEdit>(*innerSecond, L"Deep", 8, 8);
+    pages->SetActivePage(first);
+    inner->SetActivePage(innerFirst);
+    form.Show();
+    PumpMessages();
+    TSkinForm* skinned = Skin(form);
+    const auto windowOf = [&](const wchar_t* name) {
+        return static_cast<TWinControl*>(form.FindComponent(name))->HandleAllocated();
+    };
+
+    std::map<std::string, std::string> classes = SkinClasses(*skinned, form);
+    EXPECT_EQ(classes.at("Shown"), "TSkinButton");
+    EXPECT_EQ(classes.at("Second"), "TSkinTabSheet") << "a hidden page itself is skinned: it hears its showing";
+    for (const char* waiting : {"Name", "Ok", "Inner", "InnerFirst", "Check", "Deep"})
+        EXPECT_EQ(classes.at(waiting), "") << waiting << " waits for its page";
+    EXPECT_FALSE(windowOf(L"Name")) << "no window is made for a control not shown";
+
+    // Nothing is dispatched from the queue in between: the skins are there before any paint.
+    const std::size_t before = skinned->ControlSkins().size();
+    pages->SetActivePage(second);
+    classes = SkinClasses(*skinned, form);
+    EXPECT_EQ(classes.at("Name"), "TSkinEdit");
+    EXPECT_EQ(classes.at("Ok"), "TSkinButton");
+    EXPECT_EQ(classes.at("Inner"), "TSkinTab");
+    EXPECT_EQ(classes.at("Check"), "TSkinCheckBox");
+    EXPECT_EQ(classes.at("Deep"), "") << "the inner hidden page waits for its own showing";
+    // Within the page, the walk's order: the form's components as they were made.
+    std::vector<std::string> order;
+    for (std::size_t i = before; i < skinned->ControlSkins().size(); ++i)
+        if (TControl* control = skinned->ControlSkins()[i]->Control) order.push_back(StringToUtf8(control->Name()));
+    const std::vector<std::string> made{"Name", "Ok", "Inner", "InnerFirst", "InnerSecond", "Check"};
+    EXPECT_EQ(order, made);
+
+    inner->SetActivePage(innerSecond);
+    EXPECT_EQ(SkinClasses(*skinned, form).at("Deep"), "TSkinEdit");
+    const std::size_t all = skinned->ControlSkins().size();
+    pages->SetActivePage(first);
+    pages->SetActivePage(second);
+    EXPECT_EQ(skinned->ControlSkins().size(), all) << "a page shown again skins nothing twice";
+    SaveScreenshot(*WindowImage(form.Handle()));
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+TEST_F(SkinFormDispatch, AHiddenPageWithoutItsOwnSkinHasItsControlsSkinnedAtTheStart) {
+    TLocal<TForm> form(nullptr);
+    form_ = &form;
+    form.SetBounds(60, 60, 420, 300);
+    auto* pages = Add<TPageControl>(form, L"Pages", 8, 8, 380, 240);
+    auto* first = Add<TTabSheet>(*pages, L"First", 0, 0);
+    auto* second = Add<TTabSheet>(*pages, L"Second", 0, 0);
+    Add<TButton>(*second, L"Ok", 8, 8);
+    pages->SetActivePage(first);
+    form.Show();
+    PumpMessages();
+    TSkinControlTypes switches = skin_->SkinControls();
+    switches.Exclude(xcTab);
+    skin_->SetSkinControls(switches);
+    TSkinForm* skinned = Skin(form);
+    const std::map<std::string, std::string> classes = SkinClasses(*skinned, form);
+    EXPECT_EQ(classes.at("Second"), "");
+    EXPECT_EQ(classes.at("Ok"), "TSkinButton") << "no skin of the page would tell its showing";
 }
 
 }  // namespace

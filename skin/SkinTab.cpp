@@ -413,6 +413,10 @@ void TSkinTabBtn::PaintControl(HDC dc, const TRect& rect) {
 // TSkinTabSheet
 
 bool TSkinTabSheet::BeforeProc(TChainedMessage& message) {
+    // Its controls are skinned before the page first paints.
+    if (message.Msg == WM_WINDOWPOSCHANGING && Form != nullptr &&
+        (reinterpret_cast<const WINDOWPOS*>(message.LParam)->flags & SWP_SHOWWINDOW) != 0)
+        if (auto* page = dynamic_cast<TWinControl*>(Control)) Form->PageShowing(*page);
     const bool inherited = TSkinControl::BeforeProc(message);
     if (!inherited || Mode != 0) return inherited;
     switch (message.Msg) {

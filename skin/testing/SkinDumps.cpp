@@ -7,6 +7,7 @@
 #include <set>
 #include <tuple>
 
+#include "framework/controls/ComCtrls.h"
 #include "framework/controls/Control.h"
 #include "framework/controls/WinControl.h"
 #include "framework/rtl/FileUtils.h"
@@ -325,6 +326,26 @@ bool ProcessUntil(const std::function<bool()>& done) {
     }
 }
 
+// A page's controls get their skins as the page is first shown: each page of each page control
+// is shown once, inner ones too, and the pages that were active are again.
+void ShowEveryPage(TWinControl& control) {
+    for (int i = 0; i < control.ControlCount(); ++i) {
+        auto* child = dynamic_cast<TWinControl*>(control.Controls(i));
+        if (child == nullptr) continue;
+        auto* pages = dynamic_cast<TPageControl*>(child);
+        if (pages == nullptr) {
+            ShowEveryPage(*child);
+            continue;
+        }
+        TTabSheet* const active = pages->ActivePage();
+        for (int p = 0; p < pages->PageCount(); ++p) {
+            pages->SetActivePage(pages->Pages(p));
+            ShowEveryPage(*pages->Pages(p));
+        }
+        pages->SetActivePage(active);
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> DumpOfShownForm(TCustomForm& form, std::string& failure) {
@@ -342,6 +363,11 @@ std::vector<std::string> DumpOfShownForm(TCustomForm& form, std::string& failure
         failure = name + " was not skinned: its start never ran";
         return {};
     }
+    // Without painting them: a dump holds no skin that a page's first paint made and a user only
+    // gets by opening the page.
+    SendMessageW(form.Handle(), WM_SETREDRAW, FALSE, 0);
+    ShowEveryPage(form);
+    SendMessageW(form.Handle(), WM_SETREDRAW, TRUE, 0);
     PaintAllOnce(form.Handle());
     Application().ProcessMessages();
     return SkinDump(dynamic_cast<TSkinForm&>(skinned->Object()));

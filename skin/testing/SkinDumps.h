@@ -38,7 +38,7 @@ std::vector<std::string> UnskinnedDump(TWinControl& form);
 class TCustomForm;
 
 // Shows and activates form as a program does, waits (10 s at most) until the skin manager has
-// skinned it or passed it over, paints it once and dumps it. failure says what did not happen.
+// skinned it or passed it over, shows each of its pages once, paints it once and dumps it. failure says what did not happen.
 std::vector<std::string> DumpOfShownForm(TCustomForm& form, std::string& failure);
 
 // Paints the window and every child now and lets the messages that follow run.
