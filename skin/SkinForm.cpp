@@ -258,7 +258,10 @@ void TSkinForm::Start() {
         }
     } else if (skinState_ == ssAttached && frameSkinned_ && !isChild_ && frameKind_ != 2 && windowState_ != 2) {
         skinState_ = ssSizing;
-        FitToSkinFrame(false);
+        // A maximized window is laid out in the skinned frame unpainted: the frame change below
+        // repaints it and its children once, after the layout.
+        if (windowState_ == 1) SetWindowPos(window_, nullptr, 0, 0, 0, 0, kSwpFrameOnly | SWP_NOREDRAW);
+        else FitToSkinFrame(false);
         skinState_ = ssRunning;
         if (windowState_ == 1) {
             FrameChanged();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "framework/controls/DrawGrid.h"
@@ -202,6 +203,42 @@ TEST_F(SkinnedWindow, AMaximisedWindowFillsTheSameRectangleAfterTheUnskin) {
         EXPECT_EQ(OuterRect(window), maximised);
         EXPECT_EQ(ClientRectOf(window), client);
     }
+}
+
+// The start lays a maximised window out in the skinned frame and then repaints it: a child's
+// frame (for a grid, its scroll bars) is painted at the size the layout gave it, and not also at
+// the size it had before.
+TEST_F(SkinnedWindow, AMaximisedWindowsChildFramesArePaintedOnlyAtTheirLaidOutSize) {
+    TLocal<TForm> form(nullptr);
+    Prepare(form, false);
+    auto* grid = new TDrawGrid(&form);
+    grid->SetParent(&form);
+    grid->SetAlign(alClient);
+    grid->SetRowCount(60);
+    grid->SetColCount(30);
+    const HWND window = form.Handle();
+    ShowWindow(window, SW_MAXIMIZE);
+    PumpMessages();
+    ASSERT_TRUE(IsZoomed(window));
+    const auto sizeOf = [](HWND handle) {
+        RECT r;
+        GetWindowRect(handle, &r);
+        return std::pair(r.right - r.left, r.bottom - r.top);
+    };
+    const std::pair<int, int> before = sizeOf(grid->Handle());
+    std::vector<std::pair<int, int>> painted;
+    TWindowSubclass frames(grid->Handle(), nullptr, [&](TChainedMessage& m) {
+        if (m.Msg == WM_NCPAINT) painted.push_back(sizeOf(grid->Handle()));
+        m.PassOn();
+    });
+
+    SkinForm(form);
+    const std::pair<int, int> after = sizeOf(grid->Handle());
+    ASSERT_NE(after, before) << "the skinned frame changes the client area";
+    EXPECT_FALSE(painted.empty()) << "the grid's frame was never painted";
+    EXPECT_EQ(std::count(painted.begin(), painted.end(), after), static_cast<std::ptrdiff_t>(painted.size()))
+        << "the grid's frame was also painted at its size before the layout";
+    SaveScreenshot(*WindowImage(window));
 }
 
 // Whether the own title bar, in the middle of its empty caption, shows the active colours.
