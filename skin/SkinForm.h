@@ -6,10 +6,11 @@
 // The skin manager makes one per window it skins, sets the window and its class name, attaches it
 // (AttachForm for a framework form, AttachWindow for any other window, a system dialog say) and
 // posts CM_SKINSTART; the start message finishes the job: a framework form's controls get their
-// skins (SkinFormDispatch.cpp decides which), the window is resized to the skinned frame and tells
-// itself CM_SKINDONE. From then on the object lives as long as the window:
-// WM_NCDESTROY ends the subscriptions and leaves SkinState at 6, and the manager frees the object
-// once no window procedure runs any more (ReleaseAfterDispatch), never inside one of its own.
+// skins (SkinFormDispatch.cpp decides which; those on a page not shown yet as the page is first
+// shown), the window is resized to the skinned frame and tells itself CM_SKINDONE. From then on
+// the object lives as long as the window: WM_NCDESTROY ends the subscriptions and leaves
+// SkinState at 6, and the manager frees the object once no window procedure runs any more
+// (ReleaseAfterDispatch), never inside one of its own.
 //
 // The window procedure works in three phases: the first for every skinned window (painting
 // suppressed until the start, destruction, the engine's own queries), the second for top-level
