@@ -337,6 +337,7 @@ void TCustomQRReport::ExportReport(TQRExportFilter* filter) {
     filter->SetOwnerReport(this);
     filter->SetReportPrinter(printer_.get());
     canvasOutput_ = false;
+    MarkWait("export set-up");
     std::unique_ptr<TQRPrinter> exportPrinter = MakeReportPrinter();
     std::unique_ptr<IQRPrinterClient> progress;
     if (showProgress_) progress = CreatePreviewInterface()->ShowProgress(*exportPrinter, L"Exporting Progress");
@@ -345,6 +346,7 @@ void TCustomQRReport::ExportReport(TQRExportFilter* filter) {
     MarkWait("export run");
     // A failed export leaves the report as a finished one does: the filter goes with the run.
     TOnExit restore([this, &remembered, &progress] {
+        MarkWait("export ending");
         SetReportPrinter(std::move(remembered)).reset();
         progress.reset();
         AttachExportFilter(nullptr);

@@ -33,6 +33,11 @@ TQRProgressForm::TQRProgressForm(TComponent* owner) : TForm(owner) {
 
 TQRProgressForm::~TQRProgressForm() = default;
 
+void TQRProgressForm::CreateParams(TCreateParams& params) {
+    TForm::CreateParams(params);
+    if (ownerWindow_ != nullptr && IsWindow(ownerWindow_)) params.WndParent = ownerWindow_;
+}
+
 void TQRProgressForm::PrinterDestroyed(TQRPrinter& printer) {
     if (&printer == printer_) printer_ = nullptr;
 }

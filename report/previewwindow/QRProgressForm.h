@@ -18,6 +18,11 @@ public:
 
     TQRPrinter* QRPrinter() const { return printer_; }
     void SetQRPrinter(TQRPrinter* printer) { printer_ = printer; }
+    // The window the run was started from, made the window's owner: when the progress window
+    // goes, the system hands the activation straight back to it (owned by the main window, it
+    // went elsewhere first, and the started-from window had to take it back). Set before the
+    // window is made.
+    void SetOwnerWindow(HWND owner) { ownerWindow_ = owner; }
     // Reads the printer's progress and shows it when it reached a new step of 5 percent.
     void ProgressMessage();
 
@@ -31,9 +36,13 @@ public:
 
     void WndProc(TMessage& message) override;
 
+protected:
+    void CreateParams(TCreateParams& params) override;
+
 private:
     void CancelButtonClick(TObject*);
 
     TQRPrinter* printer_ = nullptr;
+    HWND ownerWindow_ = nullptr;
     TProgressFormSteps steps_;
 };

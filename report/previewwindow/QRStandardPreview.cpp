@@ -567,9 +567,10 @@ void TQRStandardPreview::SaveClick(TObject*) {
     MarkWait("save dialog closed");
     SaveTo(dialog.FileName(), dialog.FilterIndex());
     MarkWait("saved");
-    // The export's progress window, once gone, would hand the focus to whichever window lies
-    // below: the user goes on in the preview.
-    if (Showing()) {
+    // The export's progress window hands the activation back to the window it was shown from;
+    // should another window have taken it meanwhile, the user still goes on in the preview.
+    // Focused again while active, the preview would only move its focus away and back.
+    if (Showing() && !Active()) {
         BringToFront();
         SetFocus();
     }
@@ -815,6 +816,7 @@ TComponent* TQRStandardPreviewInterface::ShowModal(TQRPrinter& printer) {
 std::unique_ptr<IQRPrinterClient> TQRStandardPreviewInterface::ShowProgress(TQRPrinter& printer,
                                                                             const String& caption) {
     auto form = std::make_unique<TQRProgressForm>(nullptr);
+    form->SetOwnerWindow(Application().ActiveWindowHandle());
     form->SetQRPrinter(&printer);
     if (!caption.empty()) form->SetCaption(caption);
     form->Show();

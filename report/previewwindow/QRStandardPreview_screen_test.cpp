@@ -413,6 +413,25 @@ TEST_F(StandardPreviewScreen, ProgressWindowCancelsByKey) {
     }
 }
 
+// Owned by the window it was shown from, the progress window hands the activation straight back
+// to it when it goes, with nothing else activated in between.
+TEST_F(StandardPreviewScreen, TheProgressWindowHandsTheActivationBackToTheWindowItWasShownFrom) {
+    TQRStandardPreview& w = Open();
+    BuildAll();
+    testing_support::BringToFront(w.Handle());
+    ASSERT_TRUE(PumpUntil([&] { return testing_support::InFrontWithFocus(w.Handle()); }));
+    TQRPrinter running;
+    TLocal<TQRStandardPreviewInterface> factory(nullptr);
+    std::unique_ptr<IQRPrinterClient> client = factory.ShowProgress(running, L"Exporting Progress");
+    const HWND progress = client->ClientHandle();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(GetWindow(progress, GW_OWNER), w.Handle());
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == progress; }));
+    client.reset();
+    EXPECT_EQ(GetActiveWindow(), w.Handle()) << "the active window once the progress window went: " << GetActiveWindow();
+    EXPECT_TRUE(w.Active());
+}
+
 TEST_F(StandardPreviewScreen, ClipboardSaveAndLoad) {
     TQRStandardPreview& w = Open();
     // No page yet: copying leaves the clipboard as it was.
