@@ -84,10 +84,21 @@ void TComboxScrollBar::PaintControl(HDC dc, const TRect&) {
     look.Enabled = (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) == 0;
     look.ArrowSize = ArrowSize;
     look.Thumb = {ThumbStart, ThumbEnd};
-    TBitmap image(width, height);
-    PaintScrollBarImage(image, *SkinData, look);
+    const TBarLook wanted{width, height, ThumbStart, ThumbEnd, ArrowSize, look.Enabled, SkinData};
+    if (paintedBar_ == nullptr || !(paintedLook_ == wanted)) {
+        paintedBar_.reset();
+        auto image = std::make_unique<TBitmap>(width, height);
+        PaintScrollBarImage(*image, *SkinData, look);
+        paintedBar_ = std::move(image);
+        paintedLook_ = wanted;
+    }
     BitBlt(dc, info.rcScrollBar.left - window.left, info.rcScrollBar.top - window.top, width, height,
-           image.Canvas().Handle(), 0, 0, SRCCOPY);
+           paintedBar_->Canvas().Handle(), 0, 0, SRCCOPY);
+}
+
+void TComboxScrollBar::SkinChanged() {
+    paintedBar_.reset();
+    TSkinControl::SkinChanged();
 }
 
 bool TComboxScrollBar::DragThumb(const TMessage& message) {

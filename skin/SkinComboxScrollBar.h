@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "framework/graphics/Bitmap.h"
 #include "skin/SkinControl.h"
 #include "skin/SkinScrollGeometry.h"
 
@@ -24,6 +25,7 @@ public:
     bool BeforeProc(TChainedMessage& message) override;
     void AfterProc(TChainedMessage& message) override;
     void PaintControl(HDC dc, const TRect& rect) override;
+    void SkinChanged() override;
 
     int ArrowSize = 0;
     int TrackLength = 0;
@@ -40,4 +42,14 @@ private:
     bool dragging_ = false;
     bool dragEnded_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The bar as last painted: a drop paints it over and over (the list's frame, its paint, its
+    // scrolls) mostly unchanged, and making the image is most of a drop's cost.
+    struct TBarLook {
+        int Width = 0, Height = 0, ThumbStart = 0, ThumbEnd = 0, ArrowSize = 0;
+        bool Enabled = false;
+        const TSkinData* Skin = nullptr;
+        bool operator==(const TBarLook&) const = default;
+    };
+    TBarLook paintedLook_;
+    std::unique_ptr<TBitmap> paintedBar_;
 };

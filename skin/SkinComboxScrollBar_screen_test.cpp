@@ -127,8 +127,28 @@ TEST_F(ComboxScrollBarScreen, ADropListsBarIsPaintedFromTheSkin) {
     EXPECT_EQ(at((top + bar.xyThumbBottom + bottom - skin_->ArrowSize) / 2).Element, kVertTrack);
     SaveScreenshot(*image);
 
-    // A scroll repaints the bar at once (the system may never send the list message for it).
-    SendMessageW(info.hwndList, WM_VSCROLL, SB_PAGEDOWN, 0);
+    // A scroll repaints the bar at once (the system may never send the list message for it), with
+    // its thumb where it now stands, not as it was last painted.
+    SendMessageW(info.hwndList, WM_VSCROLL, SB_BOTTOM, 0);
+    SCROLLBARINFO scrolled{};
+    ASSERT_TRUE(GetScrollBarInfoSafe(info.hwndList, OBJID_VSCROLL, scrolled));
+    ASSERT_GT(scrolled.xyThumbTop, bar.xyThumbTop + 1) << "the thumb moves down to the end";
+    image = WindowImage(info.hwndList);
+    EXPECT_EQ(at(top + scrolled.xyThumbTop + 1).Element, kVertThumb) << "the thumb after the scroll";
+    EXPECT_EQ(at(top + bar.xyThumbTop + 1).Element, kVertTrack) << "the track where the thumb stood";
+    // Dropped again, the list shows the bar as it stands.
+    SendMessageW(combo.get(), CB_SHOWDROPDOWN, FALSE, 0);
+    SendMessageW(combo.get(), CB_SETCURSEL, 0, 0);
+    SendMessageW(combo.get(), CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(info.hwndList) != FALSE; })) << "the list never dropped again";
+    PumpMessages();
+    SCROLLBARINFO again{};
+    ASSERT_TRUE(GetScrollBarInfoSafe(info.hwndList, OBJID_VSCROLL, again));
+    image = WindowImage(info.hwndList);
+    EXPECT_EQ(at(top + again.xyThumbTop + 1).Element, kVertThumb) << "the thumb of the list dropped again";
+    ASSERT_LT(again.xyThumbBottom + 2, scrolled.xyThumbBottom) << "at the first item, the thumb is back at the top";
+    EXPECT_EQ(at(top + (again.xyThumbBottom + scrolled.xyThumbBottom) / 2).Element, kVertTrack)
+        << "the track where the thumb stood before";
     SendMessageW(combo.get(), CB_SHOWDROPDOWN, FALSE, 0);
     skin_.reset();
     EXPECT_TRUE(exceptions_.Messages.empty());
