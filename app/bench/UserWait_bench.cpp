@@ -6,9 +6,11 @@
 // both Folhavida programs side by side, types a résumé into each (a name, five experiences, five
 // courses) and, in alternate turns, clicks "Gerar Curriculo!", answers No to the style question
 // and waits until the preview's status line shows the complete report; then saves it as PDF
-// through the preview's Save dialog and waits for the complete file. It works the programs
-// through window messages only. A figure is printed as min, median and max over the rounds, with
-// its ratio to the floor taken round by round, and its target.
+// through the preview's Save dialog and waits for the complete file. In the same turns the bare
+// window program opens the same common save dialog, OK'd the same way, and makes, shows and
+// destroys a bare progress window: the part of the save that is the system's own. It works the
+// programs through window messages only. A figure is printed as min, median and max over the
+// rounds, with its ratio to the floor taken round by round, and its target.
 //
 // For the breakdown it reads the marks Folhavida leaves when a driver asks for them
 // (report/printer/QRWaitTrace.h), on the same clock as its own: each mark's time is given from
@@ -496,17 +498,14 @@ HWND PreviewOf(const TProgram& program) {
 }
 
 struct TSaveFigure {
-    double Complete;  // the Save dialog's OK to the complete file, seen from outside
-    double Writer;    // the PDF writer's own time, from the program's marks
+    double Complete;      // the Save dialog's OK to the complete PDF file, seen from outside
+    double Writer;        // the PDF writer's own time, from the program's marks
+    double DialogClosed;  // the OK to the dialog's return ("save dialog closed")
 };
 
-// From the Save dialog's OK to the complete PDF file.
-TSaveFigure SaveRound(TProgram& program, TFigures& figures, int round) {
-    const HWND preview = PreviewOf(program);
-    const auto toolbars = VisibleChildren(preview, L"TToolBar");
-    if (toolbars.empty()) Fail("no tool bar in the preview");
-    // Save is the fourteenth button (34 pixels each, from x = 2), after three separators of 8.
-    Click(toolbars.front(), 2 + 13 * 34 + 3 * 8 + 17, 2 + 15);
+// The program's save dialog, once it is up, with the name of a file that is not there (a round's
+// own) in its name field and ready for the OK.
+HWND ReadySaveDialog(const TProgram& program, int round, std::wstring& file) {
     HWND dialog = nullptr;
     if (WaitFor([&] { return (dialog = program.OwnWindow(L"#32770", L"Save report")) != nullptr; }) == 0)
         Fail(("no save dialog; the program shows " + program.ShownWindows()).c_str());
@@ -514,8 +513,8 @@ TSaveFigure SaveRound(TProgram& program, TFigures& figures, int round) {
         Fail("no file name field");
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
-    const std::wstring file = std::wstring(temp) + L"fv-wait-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(GetProcessId(program.Process())) + L"-" + std::to_wstring(round) + L".pdf";
+    file = std::wstring(temp) + L"fv-wait-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(GetProcessId(program.Process())) + L"-" + std::to_wstring(round) + L".pdf";
     DeleteFileW(file.c_str());
     HWND field = GetDlgItem(dialog, cmb13) != nullptr ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
     // The dialog takes the name once it is ready for input.
@@ -525,6 +524,18 @@ TSaveFigure SaveRound(TProgram& program, TFigures& figures, int round) {
         }) == 0)
         Fail("the file name did not reach the dialog");
     WaitForInputIdle(program.Process(), 5000);
+    return dialog;
+}
+
+// From the Save dialog's OK to the complete PDF file.
+TSaveFigure SaveRound(TProgram& program, TFigures& figures, int round) {
+    const HWND preview = PreviewOf(program);
+    const auto toolbars = VisibleChildren(preview, L"TToolBar");
+    if (toolbars.empty()) Fail("no tool bar in the preview");
+    // Save is the fourteenth button (34 pixels each, from x = 2), after three separators of 8.
+    Click(toolbars.front(), 2 + 13 * 34 + 3 * 8 + 17, 2 + 15);
+    std::wstring file;
+    const HWND dialog = ReadySaveDialog(program, round, file);
     const long first = program.MarkCount();
     const long long ok = Now();
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -542,8 +553,38 @@ TSaveFigure SaveRound(TProgram& program, TFigures& figures, int round) {
     AddMarks(figures, marks, ok);
     DeleteFileW(file.c_str());
     const long long writer = MarkTime(marks, "pdf writer"), done = MarkTime(marks, "pdf written");
-    if (writer == 0 || done == 0) Fail("no marks of the PDF writer");
-    return {Milliseconds(ok, written), Milliseconds(writer, done)};
+    const long long returned = MarkTime(marks, "save dialog closed");
+    if (writer == 0 || done == 0 || returned == 0) Fail("no marks of the PDF writer or of the dialog's return");
+    return {Milliseconds(ok, written), Milliseconds(writer, done), Milliseconds(ok, returned)};
+}
+
+struct TSaveFloor {
+    double DialogClosed;  // the OK to GetSaveFileNameW's return
+    double Progress;      // a bare progress window made and shown
+};
+
+// Wine's own part of the save: the bare program (StartFloor.exe) opens the same common save
+// dialog, OK'd the same way, and then makes, shows and destroys a bare progress window.
+TSaveFloor FloorSaveRound(TProgram& floor, TFigures& figures, int round) {
+    PostMessageW(floor.Window(), WM_APP, 0, 0);
+    std::wstring file;
+    const HWND dialog = ReadySaveDialog(floor, round, file);
+    const long first = floor.MarkCount();
+    const long long ok = Now();
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    const long long closed = WaitFor([&] { return !IsWindow(dialog); });
+    if (WaitFor([&] { return MarkTime(floor.Marks(first), "floor: done") != 0; }, 10000) == 0)
+        Fail("the floor's save never ended");
+    figures.Add("save dialog gone (seen from outside)", Milliseconds(ok, closed));
+    const std::vector<TWaitMark> marks = floor.Marks(first);
+    AddMarks(figures, marks, ok);
+    const long long returned = MarkTime(marks, "floor: save dialog returned");
+    const long long making = MarkTime(marks, "floor: progress window making");
+    const long long shown = MarkTime(marks, "floor: progress window shown");
+    if (returned == 0 || making == 0 || shown == 0) Fail("no marks of the floor's save");
+    figures.Add("progress window made and shown", Milliseconds(making, shown));
+    WaitForInputIdle(floor.Process(), 5000);
+    return {Milliseconds(ok, returned), Milliseconds(making, shown)};
 }
 
 // Closes the program's preview and waits for its main window to take input again.
@@ -656,22 +697,44 @@ int main(int argc, char** argv) {
     off.WaitForMainWindow();
     FillResume(skinned);
     FillResume(off);
-    TFigures previewSkinned, previewOff, saveSkinned, saveOff;
+    // The save's floor: the bare program, kept open, opens the same save dialog when asked.
+    TProgram floor(BesideThisProgram(L"StartFloor.exe"), true);
+    floor.WaitForWindow(FloorCaption);
+    TFigures previewSkinned, previewOff, saveSkinned, saveOff, saveFloor;
     TRatio previewRatio("skinned / skin off", PreviewToSkinOff), saveRatio("skinned: complete PDF / the writer", SaveToWriter),
-        saveOffRatio("skin off: complete PDF / the writer", SaveToWriter);
+        saveOffRatio("skin off: complete PDF / the writer", SaveToWriter),
+        lessFloor("skinned: (complete PDF - Wine's floors) / the writer", SaveToWriter),
+        offLessFloor("skin off: (complete PDF - Wine's floors) / the writer", SaveToWriter),
+        dialogToOff("save dialog closed, skinned / skin off", 0), dialogToFloor("save dialog closed, skinned / floor", 0),
+        offDialogToFloor("save dialog closed, skin off / floor", 0);
     int pages = 0;
     for (int round = 0; round < rounds; ++round) {
         double previewMs[2] = {};
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool isSkinned = (round + turn) % 2 == 0;
+        TSaveFigure save[2] = {};
+        TSaveFloor floorSave{};
+        // The two programs and the floor in turn, each round starting with another.
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (round + turn) % 3;
+            if (which == 2) {
+                floorSave = FloorSaveRound(floor, saveFloor, round);
+                continue;
+            }
+            const bool isSkinned = which == 0;
             TProgram& program = isSkinned ? skinned : off;
-            previewMs[isSkinned ? 0 : 1] = PreviewRound(program, isSkinned ? previewSkinned : previewOff, pages);
-            const TSaveFigure save = SaveRound(program, isSkinned ? saveSkinned : saveOff, round);
-            (isSkinned ? saveRatio : saveOffRatio).Add(save.Complete, save.Writer);
-            (isSkinned ? saveSkinned : saveOff).Add("the PDF writer itself (its marks)", save.Writer);
+            previewMs[which] = PreviewRound(program, isSkinned ? previewSkinned : previewOff, pages);
+            save[which] = SaveRound(program, isSkinned ? saveSkinned : saveOff, round);
+            (isSkinned ? saveSkinned : saveOff).Add("the PDF writer itself (its marks)", save[which].Writer);
             ClosePreview(program);
         }
         previewRatio.Add(previewMs[0], previewMs[1]);
+        saveRatio.Add(save[0].Complete, save[0].Writer);
+        saveOffRatio.Add(save[1].Complete, save[1].Writer);
+        const double wine = floorSave.DialogClosed + floorSave.Progress;
+        lessFloor.Add(save[0].Complete - wine, save[0].Writer);
+        offLessFloor.Add(save[1].Complete - wine, save[1].Writer);
+        dialogToOff.Add(save[0].DialogClosed, save[1].DialogClosed);
+        dialogToFloor.Add(save[0].DialogClosed, floorSave.DialogClosed);
+        offDialogToFloor.Add(save[1].DialogClosed, floorSave.DialogClosed);
     }
     std::printf("full résumé, %d pages, %d rounds, the two programs in turn\n", pages, rounds);
     previewSkinned.Print("click on No (style question) to the preview's status line showing the complete report, "
@@ -681,8 +744,15 @@ int main(int argc, char** argv) {
     previewRatio.Print();
     saveSkinned.Print("Save dialog's OK to a complete PDF file, skinned; marks the program left:");
     saveOff.Print("the same with the skin off:");
-    std::printf("save ratios, save by save:\n");
+    saveFloor.Print("the floor in the same rounds: a bare program's common save dialog (the preview's flags), OK'd the "
+                    "same way, then a bare progress window made, shown and destroyed; its marks:");
+    std::printf("save ratios, round by round (Wine's floors: the bare dialog's return and progress window):\n");
     saveRatio.Print();
     saveOffRatio.Print();
+    lessFloor.Print();
+    offLessFloor.Print();
+    dialogToOff.Print();
+    dialogToFloor.Print();
+    offDialogToFloor.Print();
     return 0;
 }
