@@ -541,12 +541,15 @@ protected:
         if (form == nullptr) return {};
         Click(Button(form, L"Salvar"), 10, 10);
         // The file of the earlier save is there still (the opened résumé reads from it): the
-        // program asks before replacing it.
+        // program asks before replacing it. The save has ended once the form is gone and the main
+        // window is usable again: the form alone may read as hidden for a moment while it is up
+        // (its drawing is held off while it is laid out for a new size, its first showing's and
+        // the skin's frame's).
         HWND confirm = nullptr;
         EXPECT_TRUE(WaitFor([&] {
             if (confirm == nullptr && (confirm = ProgramWindow(L"#32770", L"Onde salvar o seu Curriculo?")) != nullptr)
                 PostMessageW(confirm, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
-            return !IsWindowVisible(form);
+            return !IsWindowVisible(form) && IsWindowEnabled(window_);
         }, 20s)) << "the save form stayed";
         EXPECT_EQ(confirm != nullptr, expectConfirmation) << "the question before replacing the file";
         EXPECT_NE(GetFileAttributesW(SavedFile().c_str()), INVALID_FILE_ATTRIBUTES) << "nothing saved";
