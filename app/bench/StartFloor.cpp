@@ -76,11 +76,17 @@ void SaveFloor(HWND owner) {
     MarkWait("floor: done");
 }
 
+// Whether a save was asked for: the start-up floor leaves no marks.
+bool saving = false;
+
 LRESULT CALLBACK FloorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == SaveFloorRequest) {
+        saving = true;
         SaveFloor(window);
         return 0;
     }
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && saving && GetWindow(window, GW_OWNER) == nullptr)
+        MarkWait("floor: window activated");
     if (message == WM_DESTROY && GetWindow(window, GW_OWNER) == nullptr) {
         PostQuitMessage(0);
         return 0;

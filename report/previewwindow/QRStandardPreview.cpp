@@ -751,6 +751,9 @@ void TQRStandardPreview::WndProc(TMessage& message) {
         FormResize(this);
         return;
     }
+    // The activation a closing file dialog hands back comes before the dialog's call returns: the
+    // frame's repainting for it is part of the dialog's closing.
+    if (message.Msg == WM_ACTIVATE && LOWORD(message.WParam) != WA_INACTIVE) MarkWait("preview activated");
     TForm::WndProc(message);
 }
 
