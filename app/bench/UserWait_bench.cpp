@@ -443,9 +443,21 @@ bool SaveOffered(const std::vector<TWaitMark>& marks) {
     return false;
 }
 
+// From the preview window shown to page 1 painted, by the program's marks; 0 when either is
+// missing. The skin's part of the preview's first paint shows here.
+double ShownToFirstPage(const std::vector<TWaitMark>& marks) {
+    long long shown = 0;
+    for (const TWaitMark& mark : marks) {
+        if (std::strncmp(mark.What, "preview window shown", sizeof(mark.What)) == 0) shown = mark.Ticks;
+        else if (shown != 0 && mark.First == 1 && std::strncmp(mark.What, "page painted", sizeof(mark.What)) == 0)
+            return Milliseconds(shown, mark.Ticks);
+    }
+    return 0;
+}
+
 // From the click on No to the preview's status line showing the whole report; the figure seen
-// from outside.
-double PreviewRound(TProgram& program, TFigures& figures, int& pages) {
+// from outside. firstPage: the preview window shown to page 1 painted (its marks).
+double PreviewRound(TProgram& program, TFigures& figures, int& pages, double& firstPage) {
     HWND generate = ButtonOf(program.Window(), L"Gerar Curriculo!");
     if (generate == nullptr) Fail("no Gerar Curriculo! button");
     Click(generate, 10, 10);
@@ -485,6 +497,8 @@ double PreviewRound(TProgram& program, TFigures& figures, int& pages) {
     if (WaitFor([&] { return SaveOffered(program.Marks(first)); }) == 0) Fail("the preview never offered Save");
     WaitForInputIdle(program.Process(), 5000);
     AddMarks(figures, program.Marks(first), click);
+    firstPage = ShownToFirstPage(program.Marks(first));
+    figures.Add("preview window shown to page 1 painted (its marks)", firstPage);
     return Milliseconds(click, complete);
 }
 
@@ -659,19 +673,23 @@ int main(int argc, char** argv) {
     TFigures previewSkinned, previewOff, saveSkinned, saveOff;
     TRatio previewRatio("skinned / skin off", PreviewToSkinOff), saveRatio("skinned: complete PDF / the writer", SaveToWriter),
         saveOffRatio("skin off: complete PDF / the writer", SaveToWriter);
+    // The breakdown's figure: the window shown to page 1 painted.
+    TRatio firstPageRatio("  of it: preview shown to page 1 painted, skinned / skin off", 0);
     int pages = 0;
     for (int round = 0; round < rounds; ++round) {
-        double previewMs[2] = {};
+        double previewMs[2] = {}, firstPageMs[2] = {};
         for (int turn = 0; turn < 2; ++turn) {
             const bool isSkinned = (round + turn) % 2 == 0;
             TProgram& program = isSkinned ? skinned : off;
-            previewMs[isSkinned ? 0 : 1] = PreviewRound(program, isSkinned ? previewSkinned : previewOff, pages);
+            previewMs[isSkinned ? 0 : 1] =
+                PreviewRound(program, isSkinned ? previewSkinned : previewOff, pages, firstPageMs[isSkinned ? 0 : 1]);
             const TSaveFigure save = SaveRound(program, isSkinned ? saveSkinned : saveOff, round);
             (isSkinned ? saveRatio : saveOffRatio).Add(save.Complete, save.Writer);
             (isSkinned ? saveSkinned : saveOff).Add("the PDF writer itself (its marks)", save.Writer);
             ClosePreview(program);
         }
         previewRatio.Add(previewMs[0], previewMs[1]);
+        firstPageRatio.Add(firstPageMs[0], firstPageMs[1]);
     }
     std::printf("full résumé, %d pages, %d rounds, the two programs in turn\n", pages, rounds);
     previewSkinned.Print("click on No (style question) to the preview's status line showing the complete report, "
@@ -679,6 +697,7 @@ int main(int argc, char** argv) {
     previewOff.Print("the same with the skin off:");
     std::printf("preview ratio, round by round:\n");
     previewRatio.Print();
+    firstPageRatio.Print();
     saveSkinned.Print("Save dialog's OK to a complete PDF file, skinned; marks the program left:");
     saveOff.Print("the same with the skin off:");
     std::printf("save ratios, save by save:\n");
