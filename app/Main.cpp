@@ -38,6 +38,7 @@ try {
     // before the forms, while the application they belong to still exists.
     TCurriculoTemplate resumeTemplate(*Curriculo);
     SetResumeTemplate(&resumeTemplate);
+    SkinPreviewsBeforeShowing();
     ShowMainWindow();
     MarkWait("start-up: message loop");
     Application().Run();

@@ -406,8 +406,9 @@ int main(int argc, char** argv) {
     Verdict(skinned.Redraw, 30);
     std::printf("  of it: the window alone, frame and client without its children: %.2f ms; floor %.2f ms\n",
                 skinned.RedrawAlone, floor.RedrawAlone);
-    std::printf("CM_SKINSTART to CM_SKINDONE (all controls skinned), a fresh main window each round, beside the "
-                "same window unskinned shown, painted and idle in the same round (%zu rounds):\n",
+    std::printf("CM_SKINSTART to CM_SKINDONE (the shown page's controls skinned, the other pages' wait for their "
+                "showing), a fresh main window each round, beside the same window unskinned shown, painted and idle "
+                "in the same round (%zu rounds):\n",
                 start.ToDone.size());
     PrintSpread("CM_SKINSTART to CM_SKINDONE", start.ToDone);
     PrintSpread("  start message handled", start.Handled);

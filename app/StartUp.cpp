@@ -8,6 +8,7 @@
 #include "app/SaveForm.h"
 #include "app/Splash.h"
 #include "app/StyleForm.h"
+#include "report/previewwindow/QRStandardPreview.h"
 #include "report/printer/QRWaitTrace.h"
 #include "skin/SkinManage.h"
 
@@ -64,4 +65,8 @@ void ShowMainWindow() {
     if (main == nullptr) return;
     SkinBeforeShowing(*main);
     main->Show();
+}
+
+void SkinPreviewsBeforeShowing() {
+    SetPreviewBeforeShowing([](TCustomForm& window) { SkinBeforeShowing(window); });
 }

@@ -23,3 +23,7 @@ void RunStartUp(const std::vector<TStartUpStage>& stages);
 // Shows the main window, skinned before it appears: it is seen once, in its skin, at the size it
 // keeps.
 void ShowMainWindow();
+
+// The report previews are skinned before they appear, as the main window is: one skinned on its
+// activation is laid out and painted in its own frame first, then again in the skin's.
+void SkinPreviewsBeforeShowing();

@@ -15,6 +15,8 @@
 #include "framework/forms/Forms.h"
 #include "framework/forms/HintWindow.h"
 #include "framework/rtl/WinApi.h"
+#include "report/previewwindow/QRStandardPreview.h"
+#include "report/printer/QRPrinter.h"
 #include "skin/SkinData.h"
 #include "skin/SkinManage.h"
 #include "skin/testing/FirstShowing.h"
@@ -191,5 +193,44 @@ TEST(StartUp, TheMainWindowFirstAppearsInItsSkinAtTheSizeItKeeps) {
     EXPECT_EQ(Form1->ClientWidth(), 506);
     EXPECT_EQ(Form1->ClientHeight(), 431);
     SaveScreenshot(*ScreenImage(main));
+    Application().DestroyComponents();
+}
+
+// A report preview appears once, in its skin: it is skinned before it is first shown (and so laid
+// out and painted once, in the skin's frame), and its activation then skins nothing again.
+TEST(StartUp, AReportPreviewFirstAppearsInItsSkin) {
+    RunStartUp(FolhavidaStartUpStages());
+    ShowMainWindow();
+    ASSERT_TRUE(PumpUntil([] {
+        const TSkinnedWindow* main = SkinManager()->FindSkinForm(Form1->Handle());
+        return main != nullptr && main->SkinState() == 1;
+    }));
+    SkinPreviewsBeforeShowing();
+    // CM_SKINDONE sent to a preview window before it was first shown, and in all.
+    int doneBeforeShown = -1, done = 0;
+    THookSubscription watch(hkCallWndProc, nullptr, [&](THookCall& call) {
+        const auto& sent = *reinterpret_cast<const CWPSTRUCT*>(call.LParam);
+        wchar_t name[32]{};
+        if (GetClassNameW(sent.hwnd, name, 32) == 0 || std::wstring(name) != L"TQRStandardPreview") return;
+        if (sent.message == CM_SKINDONE) ++done;
+        const bool shown = (sent.message == WM_SHOWWINDOW && sent.wParam != 0) ||
+                           (sent.message == WM_WINDOWPOSCHANGED &&
+                            (reinterpret_cast<const WINDOWPOS*>(sent.lParam)->flags & SWP_SHOWWINDOW) != 0);
+        if (shown && doneBeforeShown < 0) doneBeforeShown = done;
+    });
+    TQRPrinter printer(nullptr);
+    TLocal<TQRStandardPreviewInterface> factory(nullptr);
+    auto* preview = dynamic_cast<TCustomForm*>(factory.Show(printer));
+    SetPreviewBeforeShowing(nullptr);
+    ASSERT_NE(preview, nullptr);
+    const HWND window = preview->Handle();
+    EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window; })) << "the preview did not come to the front";
+    PumpMessages();
+    EXPECT_EQ(doneBeforeShown, 1) << "shown before its skinning was done";
+    EXPECT_EQ(done, 1) << "skinned once";
+    EXPECT_TRUE(IsZoomed(window));
+    SaveScreenshot(*ScreenImage(window), L"preview");
+    preview->Close();
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); })) << "the preview stayed";
     Application().DestroyComponents();
 }

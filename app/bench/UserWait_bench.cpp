@@ -445,9 +445,21 @@ bool SaveOffered(const std::vector<TWaitMark>& marks) {
     return false;
 }
 
+// From the preview window shown to page 1 painted, by the program's marks; 0 when either is
+// missing. The skin's part of the preview's first paint shows here.
+double ShownToFirstPage(const std::vector<TWaitMark>& marks) {
+    long long shown = 0;
+    for (const TWaitMark& mark : marks) {
+        if (std::strncmp(mark.What, "preview window shown", sizeof(mark.What)) == 0) shown = mark.Ticks;
+        else if (shown != 0 && mark.First == 1 && std::strncmp(mark.What, "page painted", sizeof(mark.What)) == 0)
+            return Milliseconds(shown, mark.Ticks);
+    }
+    return 0;
+}
+
 // From the click on No to the preview's status line showing the whole report; the figure seen
-// from outside.
-double PreviewRound(TProgram& program, TFigures& figures, int& pages) {
+// from outside. firstPage: the preview window shown to page 1 painted (its marks).
+double PreviewRound(TProgram& program, TFigures& figures, int& pages, double& firstPage) {
     HWND generate = ButtonOf(program.Window(), L"Gerar Curriculo!");
     if (generate == nullptr) Fail("no Gerar Curriculo! button");
     Click(generate, 10, 10);
@@ -487,6 +499,8 @@ double PreviewRound(TProgram& program, TFigures& figures, int& pages) {
     if (WaitFor([&] { return SaveOffered(program.Marks(first)); }) == 0) Fail("the preview never offered Save");
     WaitForInputIdle(program.Process(), 5000);
     AddMarks(figures, program.Marks(first), click);
+    firstPage = ShownToFirstPage(program.Marks(first));
+    figures.Add("preview window shown to page 1 painted (its marks)", firstPage);
     return Milliseconds(click, complete);
 }
 
@@ -707,9 +721,11 @@ int main(int argc, char** argv) {
         offLessFloor("skin off: (complete PDF - Wine's floors) / the writer", SaveToWriter),
         dialogToOff("save dialog closed, skinned / skin off", 0), dialogToFloor("save dialog closed, skinned / floor", 0),
         offDialogToFloor("save dialog closed, skin off / floor", 0);
+    // The breakdown's figure: the window shown to page 1 painted.
+    TRatio firstPageRatio("  of it: preview shown to page 1 painted, skinned / skin off", 0);
     int pages = 0;
     for (int round = 0; round < rounds; ++round) {
-        double previewMs[2] = {};
+        double previewMs[2] = {}, firstPageMs[2] = {};
         TSaveFigure save[2] = {};
         TSaveFloor floorSave{};
         // The two programs and the floor in turn, each round starting with another.
@@ -721,12 +737,13 @@ int main(int argc, char** argv) {
             }
             const bool isSkinned = which == 0;
             TProgram& program = isSkinned ? skinned : off;
-            previewMs[which] = PreviewRound(program, isSkinned ? previewSkinned : previewOff, pages);
+            previewMs[which] = PreviewRound(program, isSkinned ? previewSkinned : previewOff, pages, firstPageMs[which]);
             save[which] = SaveRound(program, isSkinned ? saveSkinned : saveOff, round);
             (isSkinned ? saveSkinned : saveOff).Add("the PDF writer itself (its marks)", save[which].Writer);
             ClosePreview(program);
         }
         previewRatio.Add(previewMs[0], previewMs[1]);
+        firstPageRatio.Add(firstPageMs[0], firstPageMs[1]);
         saveRatio.Add(save[0].Complete, save[0].Writer);
         saveOffRatio.Add(save[1].Complete, save[1].Writer);
         const double wine = floorSave.DialogClosed + floorSave.Progress;
@@ -742,6 +759,7 @@ int main(int argc, char** argv) {
     previewOff.Print("the same with the skin off:");
     std::printf("preview ratio, round by round:\n");
     previewRatio.Print();
+    firstPageRatio.Print();
     saveSkinned.Print("Save dialog's OK to a complete PDF file, skinned; marks the program left:");
     saveOff.Print("the same with the skin off:");
     saveFloor.Print("the floor in the same rounds: a bare program's common save dialog (the preview's flags), OK'd the "

@@ -799,12 +799,21 @@ private:
     std::unique_ptr<TQRProgressForm> form_;
 };
 
+TPreviewBeforeShowing previewBeforeShowing = nullptr;
+
 }  // namespace
+
+void SetPreviewBeforeShowing(TPreviewBeforeShowing before) { previewBeforeShowing = before; }
 
 TComponent* TQRStandardPreviewInterface::Show(TQRPrinter& printer) {
     MarkWait("preview window making");
     auto* window = new TQRStandardPreview(&Application(), &printer);
     MarkWait("preview window made");
+    if (previewBeforeShowing != nullptr) {
+        window->Handle();
+        previewBeforeShowing(*window);
+        MarkWait("preview window dressed");
+    }
     window->ShowWithStatus();
     MarkWait("preview window shown");
     return window;

@@ -162,6 +162,13 @@ private:
     bool showsLoadedFile_ = false;
 };
 
+// What the program does with a standard preview window (its window made, its controls in place)
+// before the factory first shows it; null: nothing. A program that dresses its windows dresses
+// the preview here: one dressed on its activation is shown and laid out in its own frame first,
+// and painted again once dressed.
+using TPreviewBeforeShowing = void (*)(TCustomForm& window);
+void SetPreviewBeforeShowing(TPreviewBeforeShowing before);
+
 // The standard preview factory: the report printer's preview is a TQRStandardPreview, its
 // progress a TQRProgressForm.
 class TQRStandardPreviewInterface : public TQRPreviewInterface {

@@ -586,6 +586,30 @@ TEST_F(StandardPreviewScreen, ClosingDuringABuildCancelsIt) {
     printer.AbandonDocument();
 }
 
+// What the program does before the factory first shows the window (the skin, in Folhavida) gets
+// the window made and still hidden.
+namespace {
+HWND handedOver = nullptr;
+bool visibleWhenHandedOver = true;
+}  // namespace
+
+TEST_F(StandardPreviewScreen, FactoryHandsTheWindowOverBeforeShowingIt) {
+    handedOver = nullptr;
+    visibleWhenHandedOver = true;
+    SetPreviewBeforeShowing([](TCustomForm& form) {
+        handedOver = form.HandleIfAllocated();
+        visibleWhenHandedOver = handedOver != nullptr && IsWindowVisible(handedOver);
+    });
+    TLocal<TQRStandardPreviewInterface> factory(nullptr);
+    window = dynamic_cast<TQRStandardPreview*>(factory.Show(printer));
+    SetPreviewBeforeShowing(nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(handedOver, window->Handle());
+    EXPECT_FALSE(visibleWhenHandedOver) << "handed over after it was shown";
+    EXPECT_TRUE(IsWindowVisible(window->Handle()));
+    CloseWindow();
+}
+
 TEST_F(StandardPreviewScreen, FactoryOpensTheWindowAndTheProgressWindow) {
     TLocal<TQRStandardPreviewInterface> factory(nullptr);
     printer.OpenDocument();
