@@ -368,266 +368,188 @@ void TFilterGraph::HandleGraphEvents() {
     }
 }
 
+namespace {
+
+// Calls a typed event when it is assigned; the arguments are worked out first, so they must
+// only convert the event's parameters (reading through them waits for the assignment test).
+template <class TEvent, class... TArgs>
+void Fire(TFilterGraph& graph, TEvent TFilterGraph::*event, TArgs... args) {
+    if (graph.*event) (graph.*event)(&graph, args...);
+}
+
+template <TNotifyEvent TFilterGraph::*Event>
+void Notify(TFilterGraph& graph, LONG_PTR, LONG_PTR) {
+    Fire(graph, Event);
+}
+
+template <TOnGraphResult TFilterGraph::*Event>
+void NotifyResult(TFilterGraph& graph, LONG_PTR param1, LONG_PTR) {
+    Fire(graph, Event, static_cast<HRESULT>(param1));
+}
+
+template <TOnGraphBool TFilterGraph::*Event>
+void NotifyIsOne(TFilterGraph& graph, LONG_PTR param1, LONG_PTR) {
+    Fire(graph, Event, param1 == 1);
+}
+
+template <TOnDVDInt TFilterGraph::*Event>
+void NotifyNumber(TFilterGraph& graph, LONG_PTR param1, LONG_PTR) {
+    Fire(graph, Event, static_cast<int>(param1));
+}
+
+// Two numbers: the stream errors, the sound-device errors, the external device's mode.
+template <auto Event, class TFirst>
+void NotifyTwo(TFilterGraph& graph, LONG_PTR param1, LONG_PTR param2) {
+    Fire(graph, Event, static_cast<TFirst>(param1), static_cast<Cardinal>(param2));
+}
+
+template <TOnGraphStreamControl TFilterGraph::*Event>
+void NotifyStreamControl(TFilterGraph& graph, LONG_PTR param1, LONG_PTR param2) {
+    Fire(graph, Event, reinterpret_cast<IPin*>(param1), static_cast<Cardinal>(param2));
+}
+
+// DVD events whose first parameter, from 1, picks one of several events; other values pick none.
+template <TNotifyEvent TFilterGraph::*... Events>
+void NotifyChosen(TFilterGraph& graph, LONG_PTR param1, LONG_PTR) {
+    constexpr TNotifyEvent TFilterGraph::*events[] = {Events...};
+    if (param1 >= 1 && param1 <= static_cast<LONG_PTR>(sizeof...(Events))) Fire(graph, events[param1 - 1]);
+}
+
+}  // namespace
+
+TFilterGraph::TGraphEventHandler TFilterGraph::GraphEventHandler(int code) {
+    using G = TFilterGraph;
+    struct TRow {
+        int Code;
+        TGraphEventHandler Handler;
+    };
+    static constexpr TRow kRows[] = {
+        {EC_COMPLETE,
+         [](G& g, LONG_PTR p1, LONG_PTR p2) {
+             Fire(g, &G::OnGraphComplete, static_cast<HRESULT>(p1), reinterpret_cast<IBaseFilter*>(p2));
+         }},
+        {EC_USERABORT, Notify<&G::OnGraphUserAbort>},
+        {EC_ERRORABORT, NotifyResult<&G::OnGraphErrorAbort>},
+        {EC_ERROR_STILLPLAYING, NotifyResult<&G::OnGraphErrorStillPlaying>},
+        {EC_PALETTE_CHANGED, Notify<&G::OnGraphPaletteChanged>},
+        {EC_VIDEO_SIZE_CHANGED,
+         [](G& g, LONG_PTR p1, LONG_PTR) {
+             Fire(g, &G::OnGraphVideoSizeChanged, static_cast<Word>(p1 & 0xFFFF),
+                  static_cast<Word>((p1 >> 16) & 0xFFFF));
+         }},
+        {EC_PAUSED, NotifyResult<&G::OnGraphPaused>},
+        {EC_DEVICE_LOST,
+         [](G& g, LONG_PTR p1, LONG_PTR p2) {
+             Fire(g, &G::OnGraphDeviceLost, reinterpret_cast<IUnknown*>(p1), p2 == 1);
+         }},
+        {EC_GRAPH_CHANGED, Notify<&G::OnGraphChanged>},
+        {EC_STREAM_ERROR_STOPPED, NotifyTwo<&G::OnGraphStreamErrorStopped, HRESULT>},
+        {EC_STREAM_ERROR_STILLPLAYING, NotifyTwo<&G::OnGraphStreamErrorStillPlaying, HRESULT>},
+        {EC_QUALITY_CHANGE, Notify<&G::OnGraphQualityChange>},
+        {EC_CLOCK_CHANGED, Notify<&G::OnGraphClockChanged>},
+        {EC_OPENING_FILE, NotifyIsOne<&G::OnGraphOpeningFile>},
+        {EC_BUFFERING_DATA, NotifyIsOne<&G::OnGraphBufferingData>},
+        {EC_FULLSCREEN_LOST,
+         [](G& g, LONG_PTR, LONG_PTR p2) { Fire(g, &G::OnGraphFullscreenLost, reinterpret_cast<IBaseFilter*>(p2)); }},
+        {EC_OLE_EVENT,
+         [](G& g, LONG_PTR p1, LONG_PTR p2) {
+             if (!g.OnGraphOleEvent) return;
+             const auto* text1 = reinterpret_cast<const wchar_t*>(p1);
+             const auto* text2 = reinterpret_cast<const wchar_t*>(p2);
+             g.OnGraphOleEvent(&g, text1 ? String(text1) : String(), text2 ? String(text2) : String());
+         }},
+        {EC_STREAM_CONTROL_STOPPED, NotifyStreamControl<&G::OnGraphStreamControlStopped>},
+        {EC_STREAM_CONTROL_STARTED, NotifyStreamControl<&G::OnGraphStreamControlStarted>},
+        {EC_END_OF_SEGMENT,
+         [](G& g, LONG_PTR p1, LONG_PTR p2) {
+             if (!g.OnGraphEndOfSegment) return;
+             const auto* time = reinterpret_cast<const REFERENCE_TIME*>(p1);
+             g.OnGraphEndOfSegment(&g, time ? *time : 0, static_cast<Cardinal>(p2));
+         }},
+        {EC_STEP_COMPLETE, Notify<&G::OnGraphStepComplete>},
+        {EC_TIMECODE_AVAILABLE,
+         [](G& g, LONG_PTR p1, LONG_PTR p2) {
+             Fire(g, &G::OnGraphTimeCodeAvailable, reinterpret_cast<IBaseFilter*>(p1), static_cast<Cardinal>(p2));
+         }},
+        {EC_EXTDEVICE_MODE_CHANGE, NotifyTwo<&G::OnGraphEXTDeviceModeChange, Cardinal>},
+        {EC_CLOCK_UNSET, Notify<&G::OnGraphClockUnset>},
+        {EC_VMR_RENDERDEVICE_SET,
+         [](G& g, LONG_PTR p1, LONG_PTR) { Fire(g, &G::OnGraphVMRRenderDevice, static_cast<Cardinal>(p1)); }},
+        {SndDevInError, NotifyTwo<&G::OnGraphSNDDevInError, Cardinal>},
+        {SndDevOutError, NotifyTwo<&G::OnGraphSNDDevOutError, Cardinal>},
+        // DVD events.
+        {0x101, NotifyChosen<&G::OnDVDDomainFirstPlay, &G::OnDVDDomainVideoManagerMenu,
+                             &G::OnDVDDomainVideoTitleSetMenu, &G::OnDVDDomainTitle, &G::OnDVDDomainStop>},
+        {0x10C, NotifyChosen<&G::OnDVDErrorUnexpected, &G::OnDVDErrorCopyProtectFail, &G::OnDVDErrorInvalidDVD1_0Disc,
+                             &G::OnDVDErrorInvalidDiscRegion, &G::OnDVDErrorLowParentalLevel,
+                             &G::OnDVDErrorMacrovisionFail, &G::OnDVDErrorIncompatibleSystemAndDecoderRegions,
+                             &G::OnDVDErrorIncompatibleDiscAndDecoderRegions>},
+        {0x10D, NotifyChosen<&G::OnDVDWarningInvalidDVD1_0Disc, &G::OnDVDWarningFormatNotSupported,
+                             &G::OnDVDWarningIllegalNavCommand, &G::OnDVDWarningOpen, &G::OnDVDWarningSeek,
+                             &G::OnDVDWarningRead>},
+        {0x10A, Notify<&G::OnDVDStillOff>},
+        {0x10E, Notify<&G::OnDVDChapterAutoStop>},
+        {0x10F, Notify<&G::OnDVDNoFP_PGC>},
+        {0x112, Notify<&G::OnDVDPlaybackStopped>},
+        {0x114, Notify<&G::OnDVDPlayPeriodAutoStop>},
+        {0x118, Notify<&G::OnDVDDiscEjected>},
+        {0x119, Notify<&G::OnDVDDiscInserted>},
+        {0x102, NotifyNumber<&G::OnDVDTitleChange>},
+        {0x103, NotifyNumber<&G::OnDVDChapterStart>},
+        {0x108, NotifyNumber<&G::OnDVDValidUOPSChange>},
+        {0x111, NotifyNumber<&G::OnDVDParentalLevelChange>},
+        {0x115, NotifyNumber<&G::OnDVDButtonAutoActivated>},
+        {0x116, NotifyNumber<&G::OnDVDCMDStart>},
+        {0x117, NotifyNumber<&G::OnDVDCMDEnd>},
+        {0x106,
+         [](G& g, LONG_PTR p1, LONG_PTR p2) {
+             Fire(g, &G::OnDVDAngleChange, static_cast<int>(p1), static_cast<int>(p2));
+         }},
+        {0x107,
+         [](G& g, LONG_PTR p1, LONG_PTR p2) {
+             Fire(g, &G::OnDVDButtonChange, static_cast<int>(p1), static_cast<int>(p2));
+         }},
+        // The language is looked up only for a handler.
+        {0x104,
+         [](G& g, LONG_PTR p1, LONG_PTR) {
+             if (g.OnDVDAudioStreamChange) g.DispatchLanguage(g.OnDVDAudioStreamChange, false, static_cast<int>(p1));
+         }},
+        {0x105,
+         [](G& g, LONG_PTR p1, LONG_PTR) {
+             if (g.OnDVDSubpictureStreamChange)
+                 g.DispatchLanguage(g.OnDVDSubpictureStreamChange, true, static_cast<int>(p1));
+         }},
+        {0x109,
+         [](G& g, LONG_PTR p1, LONG_PTR p2) { Fire(g, &G::OnDVDStillOn, p1 == 1, static_cast<int>(p2)); }},
+        {0x10B,
+         [](G& g, LONG_PTR p1, LONG_PTR) {
+             const TDVDTime time = DVDTimeFromTimecode(static_cast<std::uint32_t>(p1));
+             Fire(g, &G::OnDVDCurrentTime, time.Hours, time.Minutes, time.Seconds, time.Frames, time.FrameRate);
+         }},
+        {0x110,
+         [](G& g, LONG_PTR p1, LONG_PTR) {
+             Fire(g, &G::OnDVDPlaybackRateChange, static_cast<float>(p1) / 10000.0f);
+         }},
+        {0x113, NotifyIsOne<&G::OnDVDAnglesAvailable>},
+        {0x11A,
+         [](G& g, LONG_PTR p1, LONG_PTR p2) {
+             const auto code = static_cast<std::uint32_t>(p1);
+             DVD_HMSF_TIMECODE hmsf{};
+             hmsf.bHours = static_cast<BYTE>(code);
+             hmsf.bMinutes = static_cast<BYTE>(code >> 8);
+             hmsf.bSeconds = static_cast<BYTE>(code >> 16);
+             hmsf.bFrames = static_cast<BYTE>(code >> 24);
+             Fire(g, &G::OnDVDCurrentHMSFTime, hmsf, SplitDVDTimecode(static_cast<std::uint32_t>(p2)));
+         }},
+        {0x11B, [](G& g, LONG_PTR p1, LONG_PTR) { Fire(g, &G::OnDVDKaraokeMode, p1 != 0); }},
+    };
+    for (const TRow& row : kRows)
+        if (row.Code == code) return row.Handler;
+    return nullptr;
+}
+
 void TFilterGraph::DispatchGraphEvent(int code, LONG_PTR param1, LONG_PTR param2) {
     for (IGraphEventSink* sink : std::vector<IGraphEventSink*>(sinks_)) sink->HandleGraphEvent(code, param1, param2);
     if (OnDSEvent) OnDSEvent(this, code, param1, param2);
-    switch (code) {
-    case EC_COMPLETE:
-        if (OnGraphComplete) OnGraphComplete(this, static_cast<HRESULT>(param1), reinterpret_cast<IBaseFilter*>(param2));
-        break;
-    case EC_USERABORT:
-        if (OnGraphUserAbort) OnGraphUserAbort(this);
-        break;
-    case EC_ERRORABORT:
-        if (OnGraphErrorAbort) OnGraphErrorAbort(this, static_cast<HRESULT>(param1));
-        break;
-    case EC_ERROR_STILLPLAYING:
-        if (OnGraphErrorStillPlaying) OnGraphErrorStillPlaying(this, static_cast<HRESULT>(param1));
-        break;
-    case EC_PALETTE_CHANGED:
-        if (OnGraphPaletteChanged) OnGraphPaletteChanged(this);
-        break;
-    case EC_VIDEO_SIZE_CHANGED:
-        if (OnGraphVideoSizeChanged)
-            OnGraphVideoSizeChanged(this, static_cast<Word>(param1 & 0xFFFF), static_cast<Word>((param1 >> 16) & 0xFFFF));
-        break;
-    case EC_PAUSED:
-        if (OnGraphPaused) OnGraphPaused(this, static_cast<HRESULT>(param1));
-        break;
-    case EC_DEVICE_LOST:
-        if (OnGraphDeviceLost) OnGraphDeviceLost(this, reinterpret_cast<IUnknown*>(param1), param2 == 1);
-        break;
-    case EC_GRAPH_CHANGED:
-        if (OnGraphChanged) OnGraphChanged(this);
-        break;
-    case EC_STREAM_ERROR_STOPPED:
-        if (OnGraphStreamErrorStopped)
-            OnGraphStreamErrorStopped(this, static_cast<HRESULT>(param1), static_cast<Cardinal>(param2));
-        break;
-    case EC_STREAM_ERROR_STILLPLAYING:
-        if (OnGraphStreamErrorStillPlaying)
-            OnGraphStreamErrorStillPlaying(this, static_cast<HRESULT>(param1), static_cast<Cardinal>(param2));
-        break;
-    case EC_QUALITY_CHANGE:
-        if (OnGraphQualityChange) OnGraphQualityChange(this);
-        break;
-    case EC_CLOCK_CHANGED:
-        if (OnGraphClockChanged) OnGraphClockChanged(this);
-        break;
-    case EC_OPENING_FILE:
-        if (OnGraphOpeningFile) OnGraphOpeningFile(this, param1 == 1);
-        break;
-    case EC_BUFFERING_DATA:
-        if (OnGraphBufferingData) OnGraphBufferingData(this, param1 == 1);
-        break;
-    case EC_FULLSCREEN_LOST:
-        if (OnGraphFullscreenLost) OnGraphFullscreenLost(this, reinterpret_cast<IBaseFilter*>(param2));
-        break;
-    case EC_OLE_EVENT:
-        if (OnGraphOleEvent) {
-            const auto* text1 = reinterpret_cast<const wchar_t*>(param1);
-            const auto* text2 = reinterpret_cast<const wchar_t*>(param2);
-            OnGraphOleEvent(this, text1 ? String(text1) : String(), text2 ? String(text2) : String());
-        }
-        break;
-    case EC_STREAM_CONTROL_STOPPED:
-        if (OnGraphStreamControlStopped)
-            OnGraphStreamControlStopped(this, reinterpret_cast<IPin*>(param1), static_cast<Cardinal>(param2));
-        break;
-    case EC_STREAM_CONTROL_STARTED:
-        if (OnGraphStreamControlStarted)
-            OnGraphStreamControlStarted(this, reinterpret_cast<IPin*>(param1), static_cast<Cardinal>(param2));
-        break;
-    case EC_END_OF_SEGMENT:
-        if (OnGraphEndOfSegment) {
-            const auto* time = reinterpret_cast<const REFERENCE_TIME*>(param1);
-            OnGraphEndOfSegment(this, time ? *time : 0, static_cast<Cardinal>(param2));
-        }
-        break;
-    case EC_STEP_COMPLETE:
-        if (OnGraphStepComplete) OnGraphStepComplete(this);
-        break;
-    case EC_TIMECODE_AVAILABLE:
-        if (OnGraphTimeCodeAvailable)
-            OnGraphTimeCodeAvailable(this, reinterpret_cast<IBaseFilter*>(param1), static_cast<Cardinal>(param2));
-        break;
-    case EC_EXTDEVICE_MODE_CHANGE:
-        if (OnGraphEXTDeviceModeChange)
-            OnGraphEXTDeviceModeChange(this, static_cast<Cardinal>(param1), static_cast<Cardinal>(param2));
-        break;
-    case EC_CLOCK_UNSET:
-        if (OnGraphClockUnset) OnGraphClockUnset(this);
-        break;
-    case EC_VMR_RENDERDEVICE_SET:
-        if (OnGraphVMRRenderDevice) OnGraphVMRRenderDevice(this, static_cast<Cardinal>(param1));
-        break;
-    case SndDevInError:
-        if (OnGraphSNDDevInError)
-            OnGraphSNDDevInError(this, static_cast<Cardinal>(param1), static_cast<Cardinal>(param2));
-        break;
-    case SndDevOutError:
-        if (OnGraphSNDDevOutError)
-            OnGraphSNDDevOutError(this, static_cast<Cardinal>(param1), static_cast<Cardinal>(param2));
-        break;
-    case 0x101:
-        switch (param1) {
-        case 1:
-            if (OnDVDDomainFirstPlay) OnDVDDomainFirstPlay(this);
-            break;
-        case 2:
-            if (OnDVDDomainVideoManagerMenu) OnDVDDomainVideoManagerMenu(this);
-            break;
-        case 3:
-            if (OnDVDDomainVideoTitleSetMenu) OnDVDDomainVideoTitleSetMenu(this);
-            break;
-        case 4:
-            if (OnDVDDomainTitle) OnDVDDomainTitle(this);
-            break;
-        case 5:
-            if (OnDVDDomainStop) OnDVDDomainStop(this);
-            break;
-        default:
-            break;
-        }
-        break;
-    case 0x10C:
-        switch (param1) {
-        case 1:
-            if (OnDVDErrorUnexpected) OnDVDErrorUnexpected(this);
-            break;
-        case 2:
-            if (OnDVDErrorCopyProtectFail) OnDVDErrorCopyProtectFail(this);
-            break;
-        case 3:
-            if (OnDVDErrorInvalidDVD1_0Disc) OnDVDErrorInvalidDVD1_0Disc(this);
-            break;
-        case 4:
-            if (OnDVDErrorInvalidDiscRegion) OnDVDErrorInvalidDiscRegion(this);
-            break;
-        case 5:
-            if (OnDVDErrorLowParentalLevel) OnDVDErrorLowParentalLevel(this);
-            break;
-        case 6:
-            if (OnDVDErrorMacrovisionFail) OnDVDErrorMacrovisionFail(this);
-            break;
-        case 7:
-            if (OnDVDErrorIncompatibleSystemAndDecoderRegions) OnDVDErrorIncompatibleSystemAndDecoderRegions(this);
-            break;
-        case 8:
-            if (OnDVDErrorIncompatibleDiscAndDecoderRegions) OnDVDErrorIncompatibleDiscAndDecoderRegions(this);
-            break;
-        default:
-            break;
-        }
-        break;
-    case 0x10D:
-        switch (param1) {
-        case 1:
-            if (OnDVDWarningInvalidDVD1_0Disc) OnDVDWarningInvalidDVD1_0Disc(this);
-            break;
-        case 2:
-            if (OnDVDWarningFormatNotSupported) OnDVDWarningFormatNotSupported(this);
-            break;
-        case 3:
-            if (OnDVDWarningIllegalNavCommand) OnDVDWarningIllegalNavCommand(this);
-            break;
-        case 4:
-            if (OnDVDWarningOpen) OnDVDWarningOpen(this);
-            break;
-        case 5:
-            if (OnDVDWarningSeek) OnDVDWarningSeek(this);
-            break;
-        case 6:
-            if (OnDVDWarningRead) OnDVDWarningRead(this);
-            break;
-        default:
-            break;
-        }
-        break;
-    case 0x10A:
-        if (OnDVDStillOff) OnDVDStillOff(this);
-        break;
-    case 0x10E:
-        if (OnDVDChapterAutoStop) OnDVDChapterAutoStop(this);
-        break;
-    case 0x10F:
-        if (OnDVDNoFP_PGC) OnDVDNoFP_PGC(this);
-        break;
-    case 0x112:
-        if (OnDVDPlaybackStopped) OnDVDPlaybackStopped(this);
-        break;
-    case 0x114:
-        if (OnDVDPlayPeriodAutoStop) OnDVDPlayPeriodAutoStop(this);
-        break;
-    case 0x118:
-        if (OnDVDDiscEjected) OnDVDDiscEjected(this);
-        break;
-    case 0x119:
-        if (OnDVDDiscInserted) OnDVDDiscInserted(this);
-        break;
-    case 0x102:
-        if (OnDVDTitleChange) OnDVDTitleChange(this, static_cast<int>(param1));
-        break;
-    case 0x103:
-        if (OnDVDChapterStart) OnDVDChapterStart(this, static_cast<int>(param1));
-        break;
-    case 0x108:
-        if (OnDVDValidUOPSChange) OnDVDValidUOPSChange(this, static_cast<int>(param1));
-        break;
-    case 0x111:
-        if (OnDVDParentalLevelChange) OnDVDParentalLevelChange(this, static_cast<int>(param1));
-        break;
-    case 0x115:
-        if (OnDVDButtonAutoActivated) OnDVDButtonAutoActivated(this, static_cast<int>(param1));
-        break;
-    case 0x116:
-        if (OnDVDCMDStart) OnDVDCMDStart(this, static_cast<int>(param1));
-        break;
-    case 0x117:
-        if (OnDVDCMDEnd) OnDVDCMDEnd(this, static_cast<int>(param1));
-        break;
-    case 0x106:
-        if (OnDVDAngleChange) OnDVDAngleChange(this, static_cast<int>(param1), static_cast<int>(param2));
-        break;
-    case 0x107:
-        if (OnDVDButtonChange) OnDVDButtonChange(this, static_cast<int>(param1), static_cast<int>(param2));
-        break;
-    case 0x104:
-        if (OnDVDAudioStreamChange) DispatchLanguage(OnDVDAudioStreamChange, false, static_cast<int>(param1));
-        break;
-    case 0x105:
-        if (OnDVDSubpictureStreamChange) DispatchLanguage(OnDVDSubpictureStreamChange, true, static_cast<int>(param1));
-        break;
-    case 0x109:
-        if (OnDVDStillOn) OnDVDStillOn(this, param1 == 1, static_cast<int>(param2));
-        break;
-    case 0x10B:
-        if (OnDVDCurrentTime) {
-            const TDVDTime time = DVDTimeFromTimecode(static_cast<std::uint32_t>(param1));
-            OnDVDCurrentTime(this, time.Hours, time.Minutes, time.Seconds, time.Frames, time.FrameRate);
-        }
-        break;
-    case 0x110:
-        if (OnDVDPlaybackRateChange) OnDVDPlaybackRateChange(this, static_cast<float>(param1) / 10000.0f);
-        break;
-    case 0x113:
-        if (OnDVDAnglesAvailable) OnDVDAnglesAvailable(this, param1 == 1);
-        break;
-    case 0x11A:
-        if (OnDVDCurrentHMSFTime) {
-            const auto code = static_cast<std::uint32_t>(param1);
-            DVD_HMSF_TIMECODE hmsf{};
-            hmsf.bHours = static_cast<BYTE>(code);
-            hmsf.bMinutes = static_cast<BYTE>(code >> 8);
-            hmsf.bSeconds = static_cast<BYTE>(code >> 16);
-            hmsf.bFrames = static_cast<BYTE>(code >> 24);
-            OnDVDCurrentHMSFTime(this, hmsf, SplitDVDTimecode(static_cast<std::uint32_t>(param2)));
-        }
-        break;
-    case 0x11B:
-        if (OnDVDKaraokeMode) OnDVDKaraokeMode(this, param1 != 0);
-        break;
-    default:
-        break;
-    }
+    if (TGraphEventHandler handler = GraphEventHandler(code)) handler(*this, param1, param2);
 }

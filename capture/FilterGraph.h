@@ -224,6 +224,9 @@ private:
     void RemoveProviderFilter(IFilterProvider* provider);
     void ControlEvent(int code, int parameter);
     void DispatchLanguage(const TOnDVDLanguage& event, bool subpicture, int stream);
+    // The typed event a graph event code goes to, with its parameters; null for codes without one.
+    using TGraphEventHandler = void (*)(TFilterGraph& graph, LONG_PTR param1, LONG_PTR param2);
+    static TGraphEventHandler GraphEventHandler(int code);
 
     bool active_ = false;
     bool autoCreate_ = false;

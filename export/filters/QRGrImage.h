@@ -3,10 +3,7 @@
 // to any export filter after drawing.
 #pragma once
 
-#include <memory>
-
-#include "framework/graphics/Picture.h"
-#include "report/printables/QRPrintable.h"
+#include "report/printables/QRPictureControl.h"
 
 class TQRPrinter;
 
@@ -25,37 +22,20 @@ TRect FittedPictureRect(const TQRPrinter& printer, Extended x, Extended y, Exten
 void DrawFittedPicture(TCanvas& canvas, TGraphic& graphic, TRect r, bool stretch, bool clipImage, bool center,
                        const TQRPrinter& printer, int deviceWidth, int deviceHeight);
 
-class TQRGrImage : public TQRPrintable {
-    FV_CLASS(TQRGrImage, TQRPrintable)
+class TQRGrImage : public TQRPictureControl {
+    FV_CLASS(TQRGrImage, TQRPictureControl)
 public:
     explicit TQRGrImage(TComponent* owner);
-    ~TQRGrImage() override;
     static void Publish(TPublisher<TQRGrImage>& p);
 
     void PrintAt(int xOffset, int yOffset) override;
 
-    TPicture* Picture() const { return picture_.get(); }
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value);
-    bool Center() const { return center_; }
-    void SetCenter(bool value);
-    bool Stretch() const { return stretch_; }
-    void SetStretch(bool value);
     bool ClipImage() const { return clipImage_; }
     void SetClipImage(bool value) { clipImage_ = value; }
     TFitMode FitMode() const { return fitMode_; }
     void SetFitMode(TFitMode value) { fitMode_ = value; }
 
-protected:
-    void Paint() override;
-
 private:
-    void PictureChanged(TObject*);
-
-    std::unique_ptr<TPicture> picture_;
-    bool autoSize_ = false;
-    bool center_ = false;
-    bool stretch_ = false;
     bool clipImage_ = false;
     TFitMode fitMode_ = fmProportional;
 };

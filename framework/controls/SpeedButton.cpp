@@ -32,35 +32,17 @@ void TSpeedButton::SetText(const String& text) {
 }
 
 void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button == mbLeft && Enabled()) {
-        pressed_ = true;
-        Invalidate();
-    }
+    if (press_.MouseDown(button, Enabled())) Invalidate();
     TGraphicControl::MouseDown(button, shift, x, y);
 }
 
 void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (pressed_) {
-        pressed_ = false;
-        Invalidate();
-    }
+    if (press_.MouseUp()) Invalidate();
     TGraphicControl::MouseUp(button, shift, x, y);
 }
 
 void TSpeedButton::WndProc(TMessage& message) {
-    switch (message.Msg) {
-    case CM_MOUSEENTER:
-    case CM_MOUSELEAVE:
-        hot_ = message.Msg == CM_MOUSEENTER && Enabled();
-        Invalidate();
-        break;
-    case CM_ENABLEDCHANGED:
-        if (!Enabled()) hot_ = pressed_ = false;
-        Invalidate();
-        break;
-    case CM_FONTCHANGED: Invalidate(); break;
-    default: break;
-    }
+    if (press_.Follow(message.Msg, Enabled(), Enabled()) || message.Msg == CM_FONTCHANGED) Invalidate();
     TGraphicControl::WndProc(message);
 }
 
@@ -69,10 +51,10 @@ void TSpeedButton::Paint() {
     const TRect r = ClientRect();
     canvas.Brush().SetColor(clBtnFace);
     canvas.FillRect(r);
-    const bool sunken = pressed_ && hot_;
+    const bool sunken = press_.Sunken();
     if (sunken)
         Edge(canvas, r, clBtnShadow, clBtnHighlight);
-    else if (!flat_ || hot_)
+    else if (!flat_ || press_.Hot())
         Edge(canvas, r, clBtnHighlight, clBtnShadow);
     if (!flat_ && !sunken) Edge(canvas, Rect(r.Left - 1, r.Top - 1, r.Right, r.Bottom), clBtnFace, clBlack);
 

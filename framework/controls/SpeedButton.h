@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/controls/Control.h"
+#include "framework/controls/PressTracker.h"
 
 class TSpeedButton : public TGraphicControl {
     FV_CLASS(TSpeedButton, TGraphicControl)
@@ -12,7 +13,7 @@ public:
 
     bool Flat() const { return flat_; }
     void SetFlat(bool value);
-    bool Hot() const { return hot_; }
+    bool Hot() const { return press_.Hot(); }
     void SetText(const String& text) override;
 
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -24,6 +25,5 @@ protected:
 
 private:
     bool flat_ = false;
-    bool hot_ = false;
-    bool pressed_ = false;
+    TPressTracker press_;
 };

@@ -102,43 +102,26 @@ void TToolButton::Click() {
 }
 
 void TToolButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button == mbLeft && Enabled() && style_ != tbsSeparator) {
-        pressed_ = true;
-        Invalidate();
-    }
+    if (press_.MouseDown(button, Enabled() && style_ != tbsSeparator)) Invalidate();
     TGraphicControl::MouseDown(button, shift, x, y);
 }
 
 void TToolButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (pressed_) {
-        pressed_ = false;
-        Invalidate();
-    }
+    if (press_.MouseUp()) Invalidate();
     TGraphicControl::MouseUp(button, shift, x, y);
 }
 
 void TToolButton::WndProc(TMessage& message) {
-    switch (message.Msg) {
-    case CM_MOUSEENTER:
-    case CM_MOUSELEAVE:
-        hot_ = message.Msg == CM_MOUSEENTER && Enabled() && style_ != tbsSeparator;
-        Invalidate();
-        break;
-    case CM_ENABLEDCHANGED:
-        if (!Enabled()) hot_ = pressed_ = false;
-        Invalidate();
-        break;
-    default: break;
-    }
+    if (press_.Follow(message.Msg, Enabled(), Enabled() && style_ != tbsSeparator)) Invalidate();
     TGraphicControl::WndProc(message);
 }
 
 TCustomDrawState TToolButton::CustomDrawState() const {
     TCustomDrawState state;
     if (!Enabled()) state.Include(cdsDisabled).Include(cdsGrayed);
-    if (pressed_ && hot_) state.Include(cdsSelected);
+    if (press_.Sunken()) state.Include(cdsSelected);
     if (down_) state.Include(cdsChecked);
-    if (hot_) state.Include(cdsHot);
+    if (press_.Hot()) state.Include(cdsHot);
     if (state.Empty()) state.Include(cdsDefault);
     return state;
 }
@@ -157,15 +140,15 @@ void TToolButton::Paint() {
     bool defaultDraw = bar == nullptr || bar->ButtonsDefaultDraw();
     if (bar != nullptr && bar->OnCustomDrawButton) bar->OnCustomDrawButton(bar, this, CustomDrawState(), defaultDraw);
     if (!defaultDraw) return;
-    const bool sunken = down_ || (pressed_ && hot_);
-    if (down_ && !pressed_ && !hot_) {
+    const bool sunken = down_ || press_.Sunken();
+    if (down_ && !press_.Pressed() && !press_.Hot()) {
         // A button that stays down is drawn on a lighter, checked face.
         canvas.Brush().SetColor(clBtnHighlight);
         canvas.FillRect(Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1));
     }
     if (sunken)
         Edge(canvas, r, clBtnShadow, clBtnHighlight);
-    else if (hot_ || (bar != nullptr && !bar->Flat()))
+    else if (press_.Hot() || (bar != nullptr && !bar->Flat()))
         Edge(canvas, r, clBtnHighlight, clBtnShadow);
     TImageList* images = bar != nullptr ? bar->Images() : nullptr;
     if (images != nullptr) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "framework/controls/Control.h"
+#include "framework/controls/PressTracker.h"
 #include "framework/graphics/ImageList.h"
 
 class TMainMenu;
@@ -56,7 +57,7 @@ public:
     void SetMenuItem(TMenuItem* item);
     TToolBar* ToolBar() const;
     // Whether the mouse is over the button (it is drawn raised then).
-    bool Hot() const { return hot_; }
+    bool Hot() const { return press_.Hot(); }
     // The state a custom drawing of the button sees now.
     TCustomDrawState CustomDrawState() const;
 
@@ -79,8 +80,7 @@ private:
     bool grouping_ = false;
     bool down_ = false;
     int imageIndex_ = -1;
-    bool hot_ = false;
-    bool pressed_ = false;
+    TPressTracker press_;
 };
 
 class TToolBar : public TCustomControl {
