@@ -64,12 +64,24 @@ struct TAnswerRow {
     int Result;
 };
 
+// On the watcher's thread: brings the form to the front and waits until the focus has reached one
+// of its controls. A form is shown before it focuses its first control (the webcam form's video
+// comes up in between), and a key or a focus read in that moment lands on the form itself. A form
+// with no control that takes the focus is ready once it is in front.
+bool ReadyForKeys(HWND window, bool hasFocusableControl) {
+    if (!testing_support::BringToFrontFromWatcher(window)) return false;
+    return !hasFocusableControl || WaitOnWatcher([&] {
+        const HWND focus = ThreadFocus(GetWindowThreadProcessId(window, nullptr));
+        return focus != nullptr && IsChild(window, focus);
+    });
+}
+
 // Shows the form modally and presses the row's keys in it; EXPECTs the row's result.
-void ExpectAnswer(TCustomForm& form, const wchar_t* className, const TAnswerRow& row) {
+void ExpectAnswer(TCustomForm& form, const wchar_t* className, const TAnswerRow& row, bool hasFocusableControl = true) {
     SCOPED_TRACE(row.Name);
     form.SetModalResult(mrNone);
     TWindowWatcher watcher(className, [&](HWND window) {
-        EXPECT_TRUE(testing_support::BringToFrontFromWatcher(window)) << "keys typed now would reach no window of it";
+        EXPECT_TRUE(ReadyForKeys(window, hasFocusableControl)) << "keys typed now would reach no control of it";
         for (const TKeyStroke& key : row.Keys) PressKey(key.Key, key.Shift);
     });
     EXPECT_EQ(form.ShowModal(), row.Result);
@@ -88,7 +100,7 @@ TTabWalk WalkTabOrder(TCustomForm& form, const wchar_t* className, int steps) {
     HWND start = nullptr;
     {
         TWindowWatcher watcher(className, [&](HWND window) {
-            EXPECT_TRUE(testing_support::BringToFrontFromWatcher(window)) << "keys typed now would reach no window of it";
+            EXPECT_TRUE(ReadyForKeys(window, true)) << "keys typed now would reach no control of it";
             start = ThreadFocus(uiThread);
             forward = WalkFocus(uiThread, {VK_TAB}, steps);
             backward = WalkFocus(uiThread, {VK_TAB, TShiftState{ssShift}}, steps);
@@ -201,7 +213,7 @@ TEST_F(WindowKeys, WebcamForm) {
 // The about box has no buttons: the keyboard closes it as its close button does.
 TEST_F(WindowKeys, AboutBox) {
     TLocal<Tsobre> about(nullptr);
-    ExpectAnswer(about, L"Tsobre", {"Alt+F4", {{VK_F4, TShiftState{ssAlt}}}, mrCancel});
+    ExpectAnswer(about, L"Tsobre", {"Alt+F4", {{VK_F4, TShiftState{ssAlt}}}, mrCancel}, false);
 }
 
 // The main window is not modal: the keys go in while the test handles messages as the program's
