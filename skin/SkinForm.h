@@ -392,9 +392,6 @@ private:
     // Dispatching (SkinFormDispatch.cpp).
     void ApplyDecision(TControl& control, const TSkinDecision& decision);
     TSkinControl* MakeSkin(const TSkinDecision& decision, TControl& control);
-    // control: null for a window without a framework control.
-    TSkinControl* MakeSkinOf(const TSkinDecision& decision, TComponent* owner, TControl* control);
-    TSkinControl* MakeScrollbarSkin(TControl& control, TComponent* owner);
     void AttachSkin(TSkinControl& skin, const TSkinDecision& decision, TControl& control);
     void SkinGroupItems(TWinControl& group, bool radio);
     void SkinScrollingChildren(TWinControl& control);

@@ -12,22 +12,13 @@
 #include "framework/forms/Form.h"
 #include "framework/rtl/StringUtils.h"
 #include "skin/SkinButton.h"
-#include "skin/SkinCheckBox.h"
-#include "skin/SkinComBox.h"
-#include "skin/SkinContainers.h"
+#include "skin/SkinControlFactory.h"
 #include "skin/SkinData.h"
-#include "skin/SkinDateTime.h"
 #include "skin/SkinDispatchRules.h"
-#include "skin/SkinEdit.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinListView.h"
-#include "skin/SkinMediaPlayer.h"
-#include "skin/SkinProgress.h"
 #include "skin/SkinScrollbar.h"
-#include "skin/SkinSizer.h"
 #include "skin/SkinTab.h"
-#include "skin/SkinTrackBar.h"
-#include "skin/SkinUpDown.h"
 
 namespace {
 
@@ -51,15 +42,9 @@ private:
     std::unordered_set<const TComponent*> freed_;
 };
 
-std::vector<String> AncestryOf(const TPersistent& object) {
-    std::vector<String> names;
-    for (TClass c = object.ClassType(); c != nullptr; c = c->Parent) names.emplace_back(c->Name);
-    return names;
-}
-
 TSkinControlFacts FactsOf(TControl& control) {
     TSkinControlFacts f;
-    f.Ancestry = AncestryOf(control);
+    f.Ancestry = SkinClassChainOf(control);
     f.Tag = control.Tag();
     auto* windowed = dynamic_cast<TWinControl*>(&control);
     f.HasChildren = windowed != nullptr && windowed->ControlCount() > 0;
@@ -240,7 +225,7 @@ void TSkinForm::SkinChildWindow(HWND window) {
         if (TWinControl* control = FindControl(window)) control->SetColor(static_cast<TColor>(ButtonFaceColour()));
     const HWND target = decision.OnFirstChild ? GetWindow(window, GW_CHILD) : window;
     if (target == nullptr || (target != window && FindSkinByHandle(target) != nullptr)) return;
-    if (TSkinControl* skin = MakeSkinOf(decision, this, nullptr)) skin->InitHandle(target, skinData_, this, &ControlCanvas());
+    if (TSkinControl* skin = MakeControlSkin(decision, this, nullptr)) skin->InitHandle(target, skinData_, this, &ControlCanvas());
 }
 
 TSkinControl* TSkinForm::FindSkinByHandle(HWND window) const {
@@ -288,57 +273,7 @@ void TSkinForm::ApplyDecision(TControl& control, const TSkinDecision& decision) 
 
 TSkinControl* TSkinForm::MakeSkin(const TSkinDecision& decision, TControl& control) {
     TComponent* owner = decision.ByHandle ? static_cast<TComponent*>(this) : &control;
-    return MakeSkinOf(decision, owner, &control);
-}
-
-TSkinControl* TSkinForm::MakeSkinOf(const TSkinDecision& decision, TComponent* owner, TControl* control) {
-    switch (decision.Kind) {
-    case TSkinKind::CheckBox: return new TSkinCheckBox(owner);
-    case TSkinKind::RadioButton: return new TSkinRadioButton(owner);
-    case TSkinKind::ObjImage: {
-        auto* skin = new TSkinObjImage(owner);
-        skin->GlyphKind = decision.GlyphKind;
-        return skin;
-    }
-    case TSkinKind::MediaPlayer: return new TSkinMP(owner);
-    case TSkinKind::Box: return new TSkinBox(owner);
-    case TSkinKind::BoxH: return new TSkinBoxH(owner);
-    case TSkinKind::GroupBox: return new TSkinGroupBox(owner);
-    case TSkinKind::StatusBar: return new TSkinStatusBar(owner);
-    case TSkinKind::Button: return new TSkinButton(owner);
-    case TSkinKind::BitButton: {
-        auto* skin = new TSkinBitButton(owner);
-        skin->GraphicPropName = decision.GraphicPropName;
-        return skin;
-    }
-    case TSkinKind::MenuButton: return new TSkinMenuButton(owner);
-    case TSkinKind::SpeedButton: return new TSkinSpeedButton(owner);
-    case TSkinKind::Tab: return new TSkinTab(owner);
-    case TSkinKind::TabBtn: return new TSkinTabBtn(owner);
-    case TSkinKind::Tab31: return new TSkinTab31(owner);
-    case TSkinKind::TabSheet: return new TSkinTabSheet(owner);
-    case TSkinKind::AdvPage: {
-        auto* skin = new TSkinAdvPage(owner);
-        skin->PageKind = decision.PageKind;
-        return skin;
-    }
-    case TSkinKind::ComBox: return new TSkinComBox(owner);
-    case TSkinKind::Scrollbar: return control != nullptr ? MakeScrollbarSkin(*control, owner) : new TSkinScrollbar(owner);
-    case TSkinKind::Sizer: return new TSkinSizer(owner);
-    case TSkinKind::UpDown: return new TSkinUpDown(owner);
-    case TSkinKind::Progress: return new TSkinProgress(owner);
-    case TSkinKind::Edit: return new TSkinEdit(owner);
-    case TSkinKind::DateTime: return new TSkinDateTime(owner);
-    case TSkinKind::TrackBar: return new TSkinTrackBar(owner);
-    case TSkinKind::None: return nullptr;
-    }
-    return nullptr;
-}
-
-// A list view's scroll-bar skin also skins its header.
-TSkinControl* TSkinForm::MakeScrollbarSkin(TControl& control, TComponent* owner) {
-    if (SkinClassIs(AncestryOf(control), L"TCustomListView")) return new TSkinListView(owner);
-    return new TSkinScrollbar(owner);
+    return MakeControlSkin(decision, owner, &control);
 }
 
 void TSkinForm::ResetScrollbarSkin(HWND window) {
