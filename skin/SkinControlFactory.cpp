@@ -1,5 +1,7 @@
 #include "skin/SkinControlFactory.h"
 
+#include <type_traits>
+
 #include "framework/controls/Control.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinCheckBox.h"
@@ -19,30 +21,13 @@
 
 namespace {
 
-// Most skins need their owner only.
+// The skin, and what the decision says of the few kinds that read more than their owner.
 template <class T>
-TSkinControl* NewSkin(const TSkinDecision&, TComponent* owner, TControl*) {
-    return new T(owner);
-}
-
-template <>
-TSkinControl* NewSkin<TSkinObjImage>(const TSkinDecision& decision, TComponent* owner, TControl*) {
-    auto* skin = new TSkinObjImage(owner);
-    skin->GlyphKind = decision.GlyphKind;
-    return skin;
-}
-
-template <>
-TSkinControl* NewSkin<TSkinBitButton>(const TSkinDecision& decision, TComponent* owner, TControl*) {
-    auto* skin = new TSkinBitButton(owner);
-    skin->GraphicPropName = decision.GraphicPropName;
-    return skin;
-}
-
-template <>
-TSkinControl* NewSkin<TSkinAdvPage>(const TSkinDecision& decision, TComponent* owner, TControl*) {
-    auto* skin = new TSkinAdvPage(owner);
-    skin->PageKind = decision.PageKind;
+TSkinControl* NewSkin(const TSkinDecision& decision, TComponent* owner, TControl*) {
+    auto* skin = new T(owner);
+    if constexpr (std::is_same_v<T, TSkinObjImage>) skin->GlyphKind = decision.GlyphKind;
+    if constexpr (std::is_same_v<T, TSkinBitButton>) skin->GraphicPropName = decision.GraphicPropName;
+    if constexpr (std::is_same_v<T, TSkinAdvPage>) skin->PageKind = decision.PageKind;
     return skin;
 }
 
