@@ -52,12 +52,6 @@ bool NamedAny(const std::vector<String>& ancestry, std::initializer_list<const w
     return std::any_of(names.begin(), names.end(), [&](const wchar_t* n) { return SkinClassNamed(ancestry, n); });
 }
 
-// The table's control tests, in row order; each row's decision given that its switch is set.
-struct TRow {
-    int Number;
-    bool (*Test)(const TSkinControlFacts&);
-};
-
 bool IsTabControl(const TSkinControlFacts& f) { return SkinClassIs(f.Ancestry, L"TCustomTabControl"); }
 bool IsToolButton(const TSkinControlFacts& f) { return SkinClassIs(f.Ancestry, L"TToolButton"); }
 bool IsTabSet(const TSkinControlFacts& f) { return SkinClassNamed(f.Ancestry, L"TTABSET"); }
@@ -95,93 +89,155 @@ bool IsEdit(const TSkinControlFacts& f) { return SkinClassIs(f.Ancestry, L"TCust
 bool IsDcEdit(const TSkinControlFacts& f) { return NamedAny(f.Ancestry, {L"TDCEDIT", L"TDCDBEDIT"}); }
 bool IsEmbeddedForm(const TSkinControlFacts& f) { return !IsDcEdit(f) && SkinClassIs(f.Ancestry, L"TCustomForm"); }
 
-constexpr TRow kRows[] = {
-    {1, IsTabControl},   {2, IsToolButton},    {3, IsTabSet},      {4, IsTabSheet},     {5, IsTabbedNotebook},
-    {6, IsMvcPanel},     {7, IsCheckBox},      {8, IsSpin},        {9, IsMediaPlayer},  {10, IsNavigator},
-    {11, IsRzCheck},     {12, IsRzRadio},      {13, IsCxCheck},    {14, IsGroupBox},    {15, IsRadioButton},
-    {16, IsToolBar},     {17, IsStatusBar},    {18, IsProgressBar}, {19, IsTntCombo},   {20, IsComboBox},
-    {21, IsDateTimePicker}, {22, IsRichEdit},  {23, IsOtherRichEdit}, {24, IsBitBtn},   {25, IsSpeedButton},
-    {26, IsPanel},       {27, IsTreeList},     {28, IsMemo},       {29, IsGrid},        {30, IsScrolling},
-    {31, IsButton},      {32, IsEdit},         {33, IsEmbeddedForm}, {34, IsDcEdit},
+// A rule's decision when its control test holds: nothing when its switch is missing (the rule is
+// passed over). The table stamps the rule's number on it.
+using TRuleDecision = std::optional<TSkinDecision> (*)(const TSkinControlFacts&, const TSkinDispatchContext&);
+
+struct TRule {
+    int Number;
+    bool (*Test)(const TSkinControlFacts&);
+    TRuleDecision Decide;
 };
 
-// The row's decision when its switch is set; nothing when it is missing (the row is passed over).
-std::optional<TSkinDecision> ApplyRow(int row, const TSkinControlFacts& f, const TSkinDispatchContext& c) {
-    const TSkinControlTypes s = c.Switches;
-    const bool tabs = Has(s, xcTab) && c.HasTabsElement;
-    switch (row) {
-    case 1: {
-        if (!tabs) return std::nullopt;
-        if (!SkinClassIs(f.Ancestry, L"TPageControl")) {
-            TSkinDecision d = Skin(row, TSkinKind::Tab);
-            d.Mode = 2;
-            return d;
-        }
-        return Skin(row, f.TabsStyle ? TSkinKind::Tab : TSkinKind::TabBtn);
-    }
-    case 2:
-        if (!c.FrameSkinned) return std::nullopt;
-        return WithAction(Skin(row, TSkinKind::None), TSkinDispatchAction::MenuItemHandlers);
-    case 3: return tabs ? std::optional(Skin(row, TSkinKind::Tab31)) : std::nullopt;
-    case 4: return tabs ? std::optional(Skin(row, TSkinKind::TabSheet)) : std::nullopt;
-    case 5: return tabs ? std::optional(Skin(row, TSkinKind::Tab)) : std::nullopt;
-    case 6: return WithChildren(Skin(row, TSkinKind::None), TSkinChildren::After);
-    case 7: return Has(s, xcCheckBox) ? std::optional(Skin(row, TSkinKind::CheckBox)) : std::nullopt;
-    case 8: return Has(s, xcSpin) ? std::optional(Skin(row, TSkinKind::UpDown)) : std::nullopt;
-    case 9: return Has(s, xcButton) ? std::optional(Skin(row, TSkinKind::MediaPlayer)) : std::nullopt;
-    case 10:
-        if (!Has(s, xcPanel)) return std::nullopt;
-        return WithChildren(Skin(row, TSkinKind::Box, true), TSkinChildren::After);
-    case 11:
-    case 12:
-    case 13: {
-        const TSkinControlType needed = row == 12 ? xcRadioButton : xcCheckBox;
-        if (!Has(s, needed)) return std::nullopt;
-        TSkinDecision d = Skin(row, TSkinKind::ObjImage, true);
-        d.GlyphKind = row - 10;
+bool TabsOn(const TSkinDispatchContext& c) { return Has(c.Switches, xcTab) && c.HasTabsElement; }
+
+// The kind's skin while the switch is set.
+template <TSkinControlType Switch, TSkinKind Kind, bool Colour = false>
+std::optional<TSkinDecision> SkinWhen(const TSkinControlFacts&, const TSkinDispatchContext& c) {
+    if (!Has(c.Switches, Switch)) return std::nullopt;
+    return Skin(0, Kind, Colour);
+}
+
+// The kind's skin while tab controls are skinned and the skin has tabs.
+template <TSkinKind Kind>
+std::optional<TSkinDecision> TabsWhen(const TSkinControlFacts&, const TSkinDispatchContext& c) {
+    if (!TabsOn(c)) return std::nullopt;
+    return Skin(0, Kind);
+}
+
+// A container's skin in the skin's face colour (with the switch, when there is one), and its children.
+template <TSkinKind Kind, TSkinChildren Children, bool Colour = true>
+std::optional<TSkinDecision> ContainerWhen(TSkinControlType needed, const TSkinDispatchContext& c) {
+    if (!Has(c.Switches, needed)) return std::nullopt;
+    return WithChildren(Skin(0, Kind, Colour), Children);
+}
+
+// A vendor's check box or radio button drawn from the skin's glyphs.
+template <TSkinControlType Switch, int GlyphKind>
+std::optional<TSkinDecision> GlyphWhen(const TSkinControlFacts&, const TSkinDispatchContext& c) {
+    if (!Has(c.Switches, Switch)) return std::nullopt;
+    TSkinDecision d = Skin(0, TSkinKind::ObjImage, true);
+    d.GlyphKind = GlyphKind;
+    return d;
+}
+
+std::optional<TSkinDecision> TabControlSkin(const TSkinControlFacts& f, const TSkinDispatchContext& c) {
+    if (!TabsOn(c)) return std::nullopt;
+    if (!SkinClassIs(f.Ancestry, L"TPageControl")) {
+        TSkinDecision d = Skin(0, TSkinKind::Tab);
+        d.Mode = 2;
         return d;
     }
-    case 14:
-        if (!Has(s, xcPanel)) return std::nullopt;
-        return WithChildren(Skin(row, TSkinKind::GroupBox), TSkinChildren::Before);
-    case 15: return Has(s, xcRadioButton) ? std::optional(Skin(row, TSkinKind::RadioButton)) : std::nullopt;
-    case 16:
-        if (!Has(s, xcToolbar)) return std::nullopt;
-        return WithAction(Skin(row, TSkinKind::Box), TSkinDispatchAction::ToolBarSetup);
-    case 17: return Has(s, xcStatusBar) ? std::optional(Skin(row, TSkinKind::StatusBar)) : std::nullopt;
-    case 18: return Has(s, xcProgress) ? std::optional(Skin(row, TSkinKind::Progress)) : std::nullopt;
-    case 19:
-    case 20: return Has(s, xcCombo) ? std::optional(Skin(row, TSkinKind::ComBox)) : std::nullopt;
-    case 21:
-        if (!Has(s, xcEdit)) return std::nullopt;
-        return Skin(row, f.UpDownOrTime ? TSkinKind::Edit : TSkinKind::DateTime);
-    case 22:
-    case 23:
-    case 27:
-    case 28:
-    case 29:
-    case 30: return Has(s, xcScrollbar) ? std::optional(Skin(row, TSkinKind::Scrollbar)) : std::nullopt;
-    case 24:
-        // Without its switch a bit button stays as it is: the push-button row below must not take it.
-        return Skin(row, Has(s, xcBitBtn) ? TSkinKind::BitButton : TSkinKind::None);
-    case 25: return Has(s, xcSpeedButton) ? std::optional(Skin(row, TSkinKind::SpeedButton)) : std::nullopt;
-    case 26:
-        if (!Has(s, xcPanel)) return std::nullopt;
-        return WithChildren(Skin(row, TSkinKind::Box, true), TSkinChildren::Before);
-    case 31: return Has(s, xcButton) ? std::optional(Skin(row, TSkinKind::Button)) : std::nullopt;
-    case 32: return Has(s, xcEdit) ? std::optional(Skin(row, TSkinKind::Edit)) : std::nullopt;
-    case 33: return WithChildren(Skin(row, TSkinKind::Box, true), TSkinChildren::Owned);
-    case 34:
-        if (f.NumButtons == 1 && Has(s, xcCombo)) return Skin(row, TSkinKind::ComBox);
-        if (f.NumButtons == 0 && Has(s, xcEdit)) {
-            TSkinDecision d = Skin(row, TSkinKind::Edit);
-            d.ByHandle = true;
-            return d;
-        }
-        return Skin(row, TSkinKind::None);
-    default: return std::nullopt;
-    }
+    return Skin(0, f.TabsStyle ? TSkinKind::Tab : TSkinKind::TabBtn);
 }
+
+std::optional<TSkinDecision> ToolButtonMenu(const TSkinControlFacts&, const TSkinDispatchContext& c) {
+    if (!c.FrameSkinned) return std::nullopt;
+    return WithAction(Skin(0, TSkinKind::None), TSkinDispatchAction::MenuItemHandlers);
+}
+
+std::optional<TSkinDecision> ChildrenOnly(const TSkinControlFacts&, const TSkinDispatchContext&) {
+    return WithChildren(Skin(0, TSkinKind::None), TSkinChildren::After);
+}
+
+std::optional<TSkinDecision> NavigatorBox(const TSkinControlFacts&, const TSkinDispatchContext& c) {
+    return ContainerWhen<TSkinKind::Box, TSkinChildren::After>(xcPanel, c);
+}
+
+std::optional<TSkinDecision> GroupBoxSkin(const TSkinControlFacts&, const TSkinDispatchContext& c) {
+    return ContainerWhen<TSkinKind::GroupBox, TSkinChildren::Before, false>(xcPanel, c);
+}
+
+std::optional<TSkinDecision> PanelBox(const TSkinControlFacts&, const TSkinDispatchContext& c) {
+    return ContainerWhen<TSkinKind::Box, TSkinChildren::Before>(xcPanel, c);
+}
+
+std::optional<TSkinDecision> ToolBarBox(const TSkinControlFacts&, const TSkinDispatchContext& c) {
+    if (!Has(c.Switches, xcToolbar)) return std::nullopt;
+    return WithAction(Skin(0, TSkinKind::Box), TSkinDispatchAction::ToolBarSetup);
+}
+
+std::optional<TSkinDecision> DateTimeSkin(const TSkinControlFacts& f, const TSkinDispatchContext& c) {
+    if (!Has(c.Switches, xcEdit)) return std::nullopt;
+    return Skin(0, f.UpDownOrTime ? TSkinKind::Edit : TSkinKind::DateTime);
+}
+
+std::optional<TSkinDecision> BitButtonSkin(const TSkinControlFacts&, const TSkinDispatchContext& c) {
+    // Without its switch a bit button stays as it is: the push-button rule below must not take it.
+    return Skin(0, Has(c.Switches, xcBitBtn) ? TSkinKind::BitButton : TSkinKind::None);
+}
+
+std::optional<TSkinDecision> EmbeddedFormBox(const TSkinControlFacts&, const TSkinDispatchContext&) {
+    return WithChildren(Skin(0, TSkinKind::Box, true), TSkinChildren::Owned);
+}
+
+std::optional<TSkinDecision> DcEditSkin(const TSkinControlFacts& f, const TSkinDispatchContext& c) {
+    const TSkinControlTypes s = c.Switches;
+    if (f.NumButtons == 1 && Has(s, xcCombo)) return Skin(0, TSkinKind::ComBox);
+    if (f.NumButtons == 0 && Has(s, xcEdit)) {
+        TSkinDecision d = Skin(0, TSkinKind::Edit);
+        d.ByHandle = true;
+        return d;
+    }
+    return Skin(0, TSkinKind::None);
+}
+
+using K = TSkinKind;
+
+// The table, in the order the rules are tried; the numbers are the rules' names elsewhere.
+constexpr TRule kRules[] = {
+    {1, IsTabControl, TabControlSkin},
+    {2, IsToolButton, ToolButtonMenu},
+    {3, IsTabSet, TabsWhen<K::Tab31>},
+    {4, IsTabSheet, TabsWhen<K::TabSheet>},
+    {5, IsTabbedNotebook, TabsWhen<K::Tab>},
+    {6, IsMvcPanel, ChildrenOnly},
+    {7, IsCheckBox, SkinWhen<xcCheckBox, K::CheckBox>},
+    {8, IsSpin, SkinWhen<xcSpin, K::UpDown>},
+    {9, IsMediaPlayer, SkinWhen<xcButton, K::MediaPlayer>},
+    {10, IsNavigator, NavigatorBox},
+    {11, IsRzCheck, GlyphWhen<xcCheckBox, 1>},
+    {12, IsRzRadio, GlyphWhen<xcRadioButton, 2>},
+    {13, IsCxCheck, GlyphWhen<xcCheckBox, 3>},
+    {14, IsGroupBox, GroupBoxSkin},
+    {15, IsRadioButton, SkinWhen<xcRadioButton, K::RadioButton>},
+    {16, IsToolBar, ToolBarBox},
+    {17, IsStatusBar, SkinWhen<xcStatusBar, K::StatusBar>},
+    {18, IsProgressBar, SkinWhen<xcProgress, K::Progress>},
+    {19, IsTntCombo, SkinWhen<xcCombo, K::ComBox>},
+    {20, IsComboBox, SkinWhen<xcCombo, K::ComBox>},
+    {21, IsDateTimePicker, DateTimeSkin},
+    {22, IsRichEdit, SkinWhen<xcScrollbar, K::Scrollbar>},
+    {23, IsOtherRichEdit, SkinWhen<xcScrollbar, K::Scrollbar>},
+    {24, IsBitBtn, BitButtonSkin},
+    {25, IsSpeedButton, SkinWhen<xcSpeedButton, K::SpeedButton>},
+    {26, IsPanel, PanelBox},
+    {27, IsTreeList, SkinWhen<xcScrollbar, K::Scrollbar>},
+    {28, IsMemo, SkinWhen<xcScrollbar, K::Scrollbar>},
+    {29, IsGrid, SkinWhen<xcScrollbar, K::Scrollbar>},
+    {30, IsScrolling, SkinWhen<xcScrollbar, K::Scrollbar>},
+    {31, IsButton, SkinWhen<xcButton, K::Button>},
+    {32, IsEdit, SkinWhen<xcEdit, K::Edit>},
+    {33, IsEmbeddedForm, EmbeddedFormBox},
+    {34, IsDcEdit, DcEditSkin},
+};
+
+constexpr bool NumberedInOrder() {
+    for (std::size_t i = 0; i < std::size(kRules); ++i)
+        if (kRules[i].Number != static_cast<int>(i) + 1) return false;
+    return true;
+}
+static_assert(NumberedInOrder(), "the rules are numbered 1, 2, ... in the order they are tried");
 
 // The kind word of the first Skin3rd line for the class; empty when there is none.
 String ThirdPartyKind(const TStrings& lines, const String& className) {
@@ -260,14 +316,11 @@ const std::span<const wchar_t* const> kSkinUnskinnedClasses{kUnskinned};
 
 const wchar_t* SkinKindClassName(TSkinKind kind) {
     static constexpr const wchar_t* names[] = {
-        L"",               L"TSkinTab",      L"TSkinTabBtn",      L"TSkinTab31",      L"TSkinTabSheet",
-        L"TSkinAdvPage",   L"TSkinCheckBox", L"TSkinRadioButton", L"TSkinObjImage",   L"TSkinUpDown",
-        L"TSkinMP",        L"TSkinBox",      L"TSkinBoxH",        L"TSkinGroupBox",   L"TSkinStatusBar",
-        L"TSkinProgress",  L"TSkinComBox",   L"TSkinEdit",        L"TSkinDateTime",   L"TSkinScrollbar",
-        L"TSkinSizer",     L"TSkinTrackBar", L"TSkinButton",      L"TSkinBitButton",  L"TSkinMenuButton",
-        L"TSkinSpeedButton",
+        L"",
+#define FV_SKIN_KIND(kind, skinClass) L"" #skinClass,
+        FV_CONTROL_SKINS(FV_SKIN_KIND)
+#undef FV_SKIN_KIND
     };
-    static_assert(std::size(names) == static_cast<std::size_t>(TSkinKind::SpeedButton) + 1);
     return names[static_cast<int>(kind)];
 }
 
@@ -310,9 +363,12 @@ TSkinDecision SkinControlDecision(const TSkinControlFacts& facts, const TSkinDis
     if (std::optional<TSkinDecision> third = SkinThirdPartyDecision(facts, context)) return *third;
     if (NamedAny(facts.Ancestry, {L"TDBCOMBOBOXEH", L"TFRDESIGNERPAGE", L"TFRPBOX"}))
         return Skin(kSkinRowExcluded, TSkinKind::None);
-    for (const TRow& row : kRows) {
-        if (!row.Test(facts)) continue;
-        if (std::optional<TSkinDecision> d = ApplyRow(row.Number, facts, context)) return *d;
+    for (const TRule& rule : kRules) {
+        if (!rule.Test(facts)) continue;
+        if (std::optional<TSkinDecision> d = rule.Decide(facts, context)) {
+            d->Row = rule.Number;
+            return *d;
+        }
     }
     return Skin(kSkinRowNone, TSkinKind::None);
 }
@@ -320,8 +376,8 @@ TSkinDecision SkinControlDecision(const TSkinControlFacts& facts, const TSkinDis
 int SkinTableRowOf(const std::vector<String>& ancestry) {
     TSkinControlFacts facts;
     facts.Ancestry = ancestry;
-    for (const TRow& row : kRows)
-        if (row.Test(facts)) return row.Number;
+    for (const TRule& rule : kRules)
+        if (rule.Test(facts)) return rule.Number;
     return 0;
 }
 

@@ -24,35 +24,49 @@
 #include "framework/rtl/System.h"
 #include "skin/SkinSwitches.h"
 
-// The skin classes a decision can name.
+// The control skins, one row each: the kind a decision names and the class made for it. The kind's
+// enumerator and name come from here, and so does the skin made for it (SkinControlFactory.cpp):
+// a new control skin is a row here, its files, and the rule rows that name it.
+#define FV_CONTROL_SKINS(SKIN)              \
+    SKIN(Tab, TSkinTab)                     \
+    SKIN(TabBtn, TSkinTabBtn)               \
+    SKIN(Tab31, TSkinTab31)                 \
+    SKIN(TabSheet, TSkinTabSheet)           \
+    SKIN(AdvPage, TSkinAdvPage)             \
+    SKIN(CheckBox, TSkinCheckBox)           \
+    SKIN(RadioButton, TSkinRadioButton)     \
+    SKIN(ObjImage, TSkinObjImage)           \
+    SKIN(UpDown, TSkinUpDown)               \
+    SKIN(MediaPlayer, TSkinMP)              \
+    SKIN(Box, TSkinBox)                     \
+    SKIN(BoxH, TSkinBoxH)                   \
+    SKIN(GroupBox, TSkinGroupBox)           \
+    SKIN(StatusBar, TSkinStatusBar)         \
+    SKIN(Progress, TSkinProgress)           \
+    SKIN(ComBox, TSkinComBox)               \
+    SKIN(Edit, TSkinEdit)                   \
+    SKIN(DateTime, TSkinDateTime)           \
+    SKIN(Scrollbar, TSkinScrollbar)         \
+    SKIN(Sizer, TSkinSizer)                 \
+    SKIN(TrackBar, TSkinTrackBar)           \
+    SKIN(Button, TSkinButton)               \
+    SKIN(BitButton, TSkinBitButton)         \
+    SKIN(MenuButton, TSkinMenuButton)       \
+    SKIN(SpeedButton, TSkinSpeedButton)
+
+// The skin classes a decision can name: None, then one per row above, in its order.
 enum class TSkinKind {
     None,
-    Tab,          // TSkinTab
-    TabBtn,       // TSkinTabBtn
-    Tab31,        // TSkinTab31
-    TabSheet,     // TSkinTabSheet
-    AdvPage,      // TSkinAdvPage
-    CheckBox,     // TSkinCheckBox
-    RadioButton,  // TSkinRadioButton
-    ObjImage,     // TSkinObjImage
-    UpDown,       // TSkinUpDown
-    MediaPlayer,  // TSkinMP
-    Box,          // TSkinBox
-    BoxH,         // TSkinBoxH
-    GroupBox,     // TSkinGroupBox
-    StatusBar,    // TSkinStatusBar
-    Progress,     // TSkinProgress
-    ComBox,       // TSkinComBox
-    Edit,         // TSkinEdit
-    DateTime,     // TSkinDateTime
-    Scrollbar,    // TSkinScrollbar
-    Sizer,        // TSkinSizer
-    TrackBar,     // TSkinTrackBar
-    Button,       // TSkinButton
-    BitButton,    // TSkinBitButton
-    MenuButton,   // TSkinMenuButton
-    SpeedButton,  // TSkinSpeedButton
+#define FV_SKIN_KIND(kind, skinClass) kind,
+    FV_CONTROL_SKINS(FV_SKIN_KIND)
+#undef FV_SKIN_KIND
 };
+// The kinds, None included.
+constexpr int kSkinKindCount = 1
+#define FV_SKIN_KIND(kind, skinClass) +1
+    FV_CONTROL_SKINS(FV_SKIN_KIND)
+#undef FV_SKIN_KIND
+    ;
 // "TSkinTab", ...; "" for None.
 const wchar_t* SkinKindClassName(TSkinKind kind);
 

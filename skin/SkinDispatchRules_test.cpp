@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "framework/rtl/StringUtils.h"
 
 namespace {
@@ -374,6 +376,20 @@ TEST(SkinDispatchRules, WindowsWithoutAControlAreDecidedByClassAndStyle) {
     }
     EXPECT_EQ(SkinRawWindowDecision(L"TSilentPaintPanel", 0).Children, TSkinChildren::None);
     EXPECT_EQ(SkinRawWindowDecision(L"TSilentPaintPanel", 0).Action, TSkinDispatchAction::Recolour);
+}
+
+// Each kind is made as the class its row names: two rows naming one class would make one of the
+// kinds the other's skin.
+TEST(SkinDispatchRules, EachSkinKindNamesItsOwnClass) {
+    EXPECT_EQ(String(SkinKindClassName(TSkinKind::None)), L"");
+    std::set<String> names;
+    for (int k = 1; k < kSkinKindCount; ++k) {
+        const String name = SkinKindClassName(static_cast<TSkinKind>(k));
+        EXPECT_EQ(name.compare(0, 5, L"TSkin"), 0) << StringToUtf8(name);
+        EXPECT_TRUE(names.insert(name).second) << StringToUtf8(name) << " names two kinds";
+    }
+    EXPECT_EQ(String(SkinKindClassName(TSkinKind::MediaPlayer)), L"TSkinMP");
+    EXPECT_EQ(String(SkinKindClassName(TSkinKind::SpeedButton)), L"TSkinSpeedButton");
 }
 
 TEST(SkinDispatchRules, TheTableRowOfAClassIgnoresSwitchesAndState) {

@@ -11,6 +11,7 @@
 #include "framework/controls/WindowSubclass.h"
 #include "framework/forms/Form.h"
 #include "framework/rtl/Format.h"
+#include "skin/SkinControlRegistry.h"
 #include "skin/SkinData.h"
 #include "skin/SkinManagerLink.h"
 #include "skin/SkinSupport.h"
@@ -41,6 +42,7 @@ TSkinForm::TSkinForm(TComponent* owner)
     : TComponent(owner),
       captionFont_(MakeCaptionFont()),
       controlCanvas_(std::make_unique<TCanvas>()),
+      controls_(std::make_unique<TSkinControlRegistry>(*this)),
       doubleClickTime_(static_cast<int>(GetDoubleClickTime())) {}
 
 TSkinForm::~TSkinForm() = default;
@@ -237,8 +239,8 @@ void TSkinForm::RecordFrameSize() {
 void TSkinForm::Start() {
     systemMenu_ = GetSystemMenu(window_, FALSE);
     LoadWindowIcon();
-    if (form_ != nullptr) SkinAllControls(*form_);
-    else SkinChildWindows(window_);
+    if (form_ != nullptr) controls_->SkinAllControls(*form_);
+    else controls_->SkinChildWindows(window_);
     RecordFrameSize();
     if (skinState_ == ssAttached && frameSkinned_ && mdiKind_ == 2) {
         // Made while skinned: its own frame is the one the system gave it on its creation.
@@ -352,8 +354,9 @@ void TSkinForm::ReskinColors() {
         }
     }
     // A skin may leave the list while it re-applies itself.
-    for (TSkinControl* skin : std::vector<TSkinControl*>(controlSkins_))
-        if (std::find(controlSkins_.begin(), controlSkins_.end(), skin) != controlSkins_.end()) skin->SkinChanged();
+    const std::vector<TSkinControl*>& skins = controls_->Skins();
+    for (TSkinControl* skin : std::vector<TSkinControl*>(skins))
+        if (std::find(skins.begin(), skins.end(), skin) != skins.end()) skin->SkinChanged();
     skinState_ = ssRecolouring;
     if (frameSkinned_ && form_ != nullptr) {
         SetPopupMenusOwnerDraw(form_, true);
@@ -464,42 +467,21 @@ void TSkinForm::RepaintUnskinned() {
 
 // ---- control skins ----
 
-void TSkinForm::AddSkinControl(TSkinControl* skin) {
-    if (std::find(controlSkins_.begin(), controlSkins_.end(), skin) == controlSkins_.end()) controlSkins_.push_back(skin);
-}
+void TSkinForm::AddSkinControl(TSkinControl* skin) { controls_->Add(skin); }
 
 void TSkinForm::RemoveSkinControl(TSkinControl* skin) {
     if (skin == hoverControl_) hoverControl_ = nullptr;
-    auto found = std::find(controlSkins_.rbegin(), controlSkins_.rend(), skin);
-    if (found != controlSkins_.rend()) controlSkins_.erase(std::next(found).base());
+    controls_->Remove(skin);
 }
 
-// The skins go after the message being handled: one of them may be what is running now. They
-// forget this object first, which may be gone by then.
+void TSkinForm::PageShowing(TWinControl& page) { controls_->PageShowing(page); }
+
+const std::vector<TSkinControl*>& TSkinForm::ControlSkins() const { return controls_->Skins(); }
+
 void TSkinForm::ReleaseControlSkins() {
     ClearToolBarHandlers();
     hoverControl_ = nullptr;
-    const std::vector<TSkinControl*> skins = std::move(controlSkins_);
-    controlSkins_.clear();
-    for (TSkinControl* skin : skins) {
-        if (skin->State != kSkinStateDestroyed) skin->RestoreControl();
-        // Its procedure stays in the chain until the release: it lets every message pass by
-        // from now on, so what paints before then (the refresh that follows) paints natively.
-        skin->Active = false;
-        skin->Form = nullptr;
-        skin->Release();
-    }
-}
-
-void TSkinForm::PurgeControlSkins() {
-    for (std::size_t i = controlSkins_.size(); i-- > 0;) {
-        TSkinControl* skin = controlSkins_[i];
-        if (skin->State != kSkinStateDestroyed) continue;
-        if (skin == hoverControl_) hoverControl_ = nullptr;
-        controlSkins_.erase(controlSkins_.begin() + static_cast<std::ptrdiff_t>(i));
-        skin->Form = nullptr;
-        skin->Release();
-    }
+    controls_->ReleaseAll();
 }
 
 // ---- the window procedure ----
@@ -575,7 +557,7 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
     case CM_SKINSTART: Start(); return;
     case CM_SKINQUERY: m.Result = 1; return;
     case CM_SKINSCROLLBARRESET:
-        ResetScrollbarSkin(reinterpret_cast<HWND>(m.WParam));
+        controls_->ResetScrollbarSkin(reinterpret_cast<HWND>(m.WParam));
         m.Result = 0;
         return;
     default: break;
@@ -933,7 +915,7 @@ public:
     void ClearSysButtons() override { form_.ClearSysButtons(); }
     void UpdateBorderMetrics() override { form_.UpdateBorderMetrics(); }
     void ReskinColors() override { form_.ReskinColors(); }
-    void SkinChildWindow(HWND child) override { form_.SkinChildWindow(child); }
+    void SkinChildWindow(HWND child) override { form_.Controls().SkinChildWindow(child); }
     int MDIKind() const override { return form_.MDIKind(); }
     void FollowMaximizedChildMode(bool maximized) override { form_.FollowMaximizedChildMode(maximized); }
 

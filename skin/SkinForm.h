@@ -6,7 +6,7 @@
 // The skin manager makes one per window it skins, sets the window and its class name, attaches it
 // (AttachForm for a framework form, AttachWindow for any other window, a system dialog say) and
 // posts CM_SKINSTART; the start message finishes the job: a framework form's controls get their
-// skins (SkinFormDispatch.cpp decides which; those on a page not shown yet as the page is first
+// skins (TSkinControlRegistry decides which; those on a page not shown yet as the page is first
 // shown), the window is resized to the skinned frame and tells itself CM_SKINDONE. From then on
 // the object lives as long as the window: WM_NCDESTROY ends the subscriptions and leaves
 // SkinState at 6, and the manager frees the object once no window procedure runs any more
@@ -33,7 +33,6 @@
 #pragma once
 
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "framework/classes/Component.h"
@@ -55,10 +54,10 @@ class TChainedMessage;
 class TCustomForm;
 class TMenuItem;
 class TPopupMenu;
+class TSkinControlRegistry;
 class TSkinData;
 class TTimer;
 class TWinControl;
-struct TSkinDecision;
 
 // The lifecycle of a skinned window (SkinState).
 enum TSkinFormState : int {
@@ -106,12 +105,12 @@ public:
     // that will not free it first, or none).
     void ReleaseAfterDispatch();
 
-    // The control skins of the window's controls: a skin enters once, and leaves when freed.
+    // The window's part as its control skins' list, handed on to Controls(); ControlSkins() is
+    // Controls().Skins().
     void AddSkinControl(TSkinControl* skin) override;
     void RemoveSkinControl(TSkinControl* skin) override;
-    const std::vector<TSkinControl*>& ControlSkins() const { return controlSkins_; }
-    // Frees the skins whose controls are gone.
-    void PurgeControlSkins();
+    void PageShowing(TWinControl& page) override;
+    const std::vector<TSkinControl*>& ControlSkins() const;
     // The canvas every control skin of this window draws with.
     TCanvas& ControlCanvas() { return *controlCanvas_; }
 
@@ -137,41 +136,10 @@ public:
     // Tells the window (CM_SKINDONE) and the application (OnAfterSkinForm) that skinning is done.
     void NotifySkinDone();
 
-    // ---- the controls (SkinFormDispatch.cpp) ----
-    // Gives every control of the form its control skin, as SkinDispatchRules decides: first the
-    // components the form owns, then whatever else sits in its tab order. The controls of a
-    // skinned page not shown yet wait for its showing (PageShowing), where the same two walks,
-    // kept to the page, skin them: each window made is a round trip to the system, and most
-    // pages of a window are never looked at.
-    void SkinAllControls(TCustomForm& form);
-    void PageShowing(TWinControl& page) override;
-    // Dispatches every control owned by component (with component as the form of the decision).
-    void SkinChildren(TComponent& component);
-    // Dispatches every child control of control (with control as the form of the decision).
-    void SkinContainedControls(TWinControl& control);
-    // Gives control its skin: OnSkinControl first, then the Skin3rd lines, then the table.
-    void SkinControl(TControl& control, TControl* form);
-    // Applies the Skin3rd line for className to control; false when there is none.
-    bool SkinThirdParty(const String& className, TControl& control);
-    // The control answers CM_SKINQUERY with 1, or a skin of this window belongs to it.
-    bool IsControlSkinned(TControl& control) const;
-    // True when the tab-order walk leaves control alone: it has no window yet, its Tag is
-    // DisableTag, or it is skinned already.
-    bool IsHandleSkinned(TWinControl& control) const;
-    // True when control sits on a skinned page that is hidden; the page is then remembered.
-    bool WaitsForPage(TControl& control);
-    // Each child control's Tag becomes DisableTag.
-    void DisableGroupChildren(TWinControl& control);
-    // A window without a form: each child window with WS_CHILD goes to SkinChildWindow.
-    void SkinChildWindows(HWND window);
-    // A child window without a framework control gets its skin by class name and style (no
-    // switch applies); nothing when it has one already. Also the size grips made later.
-    void SkinChildWindow(HWND window);
-    // The skin of this window's list that is attached to window, or null.
-    TSkinControl* FindSkinByHandle(HWND window) const;
-    // CM_SKINSCROLLBARRESET: the scroll-bar skin of the control whose window is window (made
-    // anew) is replaced by a new one of the same kind.
-    void ResetScrollbarSkin(HWND window);
+    // ---- the controls ----
+    // The window's control skins, and the dispatch that gives its controls theirs.
+    TSkinControlRegistry& Controls() { return *controls_; }
+    const TSkinControlRegistry& Controls() const { return *controls_; }
 
     // ---- the frame (SkinFormFrame.cpp) ----
     // Paints the skinned frame into dc, or into the window's own DC when dc is null: the side and
@@ -389,15 +357,6 @@ private:
     void RestoreFormColours();
     TSkinColour ButtonFaceColour() const;
     static UniqueFont MakeCaptionFont();
-    // Dispatching (SkinFormDispatch.cpp).
-    void ApplyDecision(TControl& control, const TSkinDecision& decision);
-    TSkinControl* MakeSkin(const TSkinDecision& decision, TControl& control);
-    // control: null for a window without a framework control.
-    TSkinControl* MakeSkinOf(const TSkinDecision& decision, TComponent* owner, TControl* control);
-    TSkinControl* MakeScrollbarSkin(TControl& control, TComponent* owner);
-    void AttachSkin(TSkinControl& skin, const TSkinDecision& decision, TControl& control);
-    void SkinGroupItems(TWinControl& group, bool radio);
-    void SkinScrollingChildren(TWinControl& control);
 
     std::unique_ptr<TWindowSubclass> windowSubclass_;  // set exactly while the window is attached
     std::unique_ptr<TWindowSubclass> clientSubclass_;  // an MDI frame's client, while attached
@@ -405,9 +364,7 @@ private:
     UniqueFont captionFont_;
     std::unique_ptr<TCanvas> controlCanvas_;
     TTimer* hoverTimer_ = nullptr;  // owned
-    std::vector<TSkinControl*> controlSkins_;
-    // The hidden skinned pages whose controls wait for them (only looked up, never dereferenced).
-    std::unordered_set<const TWinControl*> waitingPages_;
+    std::unique_ptr<TSkinControlRegistry> controls_;
     std::vector<TToolBar*> toolBars_;  // those given the skin's custom-draw handlers
 
     HWND window_ = nullptr;

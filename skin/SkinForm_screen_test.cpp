@@ -17,6 +17,7 @@
 #include "framework/controls/WindowSubclass.h"
 #include "framework/forms/Form.h"
 #include "skin/SkinControl.h"
+#include "skin/SkinControlRegistry.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinManage.h"
@@ -734,7 +735,7 @@ TEST_F(SkinnedWindow, TheLastControlUnderTheMouseHearsItLeftOnDeactivationOrAtAT
         testing_support::BringToFront(window.get());
         ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window.get(); }));
         auto skinned = SkinWindow(window.get());
-        TSkinControl* skin = skinned->FindSkinByHandle(button);
+        TSkinControl* skin = skinned->Controls().FindSkinByHandle(button);
         ASSERT_NE(skin, nullptr);
         SetCursorPos(0, 0);  // off the button: the tick finds it gone
         SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));

@@ -19,6 +19,7 @@
 #include "framework/forms/Forms.h"
 #include "framework/rtl/StringUtils.h"
 #include "skin/SkinControl.h"
+#include "skin/SkinControlRegistry.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinPopMenu.h"
@@ -393,7 +394,7 @@ TEST_F(SkinManage, ADialogsChildrenAreSkinnedAtTheStartAndASizeGripMadeLaterAsIt
     ASSERT_TRUE(PumpUntil([&] { return Running(window.get()); })) << DescribeWindow(window.get()) << " was not skinned";
     auto& skinned = dynamic_cast<TSkinForm&>(manager_->FindSkinForm(window.get())->Object());
     const auto skinClassOf = [&](HWND control) {
-        const TSkinControl* skin = skinned.FindSkinByHandle(control);
+        const TSkinControl* skin = skinned.Controls().FindSkinByHandle(control);
         return skin != nullptr ? StringToUtf8(skin->ClassName()) : std::string("none");
     };
     EXPECT_EQ(skinClassOf(check), "TSkinCheckBox") << "a child present at the start";

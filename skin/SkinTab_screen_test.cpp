@@ -15,6 +15,7 @@
 #include "framework/graphics/GdiHandles.h"
 #include "framework/graphics/ImageList.h"
 #include "framework/rtl/StringUtils.h"
+#include "skin/SkinControlRegistry.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinMessages.h"
@@ -514,7 +515,7 @@ TEST_F(SkinTabScreen, ASkinnedWindowGivesItsPageControlsAndTheirPagesTheTabSkins
             if (skin->Control == control) return StringToUtf8(skin->ClassName());
         return std::string();
     };
-    EXPECT_TRUE(skinned->IsControlSkinned(*pages));
+    EXPECT_TRUE(skinned->Controls().IsControlSkinned(*pages));
     EXPECT_EQ(skinClassOf(pages), "TSkinTab");
     for (TTabSheet* sheet : sheets) EXPECT_EQ(skinClassOf(sheet), "TSkinTabSheet") << StringToUtf8(sheet->Caption());
     EXPECT_EQ(skinClassOf(advanced), "TSkinAdvPage");

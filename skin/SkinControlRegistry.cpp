@@ -1,7 +1,7 @@
-// The skinned window's controls: each gets the control skin SkinDispatchRules decides for it.
-//
 // The walks go over a snapshot of the controls taken before the first one is dispatched, and
 // skip a control freed meanwhile: the application's OnSkinControl may free controls.
+#include "skin/SkinControlRegistry.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -12,22 +12,13 @@
 #include "framework/forms/Form.h"
 #include "framework/rtl/StringUtils.h"
 #include "skin/SkinButton.h"
-#include "skin/SkinCheckBox.h"
-#include "skin/SkinComBox.h"
-#include "skin/SkinContainers.h"
+#include "skin/SkinControlFactory.h"
 #include "skin/SkinData.h"
-#include "skin/SkinDateTime.h"
 #include "skin/SkinDispatchRules.h"
-#include "skin/SkinEdit.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinListView.h"
-#include "skin/SkinMediaPlayer.h"
-#include "skin/SkinProgress.h"
 #include "skin/SkinScrollbar.h"
-#include "skin/SkinSizer.h"
 #include "skin/SkinTab.h"
-#include "skin/SkinTrackBar.h"
-#include "skin/SkinUpDown.h"
 
 namespace {
 
@@ -51,15 +42,9 @@ private:
     std::unordered_set<const TComponent*> freed_;
 };
 
-std::vector<String> AncestryOf(const TPersistent& object) {
-    std::vector<String> names;
-    for (TClass c = object.ClassType(); c != nullptr; c = c->Parent) names.emplace_back(c->Name);
-    return names;
-}
-
 TSkinControlFacts FactsOf(TControl& control) {
     TSkinControlFacts f;
-    f.Ancestry = AncestryOf(control);
+    f.Ancestry = SkinClassChainOf(control);
     f.Tag = control.Tag();
     auto* windowed = dynamic_cast<TWinControl*>(&control);
     f.HasChildren = windowed != nullptr && windowed->ControlCount() > 0;
@@ -93,10 +78,51 @@ TSkinDispatchContext ContextOf(TSkinData& skinData, bool frameSkinned) {
 
 }  // namespace
 
+TSkinControlRegistry::TSkinControlRegistry(TSkinForm& window) : window_(window) {}
+
+TSkinData* TSkinControlRegistry::SkinData() const { return window_.SkinData(); }
+
+TCanvas* TSkinControlRegistry::Canvas() const { return &window_.ControlCanvas(); }
+
+// ---- the list ----
+
+void TSkinControlRegistry::Add(TSkinControl* skin) {
+    if (std::find(skins_.begin(), skins_.end(), skin) == skins_.end()) skins_.push_back(skin);
+}
+
+void TSkinControlRegistry::Remove(TSkinControl* skin) {
+    auto found = std::find(skins_.rbegin(), skins_.rend(), skin);
+    if (found != skins_.rend()) skins_.erase(std::next(found).base());
+}
+
+void TSkinControlRegistry::ReleaseAll() {
+    const std::vector<TSkinControl*> skins = std::move(skins_);
+    skins_.clear();
+    for (TSkinControl* skin : skins) {
+        if (skin->State != kSkinStateDestroyed) skin->RestoreControl();
+        // Its procedure stays in the chain until the release: it lets every message pass by
+        // from now on, so what paints before then (the refresh that follows) paints natively.
+        skin->Active = false;
+        skin->Form = nullptr;
+        skin->Release();
+    }
+}
+
+void TSkinControlRegistry::Purge() {
+    for (std::size_t i = skins_.size(); i-- > 0;) {
+        TSkinControl* skin = skins_[i];
+        if (skin->State != kSkinStateDestroyed) continue;
+        if (skin == window_.HoverControl()) window_.SetHoverControl(nullptr);
+        skins_.erase(skins_.begin() + static_cast<std::ptrdiff_t>(i));
+        skin->Form = nullptr;
+        skin->Release();
+    }
+}
+
 // ---- the walks ----
 
-void TSkinForm::SkinAllControls(TCustomForm& form) {
-    PurgeControlSkins();
+void TSkinControlRegistry::SkinAllControls(TCustomForm& form) {
+    Purge();
     waitingPages_.clear();
     SkinChildren(form);
     // Controls the form does not own (made at run time by another owner) are in its tab order.
@@ -107,24 +133,25 @@ void TSkinForm::SkinAllControls(TCustomForm& form) {
         if (!watch.Freed(control) && !IsHandleSkinned(*control)) SkinControl(*control, &form);
 }
 
-void TSkinForm::PageShowing(TWinControl& page) {
-    if (waitingPages_.erase(&page) == 0 || form_ == nullptr) return;
+void TSkinControlRegistry::PageShowing(TWinControl& page) {
+    TCustomForm* form = window_.Form();
+    if (waitingPages_.erase(&page) == 0 || form == nullptr) return;
     std::vector<TControl*> controls;
-    for (int i = 0; i < form_->ComponentCount(); ++i)
-        if (auto* control = dynamic_cast<TControl*>(form_->Components(i)); control != nullptr && page.ContainsControl(control))
+    for (int i = 0; i < form->ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(form->Components(i)); control != nullptr && page.ContainsControl(control))
             controls.push_back(control);
-    std::vector<TWinControl*> tabOrder = form_->GetTabOrderList();
+    std::vector<TWinControl*> tabOrder = form->GetTabOrderList();
     std::erase_if(tabOrder, [&](TWinControl* control) { return !page.ContainsControl(control); });
     TLocal<TFreeWatch> watch(nullptr);
     watch.Watch(controls);
     watch.Watch(tabOrder);
     for (TControl* control : controls)
-        if (!watch.Freed(control)) SkinControl(*control, form_);
+        if (!watch.Freed(control)) SkinControl(*control, form);
     for (TWinControl* control : tabOrder)
-        if (!watch.Freed(control) && !IsHandleSkinned(*control)) SkinControl(*control, form_);
+        if (!watch.Freed(control) && !IsHandleSkinned(*control)) SkinControl(*control, form);
 }
 
-void TSkinForm::SkinChildren(TComponent& component) {
+void TSkinControlRegistry::SkinChildren(TComponent& component) {
     std::vector<TControl*> controls;
     for (int i = 0; i < component.ComponentCount(); ++i)
         if (auto* control = dynamic_cast<TControl*>(component.Components(i))) controls.push_back(control);
@@ -133,10 +160,10 @@ void TSkinForm::SkinChildren(TComponent& component) {
     auto* form = dynamic_cast<TControl*>(&component);
     for (TControl* control : controls)
         if (!watch.Freed(control)) SkinControl(*control, form);
-    SetPopupMenusOwnerDraw(&component, true);
+    window_.SetPopupMenusOwnerDraw(&component, true);
 }
 
-void TSkinForm::SkinContainedControls(TWinControl& control) {
+void TSkinControlRegistry::SkinContainedControls(TWinControl& control) {
     std::vector<TControl*> children;
     for (int i = 0; i < control.ControlCount(); ++i) children.push_back(control.Controls(i));
     TLocal<TFreeWatch> watch(nullptr);
@@ -147,8 +174,8 @@ void TSkinForm::SkinContainedControls(TWinControl& control) {
 
 // ---- one control ----
 
-void TSkinForm::SkinControl(TControl& control, TControl* form) {
-    const TSkinDispatchContext context = ContextOf(*skinData_, frameSkinned_);
+void TSkinControlRegistry::SkinControl(TControl& control, TControl* form) {
+    const TSkinDispatchContext context = ContextOf(*SkinData(), window_.FrameSkinned());
 
     if (control.Tag() == context.DisableTag) {
         ApplyDecision(control, SkinControlDecision(FactsOf(control), context));
@@ -164,12 +191,12 @@ void TSkinForm::SkinControl(TControl& control, TControl* form) {
         if (!windowed->HandleAllocated()) return;
     }
     const TSkinControlFacts facts = FactsOf(control);
-    if (skinData_->OnSkinControl) {
+    if (SkinData()->OnSkinControl) {
         TComponent* answer = nullptr;
-        skinData_->OnSkinControl(this, skinData_, form, &control, UpperCase(facts.Ancestry.front()), answer);
+        SkinData()->OnSkinControl(&window_, SkinData(), form, &control, UpperCase(facts.Ancestry.front()), answer);
         if (auto* skin = dynamic_cast<TSkinControl*>(answer)) {
-            if (std::find(controlSkins_.begin(), controlSkins_.end(), skin) == controlSkins_.end())
-                skin->InitControl(this, skinData_, skin->ColorApplied, &ControlCanvas());
+            if (std::find(skins_.begin(), skins_.end(), skin) == skins_.end())
+                skin->InitControl(&window_, SkinData(), skin->ColorApplied, Canvas());
             if (SkinClassIs(facts.Ancestry, L"TCustomPanel"))
                 if (auto* panel = dynamic_cast<TWinControl*>(&control)) SkinContainedControls(*panel);
             return;
@@ -178,33 +205,33 @@ void TSkinForm::SkinControl(TControl& control, TControl* form) {
     ApplyDecision(control, SkinControlDecision(facts, context));
 }
 
-bool TSkinForm::SkinThirdParty(const String& className, TControl& control) {
+bool TSkinControlRegistry::SkinThirdParty(const String& className, TControl& control) {
     TSkinControlFacts facts = FactsOf(control);
     facts.Ancestry.front() = className;
-    const TSkinDispatchContext context = ContextOf(*skinData_, frameSkinned_);
+    const TSkinDispatchContext context = ContextOf(*SkinData(), window_.FrameSkinned());
     const std::optional<TSkinDecision> decision = SkinThirdPartyDecision(facts, context);
     if (!decision) return false;
     ApplyDecision(control, *decision);
     return true;
 }
 
-bool TSkinForm::IsControlSkinned(TControl& control) const {
+bool TSkinControlRegistry::IsControlSkinned(TControl& control) const {
     if (control.Perform(CM_SKINQUERY) == 1) return true;
-    return std::any_of(controlSkins_.begin(), controlSkins_.end(),
+    return std::any_of(skins_.begin(), skins_.end(),
                        [&](const TSkinControl* skin) { return skin->Control == &control || skin->Overlay == &control; });
 }
 
-bool TSkinForm::IsHandleSkinned(TWinControl& control) const {
-    return !control.HandleAllocated() || control.Tag() == skinData_->DisableTag() ||
+bool TSkinControlRegistry::IsHandleSkinned(TWinControl& control) const {
+    return !control.HandleAllocated() || control.Tag() == SkinData()->DisableTag() ||
            control.Perform(CM_SKINQUERY) == 1;
 }
 
-bool TSkinForm::WaitsForPage(TControl& control) {
+bool TSkinControlRegistry::WaitsForPage(TControl& control) {
     for (TWinControl* parent = control.Parent(); parent != nullptr; parent = parent->Parent()) {
         auto* page = dynamic_cast<TTabSheet*>(parent);
         if (page == nullptr || page->Visible()) continue;
         // Only a page with a skin hears its showing.
-        const bool skinned = std::any_of(controlSkins_.begin(), controlSkins_.end(), [&](const TSkinControl* skin) {
+        const bool skinned = std::any_of(skins_.begin(), skins_.end(), [&](const TSkinControl* skin) {
             return skin->Control == page && dynamic_cast<const TSkinTabSheet*>(skin) != nullptr;
         });
         if (!skinned) continue;
@@ -214,13 +241,13 @@ bool TSkinForm::WaitsForPage(TControl& control) {
     return false;
 }
 
-void TSkinForm::DisableGroupChildren(TWinControl& control) {
-    for (int i = 0; i < control.ControlCount(); ++i) control.Controls(i)->SetTag(skinData_->DisableTag());
+void TSkinControlRegistry::DisableGroupChildren(TWinControl& control) {
+    for (int i = 0; i < control.ControlCount(); ++i) control.Controls(i)->SetTag(SkinData()->DisableTag());
 }
 
 // ---- windows without a framework control ----
 
-void TSkinForm::SkinChildWindows(HWND window) {
+void TSkinControlRegistry::SkinChildWindows(HWND window) {
     // A snapshot: skinning a child may make windows (an up-down, a list).
     std::vector<HWND> children;
     for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
@@ -229,7 +256,7 @@ void TSkinForm::SkinChildWindows(HWND window) {
         if (IsWindow(child) && (GetWindowLongPtrW(child, GWL_STYLE) & WS_CHILD) != 0) SkinChildWindow(child);
 }
 
-void TSkinForm::SkinChildWindow(HWND window) {
+void TSkinControlRegistry::SkinChildWindow(HWND window) {
     if (window == nullptr || FindSkinByHandle(window) != nullptr) return;
     wchar_t name[101]{};
     GetClassNameW(window, name, 100);
@@ -237,21 +264,23 @@ void TSkinForm::SkinChildWindow(HWND window) {
     const TSkinDecision decision = SkinRawWindowDecision(name, style);
     if (decision.Children == TSkinChildren::Before) SkinChildWindows(window);
     if (decision.Action == TSkinDispatchAction::Recolour)
-        if (TWinControl* control = FindControl(window)) control->SetColor(static_cast<TColor>(ButtonFaceColour()));
+        if (TWinControl* control = FindControl(window))
+            control->SetColor(static_cast<TColor>(SkinData()->Description().Colours.ButtonFace));
     const HWND target = decision.OnFirstChild ? GetWindow(window, GW_CHILD) : window;
     if (target == nullptr || (target != window && FindSkinByHandle(target) != nullptr)) return;
-    if (TSkinControl* skin = MakeSkinOf(decision, this, nullptr)) skin->InitHandle(target, skinData_, this, &ControlCanvas());
+    if (TSkinControl* skin = MakeControlSkin(decision, &window_, nullptr))
+        skin->InitHandle(target, SkinData(), &window_, Canvas());
 }
 
-TSkinControl* TSkinForm::FindSkinByHandle(HWND window) const {
-    for (TSkinControl* skin : controlSkins_)
+TSkinControl* TSkinControlRegistry::FindSkinByHandle(HWND window) const {
+    for (TSkinControl* skin : skins_)
         if (skin->Handle == window) return skin;
     return nullptr;
 }
 
 // ---- carrying a decision out ----
 
-void TSkinForm::ApplyDecision(TControl& control, const TSkinDecision& decision) {
+void TSkinControlRegistry::ApplyDecision(TControl& control, const TSkinDecision& decision) {
     auto* windowed = dynamic_cast<TWinControl*>(&control);
     switch (decision.Action) {
     case TSkinDispatchAction::DisableGroupChildren:
@@ -260,14 +289,16 @@ void TSkinForm::ApplyDecision(TControl& control, const TSkinDecision& decision) 
     case TSkinDispatchAction::ToolBarSetup:
         SetPropByName(&control, L"Flat", L"True");
         if (auto* bar = dynamic_cast<TToolBar*>(&control)) {
-            SetToolBarHandlers(*bar);
+            window_.SetToolBarHandlers(*bar);
             if (TMainMenu* menu = bar->Menu())
-                for (int i = 0; i < menu->Items()->Count(); ++i) SetItemTreeHandlers(menu->Items()->Items(i), true);
+                for (int i = 0; i < menu->Items()->Count(); ++i)
+                    window_.SetItemTreeHandlers(menu->Items()->Items(i), true);
         }
         break;
     case TSkinDispatchAction::Transparent: SetPropByName(&control, L"Transparent", L"True"); break;
     case TSkinDispatchAction::MenuItemHandlers:
-        if (auto* button = dynamic_cast<TToolButton*>(&control)) SetItemTreeHandlers(button->MenuItem(), true);
+        if (auto* button = dynamic_cast<TToolButton*>(&control))
+            window_.SetItemTreeHandlers(button->MenuItem(), true);
         break;
     case TSkinDispatchAction::Recolour:  // raw windows only
     case TSkinDispatchAction::None: break;
@@ -286,64 +317,14 @@ void TSkinForm::ApplyDecision(TControl& control, const TSkinDecision& decision) 
     if (decision.Children == TSkinChildren::Owned) SkinChildren(control);
 }
 
-TSkinControl* TSkinForm::MakeSkin(const TSkinDecision& decision, TControl& control) {
-    TComponent* owner = decision.ByHandle ? static_cast<TComponent*>(this) : &control;
-    return MakeSkinOf(decision, owner, &control);
+TSkinControl* TSkinControlRegistry::MakeSkin(const TSkinDecision& decision, TControl& control) {
+    TComponent* owner = decision.ByHandle ? static_cast<TComponent*>(&window_) : &control;
+    return MakeControlSkin(decision, owner, &control);
 }
 
-TSkinControl* TSkinForm::MakeSkinOf(const TSkinDecision& decision, TComponent* owner, TControl* control) {
-    switch (decision.Kind) {
-    case TSkinKind::CheckBox: return new TSkinCheckBox(owner);
-    case TSkinKind::RadioButton: return new TSkinRadioButton(owner);
-    case TSkinKind::ObjImage: {
-        auto* skin = new TSkinObjImage(owner);
-        skin->GlyphKind = decision.GlyphKind;
-        return skin;
-    }
-    case TSkinKind::MediaPlayer: return new TSkinMP(owner);
-    case TSkinKind::Box: return new TSkinBox(owner);
-    case TSkinKind::BoxH: return new TSkinBoxH(owner);
-    case TSkinKind::GroupBox: return new TSkinGroupBox(owner);
-    case TSkinKind::StatusBar: return new TSkinStatusBar(owner);
-    case TSkinKind::Button: return new TSkinButton(owner);
-    case TSkinKind::BitButton: {
-        auto* skin = new TSkinBitButton(owner);
-        skin->GraphicPropName = decision.GraphicPropName;
-        return skin;
-    }
-    case TSkinKind::MenuButton: return new TSkinMenuButton(owner);
-    case TSkinKind::SpeedButton: return new TSkinSpeedButton(owner);
-    case TSkinKind::Tab: return new TSkinTab(owner);
-    case TSkinKind::TabBtn: return new TSkinTabBtn(owner);
-    case TSkinKind::Tab31: return new TSkinTab31(owner);
-    case TSkinKind::TabSheet: return new TSkinTabSheet(owner);
-    case TSkinKind::AdvPage: {
-        auto* skin = new TSkinAdvPage(owner);
-        skin->PageKind = decision.PageKind;
-        return skin;
-    }
-    case TSkinKind::ComBox: return new TSkinComBox(owner);
-    case TSkinKind::Scrollbar: return control != nullptr ? MakeScrollbarSkin(*control, owner) : new TSkinScrollbar(owner);
-    case TSkinKind::Sizer: return new TSkinSizer(owner);
-    case TSkinKind::UpDown: return new TSkinUpDown(owner);
-    case TSkinKind::Progress: return new TSkinProgress(owner);
-    case TSkinKind::Edit: return new TSkinEdit(owner);
-    case TSkinKind::DateTime: return new TSkinDateTime(owner);
-    case TSkinKind::TrackBar: return new TSkinTrackBar(owner);
-    case TSkinKind::None: return nullptr;
-    }
-    return nullptr;
-}
-
-// A list view's scroll-bar skin also skins its header.
-TSkinControl* TSkinForm::MakeScrollbarSkin(TControl& control, TComponent* owner) {
-    if (SkinClassIs(AncestryOf(control), L"TCustomListView")) return new TSkinListView(owner);
-    return new TSkinScrollbar(owner);
-}
-
-void TSkinForm::ResetScrollbarSkin(HWND window) {
-    for (std::size_t i = controlSkins_.size(); i-- > 0;) {
-        auto* old = dynamic_cast<TSkinScrollbar*>(controlSkins_[i]);
+void TSkinControlRegistry::ResetScrollbarSkin(HWND window) {
+    for (std::size_t i = skins_.size(); i-- > 0;) {
+        auto* old = dynamic_cast<TSkinScrollbar*>(skins_[i]);
         if (old == nullptr || old->Control == nullptr) continue;
         // The skin still knows the window that was replaced; its control has the new one.
         auto* windowed = dynamic_cast<TWinControl*>(old->Control);
@@ -351,30 +332,30 @@ void TSkinForm::ResetScrollbarSkin(HWND window) {
         TControl& control = *old->Control;
         const bool listView = dynamic_cast<TSkinListView*>(old) != nullptr;
         const int mode = old->Mode;
-        controlSkins_.erase(controlSkins_.begin() + static_cast<std::ptrdiff_t>(i));
+        skins_.erase(skins_.begin() + static_cast<std::ptrdiff_t>(i));
         if (old->State != kSkinStateDestroyed) old->RestoreControl();
         old->Form = nullptr;
         old->Release();
         TSkinScrollbar* skin = listView ? new TSkinListView(&control) : new TSkinScrollbar(&control);
         skin->Mode = mode;
-        skin->InitScrollbar(&control, skinData_, this, &ControlCanvas());
+        skin->InitScrollbar(&control, SkinData(), &window_, Canvas());
         return;
     }
 }
 
-void TSkinForm::AttachSkin(TSkinControl& skin, const TSkinDecision& decision, TControl& control) {
+void TSkinControlRegistry::AttachSkin(TSkinControl& skin, const TSkinDecision& decision, TControl& control) {
     if (decision.Mode != 0) skin.Mode = decision.Mode;
     if (auto* speed = dynamic_cast<TSkinSpeedButton*>(&skin)) {
-        speed->InitSpeedButton(this, skinData_, &ControlCanvas());
+        speed->InitSpeedButton(&window_, SkinData(), Canvas());
     } else if (decision.ByHandle) {
         if (auto* windowed = dynamic_cast<TWinControl*>(&control))
-            skin.InitHandle(windowed->Handle(), skinData_, this, &ControlCanvas());
+            skin.InitHandle(windowed->Handle(), SkinData(), &window_, Canvas());
     } else {
-        skin.InitControl(this, skinData_, decision.UseSkinColor, &ControlCanvas());
+        skin.InitControl(&window_, SkinData(), decision.UseSkinColor, Canvas());
     }
 }
 
-void TSkinForm::SkinGroupItems(TWinControl& group, bool radio) {
+void TSkinControlRegistry::SkinGroupItems(TWinControl& group, bool radio) {
     std::vector<TControl*> items;
     for (int i = 0; i < group.ControlCount(); ++i) items.push_back(group.Controls(i));
     for (TControl* item : items) {
@@ -383,7 +364,7 @@ void TSkinForm::SkinGroupItems(TWinControl& group, bool radio) {
     }
 }
 
-void TSkinForm::SkinScrollingChildren(TWinControl& control) {
+void TSkinControlRegistry::SkinScrollingChildren(TWinControl& control) {
     for (int i = 0; i < control.ControlCount(); ++i) {
         TControl& child = *control.Controls(i);
         if (!IsScrollingControl(FactsOf(child))) continue;
