@@ -88,7 +88,7 @@ void TSkinForm::AttachWindow(TSkinData* skinData) { InitSkin(skinData); }
 
 void TSkinForm::InitSkin(TSkinData* skinData) {
     if (windowSubclass_ != nullptr) return;
-    SkinManagerLink().SetState(1);
+    SkinManagerLink().SetState(msRunning);
     skinData_ = skinData;
     if (hoverTimer_ == nullptr) {
         hoverTimer_ = new TTimer(this);
@@ -482,23 +482,21 @@ void TSkinForm::ReleaseControlSkins() {
     const std::vector<TSkinControl*> skins = std::move(controlSkins_);
     controlSkins_.clear();
     for (TSkinControl* skin : skins) {
-        if (skin->State != kSkinStateDestroyed) skin->RestoreControl();
+        if (skin->State() != TSkinControlState::Destroyed) skin->RestoreControl();
         // Its procedure stays in the chain until the release: it lets every message pass by
         // from now on, so what paints before then (the refresh that follows) paints natively.
-        skin->Active = false;
-        skin->Form = nullptr;
-        skin->Release();
+        skin->SetActive(false);
+        skin->ReleaseDelisted();
     }
 }
 
 void TSkinForm::PurgeControlSkins() {
     for (std::size_t i = controlSkins_.size(); i-- > 0;) {
         TSkinControl* skin = controlSkins_[i];
-        if (skin->State != kSkinStateDestroyed) continue;
+        if (skin->State() != TSkinControlState::Destroyed) continue;
         if (skin == hoverControl_) hoverControl_ = nullptr;
         controlSkins_.erase(controlSkins_.begin() + static_cast<std::ptrdiff_t>(i));
-        skin->Form = nullptr;
-        skin->Release();
+        skin->ReleaseDelisted();
     }
 }
 

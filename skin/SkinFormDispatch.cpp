@@ -169,7 +169,7 @@ void TSkinForm::SkinControl(TControl& control, TControl* form) {
         skinData_->OnSkinControl(this, skinData_, form, &control, UpperCase(facts.Ancestry.front()), answer);
         if (auto* skin = dynamic_cast<TSkinControl*>(answer)) {
             if (std::find(controlSkins_.begin(), controlSkins_.end(), skin) == controlSkins_.end())
-                skin->InitControl(this, skinData_, skin->ColorApplied, &ControlCanvas());
+                skin->InitControl(this, skinData_, skin->ColorApplied(), &ControlCanvas());
             if (SkinClassIs(facts.Ancestry, L"TCustomPanel"))
                 if (auto* panel = dynamic_cast<TWinControl*>(&control)) SkinContainedControls(*panel);
             return;
@@ -191,7 +191,7 @@ bool TSkinForm::SkinThirdParty(const String& className, TControl& control) {
 bool TSkinForm::IsControlSkinned(TControl& control) const {
     if (control.Perform(CM_SKINQUERY) == 1) return true;
     return std::any_of(controlSkins_.begin(), controlSkins_.end(),
-                       [&](const TSkinControl* skin) { return skin->Control == &control || skin->Overlay == &control; });
+                       [&](const TSkinControl* skin) { return skin->Control() == &control || skin->Overlay() == &control; });
 }
 
 bool TSkinForm::IsHandleSkinned(TWinControl& control) const {
@@ -205,7 +205,7 @@ bool TSkinForm::WaitsForPage(TControl& control) {
         if (page == nullptr || page->Visible()) continue;
         // Only a page with a skin hears its showing.
         const bool skinned = std::any_of(controlSkins_.begin(), controlSkins_.end(), [&](const TSkinControl* skin) {
-            return skin->Control == page && dynamic_cast<const TSkinTabSheet*>(skin) != nullptr;
+            return skin->Control() == page && dynamic_cast<const TSkinTabSheet*>(skin) != nullptr;
         });
         if (!skinned) continue;
         waitingPages_.insert(page);
@@ -245,7 +245,7 @@ void TSkinForm::SkinChildWindow(HWND window) {
 
 TSkinControl* TSkinForm::FindSkinByHandle(HWND window) const {
     for (TSkinControl* skin : controlSkins_)
-        if (skin->Handle == window) return skin;
+        if (skin->Handle() == window) return skin;
     return nullptr;
 }
 
@@ -344,26 +344,25 @@ TSkinControl* TSkinForm::MakeScrollbarSkin(TControl& control, TComponent* owner)
 void TSkinForm::ResetScrollbarSkin(HWND window) {
     for (std::size_t i = controlSkins_.size(); i-- > 0;) {
         auto* old = dynamic_cast<TSkinScrollbar*>(controlSkins_[i]);
-        if (old == nullptr || old->Control == nullptr) continue;
+        if (old == nullptr || old->Control() == nullptr) continue;
         // The skin still knows the window that was replaced; its control has the new one.
-        auto* windowed = dynamic_cast<TWinControl*>(old->Control);
-        if (old->Handle != window && (windowed == nullptr || windowed->HandleIfAllocated() != window)) continue;
-        TControl& control = *old->Control;
+        auto* windowed = dynamic_cast<TWinControl*>(old->Control());
+        if (old->Handle() != window && (windowed == nullptr || windowed->HandleIfAllocated() != window)) continue;
+        TControl& control = *old->Control();
         const bool listView = dynamic_cast<TSkinListView*>(old) != nullptr;
-        const int mode = old->Mode;
+        const int mode = old->Mode();
         controlSkins_.erase(controlSkins_.begin() + static_cast<std::ptrdiff_t>(i));
-        if (old->State != kSkinStateDestroyed) old->RestoreControl();
-        old->Form = nullptr;
-        old->Release();
+        if (old->State() != TSkinControlState::Destroyed) old->RestoreControl();
+        old->ReleaseDelisted();
         TSkinScrollbar* skin = listView ? new TSkinListView(&control) : new TSkinScrollbar(&control);
-        skin->Mode = mode;
+        skin->SetMode(mode);
         skin->InitScrollbar(&control, skinData_, this, &ControlCanvas());
         return;
     }
 }
 
 void TSkinForm::AttachSkin(TSkinControl& skin, const TSkinDecision& decision, TControl& control) {
-    if (decision.Mode != 0) skin.Mode = decision.Mode;
+    if (decision.Mode != 0) skin.SetMode(decision.Mode);
     if (auto* speed = dynamic_cast<TSkinSpeedButton*>(&skin)) {
         speed->InitSpeedButton(this, skinData_, &ControlCanvas());
     } else if (decision.ByHandle) {
