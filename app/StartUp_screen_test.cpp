@@ -18,6 +18,7 @@
 #include "report/previewwindow/QRStandardPreview.h"
 #include "report/printer/QRPrinter.h"
 #include "skin/SkinData.h"
+#include "skin/SkinForm.h"
 #include "skin/SkinManage.h"
 #include "skin/testing/FirstShowing.h"
 #include "testing/ControlTestSupport.h"
@@ -144,7 +145,7 @@ TEST(StartUp, ExactlyTheWindowsActivatedAfterTheMainWindowIsReadAreSkinned) {
     EXPECT_TRUE(PumpUntil([] { return SkinnedWindows().count(Form1->Handle()) == 1; })) << "the main window was not skinned";
     EXPECT_TRUE(PumpUntil([] {
         const TSkinnedWindow* main = SkinManager()->FindSkinForm(Form1->Handle());
-        return main != nullptr && main->SkinState() == 1;
+        return main != nullptr && main->SkinState() == ssRunning;
     }));
     std::set<HWND> all;
     EnumThreadWindows(GetCurrentThreadId(), &AddThreadWindow, reinterpret_cast<LPARAM>(&all));
@@ -179,7 +180,7 @@ TEST(StartUp, TheMainWindowFirstAppearsInItsSkinAtTheSizeItKeeps) {
     ShowMainWindow();
     EXPECT_TRUE(PumpUntil([&] {
         const TSkinnedWindow* skinned = SkinManager()->FindSkinForm(main);
-        return skinned != nullptr && skinned->SkinState() == 1 && GetForegroundWindow() == main;
+        return skinned != nullptr && skinned->SkinState() == ssRunning && GetForegroundWindow() == main;
     })) << "the main window was not skinned and in front";
     PumpMessages();
     ASSERT_TRUE(watch.Shown());

@@ -75,13 +75,13 @@ TSkinButton::TSkinButton(TComponent* owner) : TSkinControl(owner), FaceBitmap(st
 TSkinButton::~TSkinButton() = default;
 
 void TSkinButton::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
-    if (Initialized) return;
+    if (Initialized()) return;
     TSkinControl::InitControl(form, skinData, useSkinColor, canvas);
-    if (Control == nullptr) return;
-    const String name = LowerCase(Control->ClassName());
-    Mode = name.starts_with(L"trz") || name.starts_with(L"tel") ? 1 : 0;
-    SeeThrough = Control->Tag() == kSkinTagParentBackground ||
-                 (SkinData != nullptr && SkinData->Options().Contains(xoTransparent));
+    if (Control() == nullptr) return;
+    const String name = LowerCase(Control()->ClassName());
+    SetMode(name.starts_with(L"trz") || name.starts_with(L"tel") ? smOwnPress : smPlain);
+    SeeThrough = Control()->Tag() == kSkinTagParentBackground ||
+                 (SkinData() != nullptr && SkinData()->Options().Contains(xoTransparent));
 }
 
 bool TSkinButton::BeforeProc(TChainedMessage& message) {
@@ -94,20 +94,20 @@ bool TSkinButton::BeforeProc(TChainedMessage& message) {
         return false;
     case WM_TIMER:
         // Timer 1 is the system button's own; any other belongs to the control's owner.
-        if (message.WParam != 1 || Handle == nullptr) break;
-        KillTimer(Handle, 1);
+        if (message.WParam != 1 || Handle() == nullptr) break;
+        KillTimer(Handle(), 1);
         message.Result = 0;
         return false;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (Handle != nullptr && GetFocus() != Handle) {
-            auto* windowed = dynamic_cast<TWinControl*>(Control);
-            if (windowed == nullptr) SetFocus(Handle);
+        if (Handle() != nullptr && GetFocus() != Handle()) {
+            auto* windowed = dynamic_cast<TWinControl*>(Control());
+            if (windowed == nullptr) SetFocus(Handle());
             else if (windowed->CanFocus()) windowed->SetFocus();
         }
-        SetFlag(kSkinMouseDown, true);
+        SetMouseFlag(kSkinMouseDown, true);
         PaintWindow(nullptr);
-        if (Mode == 0 && Control != nullptr) ForwardMouseDown(message);
+        if (Mode() == smPlain && Control() != nullptr) ForwardMouseDown(message);
         return false;
     default:
         break;
@@ -123,34 +123,34 @@ void TSkinButton::AfterProc(TChainedMessage& message) {
     case WM_KEYDOWN:
     case WM_KEYUP:
         if (message.WParam == VK_SPACE) {
-            SetFlag(kSkinMouseDown, message.Msg == WM_KEYDOWN);
+            SetMouseFlag(kSkinMouseDown, message.Msg == WM_KEYDOWN);
             Redraw();
         }
         return;
     case WM_MOUSEMOVE:
-        if (Enabled && !Hot()) {
-            SetFlag(kSkinMouseHot, true);
+        if (Enabled() && !Hot()) {
+            SetMouseFlag(kSkinMouseHot, true);
             Redraw();
         }
-        if (Handle != nullptr) TrackMouseLeave(Handle);
+        if (Handle() != nullptr) TrackMouseLeave(Handle());
         // A window without a form also checks on its hover timer that the mouse is still here.
-        if (auto* skinned = dynamic_cast<TSkinForm*>(Form); skinned != nullptr && skinned->Form() == nullptr)
+        if (auto* skinned = dynamic_cast<TSkinForm*>(Form()); skinned != nullptr && skinned->Form() == nullptr)
             skinned->SetHoverControl(this);
         return;
     case CM_MOUSELEAVE:
         if (Hot()) {
-            SetFlag(kSkinMouseHot, false);
+            SetMouseFlag(kSkinMouseHot, false);
             Redraw();
         }
         return;
     case WM_LBUTTONUP:
         if (!Down()) return;
-        SetFlag(kSkinMouseDown, false);
+        SetMouseFlag(kSkinMouseDown, false);
         Redraw();
         Clicked();
         return;
     case WM_MOUSELEAVE:
-        MouseFlags = 0;
+        SetMouseFlags(0);
         Redraw();
         return;
     case CM_DIALOGKEY:
@@ -163,50 +163,46 @@ void TSkinButton::AfterProc(TChainedMessage& message) {
 }
 
 void TSkinButton::Clicked() {
-    if (Control != nullptr) {
-        Control->Click();
+    if (Control() != nullptr) {
+        Control()->Click();
         return;
     }
-    if (Handle == nullptr) return;
+    if (Handle() == nullptr) return;
     wchar_t className[64] = {};
-    GetClassNameW(Handle, className, 64);
-    const WPARAM id = SameText(className, L"TButton") ? 0 : static_cast<WPARAM>(GetDlgCtrlID(Handle));
-    PostMessageW(GetParent(Handle), WM_COMMAND, id, reinterpret_cast<LPARAM>(Handle));
+    GetClassNameW(Handle(), className, 64);
+    const WPARAM id = SameText(className, L"TButton") ? 0 : static_cast<WPARAM>(GetDlgCtrlID(Handle()));
+    PostMessageW(GetParent(Handle()), WM_COMMAND, id, reinterpret_cast<LPARAM>(Handle()));
 }
 
-void TSkinButton::SetFlag(Byte flag, bool on) {
-    MouseFlags = static_cast<Byte>(on ? MouseFlags | flag : MouseFlags & ~flag);
-}
-
-TSkinButtonState TSkinButton::ButtonState() const { return {Enabled, Down(), Hot(), Focused}; }
+TSkinButtonState TSkinButton::ButtonState() const { return {Enabled(), Down(), Hot(), Focused()}; }
 
 void TSkinButton::ReadState() {
-    Focused = Handle != nullptr && GetFocus() == Handle;
-    if (Handle != nullptr) Enabled = (GetWindowLongAW(Handle, GWL_STYLE) & WS_DISABLED) == 0;
-    else if (Overlay != nullptr) Enabled = Overlay->Enabled();
-    if (Control != nullptr) Text = Control->Caption();
-    else if (Overlay != nullptr) Text = Overlay->Caption();
-    else if (Handle != nullptr) Text = GetWindowTextWide(Handle);
+    SetFocused(Handle() != nullptr && GetFocus() == Handle());
+    if (Handle() != nullptr) SetEnabled((GetWindowLongAW(Handle(), GWL_STYLE) & WS_DISABLED) == 0);
+    else if (Overlay() != nullptr) SetEnabled(Overlay()->Enabled());
+    if (Control() != nullptr) SetText(Control()->Caption());
+    else if (Overlay() != nullptr) SetText(Overlay()->Caption());
+    else if (Handle() != nullptr) SetText(GetWindowTextWide(Handle()));
 }
 
 bool TSkinButton::PrepareFace(const TRect& rect, int frame) {
-    if (SkinData == nullptr || rect.IsEmpty()) return false;
-    const TSkinButtonsElement& buttons = SkinData->Description().Buttons;
-    if (SkinData->Elements().Images(buttons).Bitmap.Empty()) return false;
+    if (SkinData() == nullptr || rect.IsEmpty()) return false;
+    const TSkinButtonsElement& buttons = SkinData()->Description().Buttons;
+    if (SkinData()->Elements().Images(buttons).Bitmap.Empty()) return false;
     if (FaceBitmap->Width() != rect.Width() || FaceBitmap->Height() != rect.Height())
         FaceBitmap->SetSize(rect.Width(), rect.Height());
     HDC face = FaceBitmap->Canvas().Handle();
     const TRect local = Rect(0, 0, rect.Width(), rect.Height());
     if (!SeeThrough) FillFace(face, local);
-    else if (TControl* shown = Control != nullptr ? Control : Overlay) PaintParentBackground(*shown, face);
+    else if (TControl* shown = Control() != nullptr ? Control() : Overlay()) PaintParentBackground(*shown, face);
     else FillParentColor(face, local);
     if (frame > 0) DrawFaceFrame(frame);
     return true;
 }
 
 void TSkinButton::DrawFaceFrame(int frame) {
-    const TSkinButtonsElement& buttons = SkinData->Description().Buttons;
-    TBitmap& strip = SkinData->Elements().Images(buttons).Bitmap;
+    const TSkinButtonsElement& buttons = SkinData()->Description().Buttons;
+    TBitmap& strip = SkinData()->Elements().Images(buttons).Bitmap;
     const TRect margins = Rect(buttons.LeftWidth, buttons.TopHeight, buttons.RightWidth, buttons.BottomHeight);
     const TRect local = Rect(0, 0, FaceBitmap->Width(), FaceBitmap->Height());
     if (buttons.Trans != 1) {
@@ -222,32 +218,32 @@ void TSkinButton::DrawFaceFrame(int frame) {
 }
 
 void TSkinButton::SelectCaptionFont(HDC dc, int frame, bool bareFontAlways) {
-    TColor colour = SkinData->Description().Colours.ButtonText;
-    if (Handle != nullptr && (bareFontAlways || Control == nullptr)) {
-        if (auto font = reinterpret_cast<HFONT>(SendMessageW(Handle, WM_GETFONT, 0, 0))) SelectObject(dc, font);
+    TColor colour = SkinData()->Description().Colours.ButtonText;
+    if (Handle() != nullptr && (bareFontAlways || Control() == nullptr)) {
+        if (auto font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0))) SelectObject(dc, font);
     }
-    if (TControl* owner = Control != nullptr ? Control : Overlay) {
+    if (TControl* owner = Control() != nullptr ? Control() : Overlay()) {
         SelectObject(dc, owner->Font()->Handle());
         colour = owner->Font()->Color();
     }
-    if (const std::optional<TColor> state = SkinButtonTextColour(frame, SkinData->Description().Buttons))
+    if (const std::optional<TColor> state = SkinButtonTextColour(frame, SkinData()->Description().Buttons))
         colour = *state;
     SetTextColor(dc, ColorToRGB(colour));
     SetBkMode(dc, TRANSPARENT);
 }
 
 void TSkinButton::DrawButtonCaption(HDC dc, const TRect& rect) {
-    Text = ReplaceFirst(Text, L"||", L"\r\n");
-    const TPoint size = MeasureText(dc, Text, Inflated(rect, -2), kCaptionFlags);
+    SetText(ReplaceFirst(Text(), L"||", L"\r\n"));
+    const TPoint size = MeasureText(dc, Text(), Inflated(rect, -2), kCaptionFlags);
     const int left = rect.Left + (rect.Width() - size.X) / 2;
     const int top = rect.Top + (rect.Height() - size.Y) / 2 - 1;
     RECT target{left, top, left + size.X, top + size.Y};
-    if (!Text.empty()) DrawTextWide(dc, Text, target, BiDiTextFlags(kCaptionFlags | DT_CENTER));
-    if (Focused) DrawFocusAround(dc, ToRect(target));
+    if (!Text().empty()) DrawTextWide(dc, Text(), target, BiDiTextFlags(kCaptionFlags | DT_CENTER));
+    if (Focused()) DrawFocusAround(dc, ToRect(target));
 }
 
 void TSkinButton::DrawFocusAround(HDC dc, TRect r) const {
-    if (SkinData->Options().Contains(xoNoFocusRect)) return;
+    if (SkinData()->Options().Contains(xoNoFocusRect)) return;
     const RECT focus = ToRECT(Inflated(r, 2));
     DrawFocusRect(dc, &focus);
 }
@@ -288,7 +284,7 @@ void TSkinBitButton::PaintControl(HDC dc, const TRect& rect) {
 bool TSkinBitButton::DrawGlyphAndCaption(TBitmap& face, const TRect& rect, int frame, int glyphIndex,
                                          bool speedButton) {
     TCanvas& canvas = face.Canvas();
-    TControl* owner = Control != nullptr ? Control : Overlay;
+    TControl* owner = Control() != nullptr ? Control() : Overlay();
     TBitmap* glyph = nullptr;
     TGraphic* graphic = nullptr;
     TImageList* images = nullptr;
@@ -318,7 +314,7 @@ bool TSkinBitButton::DrawGlyphAndCaption(TBitmap& face, const TRect& rect, int f
     if (speedButton && glyph == nullptr) return false;
 
     HDC dc = canvas.Handle();
-    const String caption = ReplaceFirst(Text, L"||", L"\r\n");
+    const String caption = ReplaceFirst(Text(), L"||", L"\r\n");
     in.Width = rect.Width();
     in.Height = rect.Height();
     in.Layout = SkinGlyphLayoutIndex(GetEnumPropByName(owner, L"Layout"));
@@ -352,7 +348,7 @@ bool TSkinBitButton::DrawGlyphAndCaption(TBitmap& face, const TRect& rect, int f
     if (!caption.empty()) {
         RECT target = ToRECT(textRect);
         DrawTextWide(dc, caption, target, BiDiTextFlags(flags));
-        if (Focused) DrawFocusAround(dc, textRect);
+        if (Focused()) DrawFocusAround(dc, textRect);
     }
     return true;
 }
@@ -365,7 +361,7 @@ void TSkinMenuButton::PaintControl(HDC dc, const TRect& rect) {
     const int frame = SkinMenuButtonFrame(ButtonState());
     if (!PrepareFace(rect, frame)) return;
     HDC face = FaceBitmap->Canvas().Handle();
-    const TColor ink = Enabled ? clWindowText : clBtnShadow;
+    const TColor ink = Enabled() ? clWindowText : clBtnShadow;
     const UniqueBrush brush(CreateSolidBrush(ColorToRGB(ink)));
     const UniquePen pen(CreatePen(PS_SOLID, 1, ColorToRGB(ink)));
     {
@@ -373,7 +369,7 @@ void TSkinMenuButton::PaintControl(HDC dc, const TRect& rect) {
         const SavedDCState saved(face);
         SelectCaptionFont(face, frame, false);
         const int width = rect.Width(), height = rect.Height();
-        const TPoint size = MeasureText(face, Text, Inflated(Rect(0, 0, width - kDropDownWidth, height), -2), DT_WORDBREAK);
+        const TPoint size = MeasureText(face, Text(), Inflated(Rect(0, 0, width - kDropDownWidth, height), -2), DT_WORDBREAK);
         SelectObject(face, brush.get());
         SelectObject(face, pen.get());
         const int cy = height / 2 + 2;
@@ -382,8 +378,8 @@ void TSkinMenuButton::PaintControl(HDC dc, const TRect& rect) {
         const int left = (width - kDropDownWidth - size.X) / 2 + 2;
         const int top = (height - size.Y + 1) / 2;
         RECT target{left, top, left + size.X, top + size.Y};
-        if (!Text.empty()) DrawTextWide(face, Text, target, BiDiTextFlags(DT_WORDBREAK));
-        if (Focused) DrawFocusAround(face, ToRect(target));
+        if (!Text().empty()) DrawTextWide(face, Text(), target, BiDiTextFlags(DT_WORDBREAK));
+        if (Focused()) DrawFocusAround(face, ToRect(target));
     }
     CopyFace(dc, rect);
 }
@@ -397,17 +393,14 @@ TSkinSpeedButton::~TSkinSpeedButton() = default;
 
 void TSkinSpeedButton::InitSpeedButton(TSkinControlList* form, TSkinData* skinData, TCanvas* canvas) {
     auto* button = dynamic_cast<TGraphicControl*>(Owner());
-    if (Initialized || button == nullptr) return;
-    SkinData = skinData;
-    Canvas = canvas;
-    Form = form;
-    Overlay = button;
+    if (Initialized() || button == nullptr) return;
+    Bind(skinData, canvas, nullptr, nullptr);
+    SetOverlay(button);
     LinkWindowProc(*button);
-    if (Form != nullptr) Form->AddSkinControl(this);
-    State = kSkinStateAttached;
-    Initialized = true;
+    Enlist(form);
+    MarkAttached();
     SeeThrough = button->Tag() == kSkinTagParentBackground ||
-                 (SkinData != nullptr && SkinData->Options().Contains(xoTransparent));
+                 (SkinData() != nullptr && SkinData()->Options().Contains(xoTransparent));
 }
 
 bool TSkinSpeedButton::BeforeProc(TChainedMessage& message) {
@@ -421,7 +414,7 @@ bool TSkinSpeedButton::BeforeProc(TChainedMessage& message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         CallOldProc(message);  // the speed button keeps its own click logic
-        SetFlag(kSkinMouseDown, true);
+        SetMouseFlag(kSkinMouseDown, true);
         PaintWindow(nullptr);
         return false;
     case WM_LBUTTONUP:
@@ -445,21 +438,21 @@ void TSkinSpeedButton::AfterProc(TChainedMessage& message) {
     case WM_KEYDOWN:
     case WM_KEYUP:
         if (message.WParam == VK_SPACE) {
-            SetFlag(kSkinMouseDown, message.Msg == WM_KEYDOWN);
+            SetMouseFlag(kSkinMouseDown, message.Msg == WM_KEYDOWN);
             PaintWindow(nullptr);
         }
         return;
     case WM_LBUTTONUP:
-        SetFlag(kSkinMouseDown, false);
+        SetMouseFlag(kSkinMouseDown, false);
         PaintWindow(nullptr);
         return;
     case CM_MOUSEENTER:
-        SetFlag(kSkinMouseHot, true);
+        SetMouseFlag(kSkinMouseHot, true);
         PaintWindow(nullptr);
         return;
     case CM_MOUSELEAVE:
-        MouseFlags = 0;
-        if (Overlay != nullptr && Overlay->Visible()) PaintWindow(nullptr);
+        SetMouseFlags(0);
+        if (Overlay() != nullptr && Overlay()->Visible()) PaintWindow(nullptr);
         return;
     default:
         TSkinButton::AfterProc(message);
@@ -471,18 +464,18 @@ void TSkinSpeedButton::PaintWindow(HDC dc) {
         DrawOnDC(dc);
         return;
     }
-    TWinControl* parent = Overlay != nullptr ? Overlay->Parent() : nullptr;
-    if (parent == nullptr || !parent->HandleAllocated() || !Overlay->Visible()) return;
+    TWinControl* parent = Overlay() != nullptr ? Overlay()->Parent() : nullptr;
+    if (parent == nullptr || !parent->HandleAllocated() || !Overlay()->Visible()) return;
     const UniqueWindowDC window = ClientDC(parent->Handle());
     if (!window) return;
     const SavedDCState saved(window.get());
-    OffsetViewportOrgEx(window.get(), Overlay->Left(), Overlay->Top(), nullptr);
-    IntersectClipRect(window.get(), 0, 0, Overlay->Width(), Overlay->Height());
+    OffsetViewportOrgEx(window.get(), Overlay()->Left(), Overlay()->Top(), nullptr);
+    IntersectClipRect(window.get(), 0, 0, Overlay()->Width(), Overlay()->Height());
     DrawOnDC(window.get());
 }
 
 void TSkinSpeedButton::DrawOnDC(HDC dc) {
-    auto* button = dynamic_cast<TGraphicControl*>(Overlay);
+    auto* button = dynamic_cast<TGraphicControl*>(Overlay());
     if (button == nullptr || Painting) return;
     TCanvas& canvas = button->Canvas();
     const TCanvasLock lock(canvas);
@@ -501,11 +494,11 @@ void TSkinSpeedButton::Draw(TCanvas& canvas, const TRect& rect) {
         ~TDone() { Flag = false; }
     } done{Painting};
 
-    const bool downProperty = IsTrue(GetEnumPropByName(Overlay, L"Down"));
+    const bool downProperty = IsTrue(GetEnumPropByName(Overlay(), L"Down"));
     ReadState();
-    Focused = false;
-    const TSkinSpeedButtonLook look = SkinSpeedButtonLook(downProperty, Enabled, Down(), Hot());
-    const bool flat = IsTrue(GetEnumPropByName(Overlay, L"Flat"));
+    SetFocused(false);
+    const TSkinSpeedButtonLook look = SkinSpeedButtonLook(downProperty, Enabled(), Down(), Hot());
+    const bool flat = IsTrue(GetEnumPropByName(Overlay(), L"Flat"));
     if (!PrepareFace(rect, SkinSpeedButtonShowsFace(look.Face, flat) ? look.Face : 0)) return;
     const TRect local = Rect(0, 0, rect.Width(), rect.Height());
     {

@@ -62,9 +62,8 @@ protected:
     void CopyFace(HDC dc, const TRect& rect);
     // The click of a release that ended the skin's own press.
     void Clicked();
-    bool Down() const { return (MouseFlags & kSkinMouseDown) != 0; }
-    bool Hot() const { return (MouseFlags & kSkinMouseHot) != 0; }
-    void SetFlag(Byte flag, bool on);
+    bool Down() const { return (MouseFlags() & kSkinMouseDown) != 0; }
+    bool Hot() const { return (MouseFlags() & kSkinMouseHot) != 0; }
 
 private:
     // The face frame over what FaceBitmap holds: nine-sliced into FaceLayer, then its pixels

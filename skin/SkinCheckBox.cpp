@@ -14,23 +14,23 @@ namespace {
 constexpr UINT kMessageB0D0 = 0xB0D0;  // a redraw request some check-box classes send themselves
 
 bool SeesThrough(const TSkinControl& skin) {
-    return (skin.Control != nullptr && skin.Control->Tag() == kSkinTagParentBackground) ||
-           (skin.SkinData != nullptr && skin.SkinData->Options().Contains(xoTransparent));
+    return (skin.Control() != nullptr && skin.Control()->Tag() == kSkinTagParentBackground) ||
+           (skin.SkinData() != nullptr && skin.SkinData()->Options().Contains(xoTransparent));
 }
 
 // The window is disabled (its style, which the system keeps).
 bool WindowDisabled(const TSkinControl& skin) {
-    return (skin.GetWindowLongAW(skin.Handle, GWL_STYLE) & WS_DISABLED) != 0;
+    return (skin.GetWindowLongAW(skin.Handle(), GWL_STYLE) & WS_DISABLED) != 0;
 }
 
 bool HasProperty(TObject* object, const wchar_t* name) { return IsPublishedProp(object, name); }
 
-// BeforeProc of both: the whole paint in Mode 1, the parent's background when see-through.
+// BeforeProc of both: the whole paint in smWholePaint, the parent's background when see-through.
 bool TakeAwayPaint(TSkinControl& skin, bool seeThrough, TChainedMessage& message, bool inherited) {
     switch (message.Msg) {
     case WM_PAINT:
     case WM_PRINT:
-        if (skin.Mode != 1) return inherited;
+        if (skin.Mode() != smWholePaint) return inherited;
         skin.PaintOnWMPaint(message);
         return false;
     case WM_ERASEBKGND:
@@ -43,12 +43,12 @@ bool TakeAwayPaint(TSkinControl& skin, bool seeThrough, TChainedMessage& message
     }
 }
 
-// The mark (frame of a strip of frames) and, in Mode 1, the caption beside it.
+// The mark (frame of a strip of frames) and, in smWholePaint, the caption beside it.
 void PaintMark(TSkinControl& skin, bool seeThrough, HDC dc, const TRect& rect, TBitmap& strip, int frames, int frame,
                bool radio) {
     const int frameWidth = strip.Width() / SkinFrameCount(frames);
     const int frameHeight = strip.Height();
-    const bool leftText = (skin.GetWindowLongAW(skin.Handle, GWL_STYLE) & BS_LEFTTEXT) != 0;
+    const bool leftText = (skin.GetWindowLongAW(skin.Handle(), GWL_STYLE) & BS_LEFTTEXT) != 0;
     const int top = rect.Top + (rect.Height() - frameHeight) / 2;
     TRect mark = Bounds(rect.Left, top, frameWidth, frameHeight);
     TRect box = Rect(mark.Right + 2, rect.Top, rect.Right, rect.Bottom);
@@ -58,20 +58,20 @@ void PaintMark(TSkinControl& skin, bool seeThrough, HDC dc, const TRect& rect, T
         box = Rect(rect.Left, rect.Top, mark.Left - 2, rect.Bottom);
         flags = skin.BiDiTextFlags(DT_RIGHT);
     }
-    if (skin.Mode == 1 && !seeThrough) skin.FillFace(dc, rect);
+    if (skin.Mode() == smWholePaint && !seeThrough) skin.FillFace(dc, rect);
     DrawBitmapFrameKeyed(dc, mark, frames, frame, strip);
-    if (skin.Mode == 0) return;
+    if (skin.Mode() == smPlain) return;
 
-    String caption = GetWindowTextWide(skin.Handle);
-    if (skin.Control != nullptr) caption = skin.Control->Caption();
+    String caption = GetWindowTextWide(skin.Handle());
+    if (skin.Control() != nullptr) caption = skin.Control()->Caption();
     const bool disabled = WindowDisabled(skin);
     const SavedDCState saved(dc);
-    if (auto font = reinterpret_cast<HFONT>(SendMessageW(skin.Handle, WM_GETFONT, 0, 0))) SelectObject(dc, font);
-    if (skin.Control != nullptr) {
-        SelectObject(dc, skin.Control->Font()->Handle());
-        SetTextColor(dc, ColorToRGB(disabled ? clBtnShadow : skin.Control->Font()->Color()));
+    if (auto font = reinterpret_cast<HFONT>(SendMessageW(skin.Handle(), WM_GETFONT, 0, 0))) SelectObject(dc, font);
+    if (skin.Control() != nullptr) {
+        SelectObject(dc, skin.Control()->Font()->Handle());
+        SetTextColor(dc, ColorToRGB(disabled ? clBtnShadow : skin.Control()->Font()->Color()));
     }
-    SetBkColor(dc, ColorToRGB(skin.SkinData->Description().Colours.ButtonFace));
+    SetBkColor(dc, ColorToRGB(skin.SkinData()->Description().Colours.ButtonFace));
     SetBkMode(dc, TRANSPARENT);
     flags |= DT_WORDBREAK | DT_EXPANDTABS;
     RECT measured{box.Left, box.Top, box.Right, box.Bottom};
@@ -79,8 +79,8 @@ void PaintMark(TSkinControl& skin, bool seeThrough, HDC dc, const TRect& rect, T
     const int height = measured.bottom - measured.top;
     box.Top = rect.Top + (rect.Height() - height) / 2;
     box.Bottom = box.Top + height;
-    if (GetFocus() == skin.Handle && !caption.empty()) {
-        skin.Text = caption;
+    if (GetFocus() == skin.Handle() && !caption.empty()) {
+        skin.SetText(caption);
         skin.DrawTextFocusRect(dc, flags, box);
     }
     RECT target{box.Left, box.Top, box.Right, box.Bottom};
@@ -114,13 +114,13 @@ bool ChangesTheMark(UINT msg) {
 // TSkinCheckBox
 
 void TSkinCheckBox::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
-    if (Initialized) return;
+    if (Initialized()) return;
     TSkinControl::InitControl(form, skinData, useSkinColor, canvas);
     DataState = 0;
-    Mode = Control != nullptr && SkinData != nullptr &&
-                   !SkinData->Elements().Images(SkinData->Description().Buttons).CheckBitmap.Empty()
-               ? 1
-               : 0;
+    SetMode(Control() != nullptr && SkinData() != nullptr &&
+                   !SkinData()->Elements().Images(SkinData()->Description().Buttons).CheckBitmap.Empty()
+                ? smWholePaint
+                : smPlain);
     SeeThrough = SeesThrough(*this);
 }
 
@@ -136,22 +136,22 @@ void TSkinCheckBox::AfterProc(TChainedMessage& message) {
 }
 
 void TSkinCheckBox::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData == nullptr) return;
-    const TSkinButtonsElement& buttons = SkinData->Description().Buttons;
-    TBitmap& strip = SkinData->Elements().Images(buttons).CheckBitmap;
+    if (SkinData() == nullptr) return;
+    const TSkinButtonsElement& buttons = SkinData()->Description().Buttons;
+    TBitmap& strip = SkinData()->Elements().Images(buttons).CheckBitmap;
     if (strip.Empty()) {
-        Mode = 0;
+        SetMode(smPlain);
         return;
     }
-    const auto state = static_cast<UINT>(SendMessageW(Handle, BM_GETSTATE, 0, 0));
+    const auto state = static_cast<UINT>(SendMessageW(Handle(), BM_GETSTATE, 0, 0));
     TSkinCheckSource source;
     source.ButtonChecked = (state & BST_CHECKED) != 0;
-    if (Control != nullptr) {
-        if (HasProperty(Control, L"State")) source.State = GetEnumPropByName(Control, L"State");
-        else if (HasProperty(Control, L"Checked")) source.Checked = GetEnumPropByName(Control, L"Checked");
-        source.HasDataField = HasProperty(Control, L"DataField");
+    if (Control() != nullptr) {
+        if (HasProperty(Control(), L"State")) source.State = GetEnumPropByName(Control(), L"State");
+        else if (HasProperty(Control(), L"Checked")) source.Checked = GetEnumPropByName(Control(), L"Checked");
+        source.HasDataField = HasProperty(Control(), L"DataField");
         source.DataState = DataState;
-        source.HasDataBinding = HasProperty(Control, L"DataBinding");
+        source.HasDataBinding = HasProperty(Control(), L"DataBinding");
     }
     const int frame = SkinCheckFrame(SkinCheckStateIndex(source), WindowDisabled(*this),
                                      (state & BST_INDETERMINATE) != 0, buttons.CheckFrame);
@@ -162,12 +162,12 @@ void TSkinCheckBox::PaintControl(HDC dc, const TRect& rect) {
 // TSkinRadioButton
 
 void TSkinRadioButton::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
-    if (Initialized) return;
+    if (Initialized()) return;
     TSkinControl::InitControl(form, skinData, useSkinColor, canvas);
-    Mode = Control != nullptr && SkinData != nullptr &&
-                   !SkinData->Elements().Images(SkinData->Description().Buttons).RadioBitmap.Empty()
-               ? 1
-               : 0;
+    SetMode(Control() != nullptr && SkinData() != nullptr &&
+                   !SkinData()->Elements().Images(SkinData()->Description().Buttons).RadioBitmap.Empty()
+                ? smWholePaint
+                : smPlain);
     SeeThrough = SeesThrough(*this);
 }
 
@@ -182,16 +182,16 @@ void TSkinRadioButton::AfterProc(TChainedMessage& message) {
 }
 
 void TSkinRadioButton::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData == nullptr) return;
-    const TSkinButtonsElement& buttons = SkinData->Description().Buttons;
-    TBitmap& strip = SkinData->Elements().Images(buttons).RadioBitmap;
+    if (SkinData() == nullptr) return;
+    const TSkinButtonsElement& buttons = SkinData()->Description().Buttons;
+    TBitmap& strip = SkinData()->Elements().Images(buttons).RadioBitmap;
     if (strip.Empty()) {
-        Mode = 0;
+        SetMode(smPlain);
         return;
     }
-    bool checked = SendMessageW(Handle, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    if (Control != nullptr && HasProperty(Control, L"Checked"))
-        checked = SameText(GetEnumPropByName(Control, L"Checked"), L"True");
+    bool checked = SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    if (Control() != nullptr && HasProperty(Control(), L"Checked"))
+        checked = SameText(GetEnumPropByName(Control(), L"Checked"), L"True");
     const int frame = SkinRadioFrame(checked, WindowDisabled(*this), buttons.RadioFrame);
     PaintMark(*this, SeeThrough, dc, rect, strip, buttons.RadioFrame, frame, true);
 }
@@ -201,33 +201,29 @@ void TSkinRadioButton::PaintControl(HDC dc, const TRect& rect) {
 
 void TSkinObjImage::InitControl(TSkinControlList* form, TSkinData* skinData, bool, TCanvas* canvas) {
     auto* control = dynamic_cast<TControl*>(Owner());
-    if (Initialized || control == nullptr) return;
-    SkinData = skinData;
-    Form = form;
-    Canvas = canvas;
-    Control = control;
-    if (auto* windowed = dynamic_cast<TWinControl*>(control); windowed != nullptr && windowed->HandleAllocated())
-        Handle = windowed->Handle();
-    if (Form != nullptr) Form->AddSkinControl(this);
+    if (Initialized() || control == nullptr) return;
+    auto* windowed = dynamic_cast<TWinControl*>(control);
+    Bind(skinData, canvas, control,
+         windowed != nullptr && windowed->HandleAllocated() ? windowed->Handle() : Handle());
+    Enlist(form);
     ApplyGlyphs();
-    Initialized = true;
-    State = kSkinStateAttached;
+    MarkAttached();
 }
 
 void TSkinObjImage::ApplyGlyphs() {
-    if (SkinData == nullptr || Control == nullptr) return;
+    if (SkinData() == nullptr || Control() == nullptr) return;
     int frames = 1;
-    TBitmap& image = KindStrip(*SkinData, GlyphKind, frames);
-    const std::vector<int> slots = SkinObjImageSlots(GlyphKind, SkinData->Description().Buttons.CheckFrame);
+    TBitmap& image = KindStrip(*SkinData(), GlyphKind, frames);
+    const std::vector<int> slots = SkinObjImageSlots(GlyphKind, SkinData()->Description().Buttons.CheckFrame);
     const int width = image.Width() / frames, height = image.Height();
     if (image.Empty() || slots.empty() || width <= 0) return;
 
     TBitmap* target = nullptr;
     if (GlyphKind == kSkinPropertiesCheckGlyph) {
-        TObject* properties = GetObjectPropByName(Control, L"Properties", TPersistent::StaticClass());
+        TObject* properties = GetObjectPropByName(Control(), L"Properties", TPersistent::StaticClass());
         target = dynamic_cast<TBitmap*>(GetObjectPropByName(properties, L"Glyph", TBitmap::StaticClass()));
     } else {
-        target = dynamic_cast<TBitmap*>(GetObjectPropByName(Control, L"CustomGlyphs", TBitmap::StaticClass()));
+        target = dynamic_cast<TBitmap*>(GetObjectPropByName(Control(), L"CustomGlyphs", TBitmap::StaticClass()));
     }
     if (target == nullptr) return;
 
@@ -243,23 +239,23 @@ void TSkinObjImage::ApplyGlyphs() {
         target->SetTransparent(false);
         return;
     }
-    SetPropByName(Control, L"transparentcolor", IntToStr(kSkinKeyColor));
-    SetPropByName(Control, L"UseCustomGlyphs", L"false");  // off and on: the control loads them anew
-    SetPropByName(Control, L"UseCustomGlyphs", L"true");
+    SetPropByName(Control(), L"transparentcolor", IntToStr(kSkinKeyColor));
+    SetPropByName(Control(), L"UseCustomGlyphs", L"false");  // off and on: the control loads them anew
+    SetPropByName(Control(), L"UseCustomGlyphs", L"true");
 }
 
 void TSkinObjImage::RestoreControl() {
-    if (Control == nullptr) return;
+    if (Control() == nullptr) return;
     if (GlyphKind != kSkinPropertiesCheckGlyph) {
-        SetPropByName(Control, L"UseCustomGlyphs", L"false");
+        SetPropByName(Control(), L"UseCustomGlyphs", L"false");
         return;
     }
-    TObject* properties = GetObjectPropByName(Control, L"Properties", TPersistent::StaticClass());
+    TObject* properties = GetObjectPropByName(Control(), L"Properties", TPersistent::StaticClass());
     if (auto* glyph = dynamic_cast<TBitmap*>(GetObjectPropByName(properties, L"Glyph", TBitmap::StaticClass())))
         glyph->SetSize(0, 0);
 }
 
 void TSkinObjImage::SkinChanged() {
     ApplyGlyphs();
-    if (Control != nullptr) Control->Invalidate();
+    if (Control() != nullptr) Control()->Invalidate();
 }

@@ -1,9 +1,9 @@
 // The check-box and radio-button skins: the mark is a frame of the skin's check or radio strip
 // (SkinControlRules decides which frame for which state), the caption beside it.
 //
-// With a framework control and a strip in the skin (Mode 1) the skin paints the whole control;
+// With a framework control and a strip in the skin (smWholePaint) the skin paints the whole control;
 // a window without a framework control keeps painting itself and the skin draws only the mark
-// over it afterwards (Mode 0), and a skin without a strip leaves the control alone. SeeThrough
+// over it afterwards (smPlain), and a skin without a strip leaves the control alone. SeeThrough
 // (Tag 5555, or the skin's xoTransparent) puts the parent's background behind mark and caption.
 // A data-aware box (one with a DataField) shows the state of the last BM_SETCHECK.
 //

@@ -144,7 +144,7 @@ TEST_F(SkinCheckBoxScreen, ASkinWithoutACheckStripLeavesTheBoxToPaintItself) {
     box->SetChecked(true);
     box->HandleNeeded();
     auto* skin = SkinOf<TSkinCheckBox>(box, noStrip.get());
-    EXPECT_EQ(skin->Mode, 0);
+    EXPECT_EQ(skin->Mode(), smPlain);
     box->Repaint();
     auto image = ScreenImage(box->Handle());
     int probes = 0;

@@ -77,7 +77,7 @@ TEST_F(SkinObjImageTest, AControlWithoutTheGlyphPropertiesOrASkinWithoutTheStrip
     auto* skin = new TSkinObjImage(plain.get());
     skin->GlyphKind = kSkinCustomCheckGlyphs;
     skin->InitControl(&list_, skinData_.get(), false, nullptr);  // nothing to fill, nothing raised
-    EXPECT_TRUE(skin->Initialized);
+    EXPECT_TRUE(skin->Initialized());
 
     TProbeSkinOptions options;
     options.Settings = {{"Buttons", "CheckButton", ""}};

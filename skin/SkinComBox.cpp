@@ -63,20 +63,20 @@ bool TSkinComBox::DropDownKind() const {
 }
 
 void TSkinComBox::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
-    if (Initialized) return;
+    if (Initialized()) return;
     TSkinControl::InitControl(form, skinData, useSkinColor, canvas);
-    if (!Initialized || Handle == nullptr) return;
-    Style = GetWindowLongAW(Handle, GWL_STYLE);
+    if (!Initialized() || Handle() == nullptr) return;
+    Style = GetWindowLongAW(Handle(), GWL_STYLE);
     ListScrollbars = nullptr;
     AttachListScrollbars();
     if (DropDownKind()) HookEdit();
 }
 
 void TSkinComBox::InitHandle(HWND handle, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) {
-    if (Initialized) return;
+    if (Initialized()) return;
     TSkinControl::InitHandle(handle, skinData, form, canvas);
-    if (!Initialized) return;
-    Style = GetWindowLongAW(Handle, GWL_STYLE);
+    if (!Initialized()) return;
+    Style = GetWindowLongAW(Handle(), GWL_STYLE);
     if (DropDownKind()) HookEdit();
 }
 
@@ -85,7 +85,7 @@ void TSkinComBox::WindowRecreated() {
     // The old edit and lists went with the old window (a skin switched off gave nothing back).
     UnhookEdit();
     FreeListScrollbars(false);
-    Style = GetWindowLongAW(Handle, GWL_STYLE);
+    Style = GetWindowLongAW(Handle(), GWL_STYLE);
     AttachListScrollbars();
     if (DropDownKind()) HookEdit();
     Redraw();
@@ -107,7 +107,7 @@ void TSkinComBox::SkinChanged() {
 
 void TSkinComBox::AttachListScrollbars() {
     COMBOBOXINFO info{};
-    if (!GetComboBoxInfoSafe(Handle, info)) return;
+    if (!GetComboBoxInfoSafe(Handle(), info)) return;
     if (DropDownKind()) {
         if (info.hwndList != nullptr) DropScrollbars = AttachScrollbarSkin<TComboxScrollBar>(info.hwndList, nullptr);
         return;
@@ -116,7 +116,7 @@ void TSkinComBox::AttachListScrollbars() {
     ListHandle = info.hwndList;
     if (ListHandle == nullptr || IsPopupWindow(ListHandle) || (GetWindowLongPtrW(ListHandle, GWL_STYLE) & WS_CHILD) == 0)
         return;
-    ListScrollbars = AttachScrollbarSkin<TSkinScrollbarH>(ListHandle, Canvas);
+    ListScrollbars = AttachScrollbarSkin<TSkinScrollbarH>(ListHandle, Canvas());
 }
 
 // The scroll bar skins answer to this skin alone (they are not entered in the skinned window's
@@ -125,7 +125,7 @@ template <class TBarSkin>
 TBarSkin* TSkinComBox::AttachScrollbarSkin(HWND list, TCanvas* canvas) {
     auto* skin = new TBarSkin(Owner());
     try {
-        skin->InitHandle(list, SkinData, nullptr, canvas);
+        skin->InitHandle(list, SkinData(), nullptr, canvas);
     } catch (const Exception&) {  // a list the system will not let us join keeps its own bar
         delete skin;
         return nullptr;
@@ -139,7 +139,7 @@ void TSkinComBox::FreeListScrollbars(bool restore) {
     for (TSkinControl* skin : skins) {
         if (skin == nullptr) continue;
         RemoveFreeNotification(skin);
-        if (restore && skin->State != kSkinStateDestroyed) skin->RestoreControl();
+        if (restore && skin->State() != TSkinControlState::Destroyed) skin->RestoreControl();
         skin->Release();
     }
 }
@@ -148,8 +148,8 @@ void TSkinComBox::FreeListScrollbars(bool restore) {
 
 // Only a first child that is an edit: a drop-down list has none, and its list is no child.
 void TSkinComBox::HookEdit() {
-    if (editHook_ != nullptr || Handle == nullptr) return;
-    const HWND child = GetWindow(Handle, GW_CHILD);
+    if (editHook_ != nullptr || Handle() == nullptr) return;
+    const HWND child = GetWindow(Handle(), GW_CHILD);
     if (child == nullptr || !IsEditWindow(child)) return;
     try {
         editHook_ = std::make_unique<TWindowSubclass>(child, this,
@@ -171,16 +171,16 @@ bool TSkinComBox::EditHooked() const { return editHook_ != nullptr && editHook_-
 void TSkinComBox::EditWndProc(TChainedMessage& message) {
     const std::shared_ptr<bool> alive = editAlive_;
     message.PassOn();
-    if (!*alive || !Active) return;
+    if (!*alive || !Active()) return;
     switch (message.Msg) {
     case WM_PAINT: PaintWindow(nullptr); break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        MouseFlags |= kSkinMouseDown;
+        SetMouseFlag(kSkinMouseDown, true);
         Redraw();
         break;
     case WM_LBUTTONUP:
-        MouseFlags &= static_cast<Byte>(~kSkinMouseDown);
+        SetMouseFlag(kSkinMouseDown, false);
         Redraw();
         break;
     default: break;
@@ -195,13 +195,13 @@ void TSkinComBox::AfterProc(TChainedMessage& message) {
     case WM_KILLFOCUS: return;
     case WM_MOUSEMOVE: {
         const bool over = Inside(ButtonRect, message.XPos(), message.YPos());
-        const bool hot = (MouseFlags & kSkinMouseHot) != 0;
+        const bool hot = (MouseFlags() & kSkinMouseHot) != 0;
         if (over && !hot) {
-            if ((GetWindowLongAW(Handle, GWL_STYLE) & WS_DISABLED) != 0) return;
-            MouseFlags |= kSkinMouseHot;
+            if ((GetWindowLongAW(Handle(), GWL_STYLE) & WS_DISABLED) != 0) return;
+            SetMouseFlag(kSkinMouseHot, true);
             Redraw();
         } else if (!over && hot) {
-            MouseFlags &= static_cast<Byte>(~kSkinMouseHot);
+            SetMouseFlag(kSkinMouseHot, false);
             Redraw();
         }
         return;
@@ -210,16 +210,16 @@ void TSkinComBox::AfterProc(TChainedMessage& message) {
     case WM_NCPAINT: Redraw(); return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        MouseFlags |= kSkinMouseDown;
+        SetMouseFlag(kSkinMouseDown, true);
         Redraw();
         return;
     case WM_LBUTTONUP:
-        MouseFlags &= static_cast<Byte>(~kSkinMouseDown);
+        SetMouseFlag(kSkinMouseDown, false);
         Redraw();
         return;
     case CM_MOUSELEAVE:
-        if ((MouseFlags & kSkinMouseHot) != 0) {
-            MouseFlags &= static_cast<Byte>(~kSkinMouseHot);
+        if ((MouseFlags() & kSkinMouseHot) != 0) {
+            SetMouseFlag(kSkinMouseHot, false);
             Redraw();
         }
         return;
@@ -234,31 +234,31 @@ void TSkinComBox::AfterProc(TChainedMessage& message) {
 // ---- painting ----
 
 void TSkinComBox::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData == nullptr || Handle == nullptr) return;
-    const TSkinDescription& d = SkinData->Description();
+    if (SkinData() == nullptr || Handle() == nullptr) return;
+    const TSkinDescription& d = SkinData()->Description();
     if (!d.ComboButton) return;
     const TSkinBorderElement& button = *d.ComboButton;
-    TSkinElementBitmaps& images = SkinData->Elements().Images(button);
+    TSkinElementBitmaps& images = SkinData()->Elements().Images(button);
     if (images.Bitmap.Empty()) return;
 
-    Style = GetWindowLongAW(Handle, GWL_STYLE);
-    ExStyle = GetWindowLongAW(Handle, GWL_EXSTYLE);
-    if (GetComboBoxInfoSafe(Handle, Info)) {
+    Style = GetWindowLongAW(Handle(), GWL_STYLE);
+    ExStyle = GetWindowLongAW(Handle(), GWL_EXSTYLE);
+    if (GetComboBoxInfoSafe(Handle(), Info)) {
         ButtonRect = ToRect(Info.rcButton);
         if ((Info.stateButton & STATE_SYSTEM_INVISIBLE) != 0) return;
     }
     const HWND focus = GetFocus();
-    Focused = focus != nullptr && (focus == Handle || IsChild(Handle, focus));
-    Enabled = (Style & WS_DISABLED) == 0;
+    SetFocused(focus != nullptr && (focus == Handle() || IsChild(Handle(), focus)));
+    SetEnabled((Style & WS_DISABLED) == 0);
     if (button.Style == 1) {
         PaintFlat(dc, rect);
         return;
     }
 
     int state = kStateNormal;
-    if ((MouseFlags & kSkinMouseDown) != 0) state = kStatePressed;
-    else if (Focused || (MouseFlags & kSkinMouseHot) != 0) state = kStateHot;
-    if (!Enabled) state = kStateDisabled;
+    if ((MouseFlags() & kSkinMouseDown) != 0) state = kStatePressed;
+    else if (Focused() || (MouseFlags() & kSkinMouseHot) != 0) state = kStateHot;
+    if (!Enabled()) state = kStateDisabled;
     const bool left = (ExStyle & WS_EX_LEFTSCROLLBAR) != 0;
     const int w = GetSystemMetrics(SM_CXHSCROLL);
 
@@ -266,7 +266,7 @@ void TSkinComBox::PaintControl(HDC dc, const TRect& rect) {
         // The sunken edge holds the same cells turned left to right.
         const bool turned = left && d.SunkEdge.has_value();
         const TSkinElement& whole = turned ? static_cast<const TSkinElement&>(*d.SunkEdge) : button;
-        TBitmap& strip = SkinData->Elements().Images(whole).Bitmap;
+        TBitmap& strip = SkinData()->Elements().Images(whole).Bitmap;
         const int frame = turned ? MirroredFrame(state, whole.Frame) : state;
         if (const auto image = BuildSkinImage(rect, strip, MarginsOf(whole), frame, whole.Frame, false, false))
             TransparentBlit(dc, rect, *image, kMagenta);
@@ -290,7 +290,7 @@ void TSkinComBox::PaintControl(HDC dc, const TRect& rect) {
     else DrawBitmapFrameKeyed(dc, buttonBox, button.Frame, state, images.Bitmap);
     ButtonRect = buttonBox;
     if (d.ExtraImages) {
-        TBitmap& glyphs = SkinData->Elements().Images(*d.ExtraImages).Bitmap;
+        TBitmap& glyphs = SkinData()->Elements().Images(*d.ExtraImages).Bitmap;
         if (!glyphs.Empty()) DrawSkinFrameCentered(dc, glyphBox, glyphs, state, d.ExtraImages->Frame, true);
     }
 }
@@ -298,11 +298,11 @@ void TSkinComBox::PaintControl(HDC dc, const TRect& rect) {
 // A white-ringed frame (the DC's brush) in the shadow colour, and the button's frame stretched
 // into a column of the inner area at the button side.
 void TSkinComBox::PaintFlat(HDC dc, const TRect& rect) {
-    const TSkinBorderElement& button = *SkinData->Description().ComboButton;
-    TBitmap& image = SkinData->Elements().Images(button).Bitmap;
-    int state = Enabled ? kStateNormal : kStateDisabled;
-    if ((MouseFlags & kSkinMouseDown) != 0) state = kStatePressed;
-    else if (Focused || (MouseFlags & kSkinMouseHot) != 0) state = kStateHot;
+    const TSkinBorderElement& button = *SkinData()->Description().ComboButton;
+    TBitmap& image = SkinData()->Elements().Images(button).Bitmap;
+    int state = Enabled() ? kStateNormal : kStateDisabled;
+    if ((MouseFlags() & kSkinMouseDown) != 0) state = kStatePressed;
+    else if (Focused() || (MouseFlags() & kSkinMouseHot) != 0) state = kStateHot;
     const bool left = (ExStyle & WS_EX_LEFTSCROLLBAR) != 0;
     const int h = GetSystemMetrics(SM_CYVTHUMB);
 
@@ -313,7 +313,7 @@ void TSkinComBox::PaintFlat(HDC dc, const TRect& rect) {
     const RECT column = ToRECT(left ? Rect(inner.Left, inner.Top, inner.Left + h, inner.Bottom)
                                     : Rect(inner.Right - h, inner.Top, inner.Right, inner.Bottom));
     FillRect(dc, &column, brush);
-    const UniqueBrush shadow(CreateSolidBrush(ColorToRGB(SkinData->Description().Colours.ButtonShadow)));
+    const UniqueBrush shadow(CreateSolidBrush(ColorToRGB(SkinData()->Description().Colours.ButtonShadow)));
     const RECT outer = ToRECT(rect);
     FrameRect(dc, &outer, shadow.get());
 

@@ -109,7 +109,7 @@ TEST_F(SkinComBoxScreen, EachStateShowsItsButtonFrameOnEitherSideAndInTheFlatLoo
                                 SkinOf(flatRight, flat.get()), SkinOf(flatLeft, flat.get())};
         TComboBox* combos[] = {right, left, flatRight, flatLeft};
         for (int i = 0; i < 4; ++i) {
-            skins[i]->MouseFlags = static_cast<Byte>((c.Down ? kSkinMouseDown : 0) | (c.Hot ? kSkinMouseHot : 0));
+            skins[i]->SetMouseFlags(static_cast<Byte>((c.Down ? kSkinMouseDown : 0) | (c.Hot ? kSkinMouseHot : 0)));
             combos[i]->SetEnabled(!c.Disabled);
         }
         for (TSkinComBox* skin : skins) skin->Redraw();
@@ -159,7 +159,7 @@ TEST_F(SkinComBoxScreen, ASkinWithASunkenEdgeDrawsTheWholeBoxFromOneImagePerStat
         SetWindowLongPtrW(left->Handle(), GWL_EXSTYLE, GetWindowLongPtrW(left->Handle(), GWL_EXSTYLE) | WS_EX_LEFTSCROLLBAR);
         for (TComboBox* combo : {right, left}) {
             TSkinComBox* skin = SkinOf(combo, whole.get());
-            skin->MouseFlags = flags;
+            skin->SetMouseFlags(flags);
             skin->Redraw();
         }
         PumpMessages();
@@ -219,10 +219,10 @@ TEST_F(SkinComBoxScreen, APressInTheEditShowsTheButtonPressedUntilRelease) {
     const int x = combo->Width() - 1, y = combo->Height() / 2;
     EXPECT_EQ(FrameAt(window, kButtonElement, x, y), 1);
     SendMessageW(skin->EditHandle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
-    EXPECT_NE(skin->MouseFlags & kSkinMouseDown, 0);
+    EXPECT_NE(skin->MouseFlags() & kSkinMouseDown, 0);
     EXPECT_EQ(FrameAt(window, kButtonElement, x, y), 2) << "pressed";
     SendMessageW(skin->EditHandle, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
-    EXPECT_EQ(skin->MouseFlags & kSkinMouseDown, 0);
+    EXPECT_EQ(skin->MouseFlags() & kSkinMouseDown, 0);
     // The press gave the edit the focus: the button shows the focused (hot) frame.
     EXPECT_TRUE(PumpUntil([&] { return FrameAt(window, kButtonElement, x, y) == 4; }))
         << FrameAt(window, kButtonElement, x, y);
@@ -241,7 +241,7 @@ TEST_F(SkinComBoxScreen, TheButtonIsHotWhileThePointerIsOverItAndNotAfterTheMous
     const TRect button = skin->ButtonRect;
     ASSERT_FALSE(button.IsEmpty());
     const LPARAM overButton = MAKELPARAM((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
-    const auto hot = [](TSkinComBox* s) { return (s->MouseFlags & kSkinMouseHot) != 0; };
+    const auto hot = [](TSkinComBox* s) { return (s->MouseFlags() & kSkinMouseHot) != 0; };
 
     SendMessageW(window, WM_MOUSEMOVE, 0, overButton);
     EXPECT_TRUE(hot(skin));
@@ -269,7 +269,7 @@ TEST_F(SkinComBoxScreen, ASimpleComboBoxWhoseButtonIsInvisibleGetsNoSkinDrawing)
     combo->Items()->Add(L"Solteiro");
     combo->HandleNeeded();
     TSkinComBox* skin = SkinOf(combo, layered_.get());
-    skin->MouseFlags = kSkinMouseHot;
+    skin->SetMouseFlags(kSkinMouseHot);
     skin->Redraw();
     PumpMessages();
     EXPECT_NE(skin->Info.stateButton & STATE_SYSTEM_INVISIBLE, 0u);
@@ -295,7 +295,7 @@ TEST_F(SkinComBoxScreen, ADropListOfManyItemsGetsItsBarSkinnedUntilRestore) {
     COMBOBOXINFO info{};
     ASSERT_TRUE(GetComboBoxInfoSafe(combo->Handle(), info));
     ASSERT_NE(skin->DropScrollbars, nullptr);
-    EXPECT_EQ(skin->DropScrollbars->Handle, info.hwndList);
+    EXPECT_EQ(skin->DropScrollbars->Handle(), info.hwndList);
     EXPECT_EQ(skin->DropScrollbars->Owner(), combo) << "owned by the combo box, as the combo's skin is";
     EXPECT_EQ(skin->ListScrollbars, nullptr);
 
@@ -341,7 +341,7 @@ TEST_F(SkinComBoxScreen, ASimpleComboBoxsListGetsScrollBarPanels) {
     TSkinComBox* skin = SkinOf(combo, layered_.get());
     ASSERT_NE(skin->ListScrollbars, nullptr);
     EXPECT_EQ(skin->DropScrollbars, nullptr);
-    EXPECT_EQ(skin->ListScrollbars->Handle, skin->ListHandle);
+    EXPECT_EQ(skin->ListScrollbars->Handle(), skin->ListHandle);
     EXPECT_NE(skin->ListScrollbars->VertBar, nullptr);
     // The combo box freed with its skins: nothing of them is left to reach.
     delete combo;

@@ -66,12 +66,12 @@ void TComboxScrollBar::AfterProc(TChainedMessage& message) {
 }
 
 void TComboxScrollBar::PaintControl(HDC dc, const TRect&) {
-    if (SkinData == nullptr || Handle == nullptr || !HasScrollBarImages(*SkinData)) return;
+    if (SkinData() == nullptr || Handle() == nullptr || !HasScrollBarImages(*SkinData())) return;
     SCROLLBARINFO info{};
-    if (!GetScrollBarInfoSafe(Handle, OBJID_VSCROLL, info)) return;
+    if (!GetScrollBarInfoSafe(Handle(), OBJID_VSCROLL, info)) return;
     if ((info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) != 0) return;
     RECT window{};
-    if (!GetWindowRect(Handle, &window)) return;
+    if (!GetWindowRect(Handle(), &window)) return;
     const int width = info.rcScrollBar.right - info.rcScrollBar.left;
     const int height = info.rcScrollBar.bottom - info.rcScrollBar.top;
     if (width <= 0 || height <= 0) return;
@@ -84,11 +84,11 @@ void TComboxScrollBar::PaintControl(HDC dc, const TRect&) {
     look.Enabled = (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) == 0;
     look.ArrowSize = ArrowSize;
     look.Thumb = {ThumbStart, ThumbEnd};
-    const TBarLook wanted{width, height, ThumbStart, ThumbEnd, ArrowSize, look.Enabled, SkinData};
+    const TBarLook wanted{width, height, ThumbStart, ThumbEnd, ArrowSize, look.Enabled, SkinData()};
     if (paintedBar_ == nullptr || !(paintedLook_ == wanted)) {
         paintedBar_.reset();
         auto image = std::make_unique<TBitmap>(width, height);
-        PaintScrollBarImage(*image, *SkinData, look);
+        PaintScrollBarImage(*image, *SkinData(), look);
         paintedBar_ = std::move(image);
         paintedLook_ = wanted;
     }
@@ -103,7 +103,7 @@ void TComboxScrollBar::SkinChanged() {
 
 bool TComboxScrollBar::DragThumb(const TMessage& message) {
     SCROLLBARINFO info{};
-    if (!GetScrollBarInfoSafe(Handle, OBJID_VSCROLL, info)) return false;
+    if (!GetScrollBarInfoSafe(Handle(), OBJID_VSCROLL, info)) return false;
     const POINT start = PointOf(message.LParam);
     const int offset = start.y - info.rcScrollBar.top;
     if (offset < info.xyThumbTop || offset > info.xyThumbBottom) return false;
@@ -111,13 +111,13 @@ bool TComboxScrollBar::DragThumb(const TMessage& message) {
     SCROLLINFO scroll{};
     scroll.cbSize = sizeof(scroll);
     scroll.fMask = SIF_ALL;
-    if (!GetScrollInfo(Handle, SB_VERT, &scroll)) return false;
+    if (!GetScrollInfo(Handle(), SB_VERT, &scroll)) return false;
     const TScrollRange range{scroll.nMin, scroll.nMax, static_cast<int>(scroll.nPage), scroll.nPos};
     const int track = (info.rcScrollBar.bottom - info.rcScrollBar.top) - 2 * ArrowSize;
     const int thumbLength = info.xyThumbBottom - info.xyThumbTop;
     const int thumbOffset = info.xyThumbTop - ArrowSize;
 
-    const HWND list = Handle;
+    const HWND list = Handle();
     const std::shared_ptr<bool> alive = alive_;
     // A dropped list holds the capture already (it closes on a press outside); it keeps it.
     const bool hadCapture = GetCapture() == list;

@@ -81,15 +81,15 @@ bool TSkinStatusBar::BeforeProc(TChainedMessage& message) {
 
 void TSkinStatusBar::PaintControl(HDC dc, const TRect& rect) {
     TBitmap* scratch = SkinScratchBitmap();
-    if (SkinData == nullptr || scratch == nullptr || rect.IsEmpty()) return;
+    if (SkinData() == nullptr || scratch == nullptr || rect.IsEmpty()) return;
     scratch->SetSize(rect.Width(), rect.Height());
     TCanvas& canvas = scratch->Canvas();
-    FillSolidRect(canvas.Handle(), rect, SkinData->Description().Colours.ButtonFace);
-    if (Control != nullptr) canvas.SetFont(*Control->Font());
+    FillSolidRect(canvas.Handle(), rect, SkinData()->Description().Colours.ButtonFace);
+    if (Control() != nullptr) canvas.SetFont(*Control()->Font());
     canvas.Font().SetStyle({});
-    if (const auto& edges = SkinData->Description().StatusBarEdges) canvas.Font().SetColor(edges->NormalColour2);
+    if (const auto& edges = SkinData()->Description().StatusBarEdges) canvas.Font().SetColor(edges->NormalColour2);
 
-    auto* bar = dynamic_cast<TStatusBar*>(Control);
+    auto* bar = dynamic_cast<TStatusBar*>(Control());
     const std::vector<TStatusPanel*> panels = bar != nullptr ? WindowPanels(*bar) : std::vector<TStatusPanel*>{};
     if (bar == nullptr || bar->SimplePanel() || panels.empty()) {
         const String text = bar != nullptr && !bar->SimpleText().empty() ? bar->SimpleText() : String(L" ");
@@ -99,7 +99,7 @@ void TSkinStatusBar::PaintControl(HDC dc, const TRect& rect) {
     } else {
         for (std::size_t i = 0; i < panels.size(); ++i) {
             RECT r{};
-            if (!SendMessageW(Handle, SB_GETRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
+            if (!SendMessageW(Handle(), SB_GETRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
             TRect panelRect = ToRect(r);
             panelRect.Right += 2;
             if (i + 1 == panels.size()) panelRect.Right = rect.Right;
@@ -119,9 +119,9 @@ void TSkinStatusBar::PaintControl(HDC dc, const TRect& rect) {
 
 void TSkinStatusBar::DrawPanelFrame(TBitmap& scratch, const TRect& rect, int kind) {
     HDC dc = scratch.Canvas().Handle();
-    const auto& edges = SkinData->Description().StatusBarEdges;
+    const auto& edges = SkinData()->Description().StatusBarEdges;
     if (edges) {
-        TBitmap& strip = SkinData->Elements().Images(*edges).Bitmap;
+        TBitmap& strip = SkinData()->Elements().Images(*edges).Bitmap;
         if (!strip.Empty()) {
             DrawSkinImage(dc, rect, strip, Rect(edges->LeftWidth, edges->TopHeight, edges->RightWidth, edges->BottomHeight),
                           kind, edges->Frame, false, edges->Tile == 1, false);
@@ -142,9 +142,9 @@ void TSkinStatusBar::DrawPanelText(TBitmap& scratch, const TRect& rect, const St
 }
 
 void TSkinStatusBar::DrawSizeGrip(TBitmap& scratch, const TRect& rect) {
-    const auto& extra = SkinData->Description().ExtraImages;
-    if ((GetWindowLongAW(Handle, GWL_STYLE) & SBARS_SIZEGRIP) == 0 || !extra) return;
-    TBitmap& strip = SkinData->Elements().Images(*extra).Bitmap;
+    const auto& extra = SkinData()->Description().ExtraImages;
+    if ((GetWindowLongAW(Handle(), GWL_STYLE) & SBARS_SIZEGRIP) == 0 || !extra) return;
+    TBitmap& strip = SkinData()->Elements().Images(*extra).Bitmap;
     const int frames = SkinFrameCount(extra->Frame);
     const int width = strip.Width() / frames, height = strip.Height();
     if (strip.Empty() || frames < 5 || width <= 0) return;
@@ -153,7 +153,7 @@ void TSkinStatusBar::DrawSizeGrip(TBitmap& scratch, const TRect& rect) {
 }
 
 void TSkinStatusBar::PaintOwnerParts(HDC dc) {
-    auto* bar = dynamic_cast<TStatusBar*>(Control);
+    auto* bar = dynamic_cast<TStatusBar*>(Control());
     if (bar == nullptr) return;
     PaintWindowlessChildren(*bar, dc);
     if (!bar->OnDrawPanel) return;
@@ -165,7 +165,7 @@ void TSkinStatusBar::PaintOwnerParts(HDC dc) {
     canvas.Brush().SetColor(bar->Color());
     for (std::size_t i = 0; i < panels.size(); ++i) {
         RECT r{};
-        if (!SendMessageW(Handle, SB_GETRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
+        if (!SendMessageW(Handle(), SB_GETRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
         bar->OnDrawPanel(bar, panels[i], Rect(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2));
     }
 }
@@ -174,56 +174,56 @@ void TSkinStatusBar::PaintOwnerParts(HDC dc) {
 // TSkinGroupBox
 
 void TSkinGroupBox::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
-    if (Initialized) return;
+    if (Initialized()) return;
     TSkinControl::InitControl(form, skinData, useSkinColor, canvas);
-    if (Control != nullptr) Mode = 1;
+    if (Control() != nullptr) SetMode(smWholePaint);
 }
 
 bool TSkinGroupBox::BeforeProc(TChainedMessage& message) {
     const bool inherited = TSkinControl::BeforeProc(message);
-    if (!inherited || Mode != 1 || message.Msg != WM_PAINT) return inherited;
+    if (!inherited || Mode() != smWholePaint || message.Msg != WM_PAINT) return inherited;
     PaintOnWMPaint(message);
     return false;
 }
 
 void TSkinGroupBox::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData == nullptr) return;
-    String caption = GetWindowTextWide(Handle);
-    if (caption.empty() && Control != nullptr) caption = Control->Caption();
-    if (Control != nullptr) FillFace(dc, rect);
-    const UniquePen pen(CreatePen(PS_SOLID, 1, ColorToRGB(SkinData->Description().Colours.ButtonShadow)));
+    if (SkinData() == nullptr) return;
+    String caption = GetWindowTextWide(Handle());
+    if (caption.empty() && Control() != nullptr) caption = Control()->Caption();
+    if (Control() != nullptr) FillFace(dc, rect);
+    const UniquePen pen(CreatePen(PS_SOLID, 1, ColorToRGB(SkinData()->Description().Colours.ButtonShadow)));
     {
         // Restored before the pen is freed, however the painting ends.
         const SavedDCState saved(dc);
-        if (auto font = reinterpret_cast<HFONT>(SendMessageW(Handle, WM_GETFONT, 0, 0))) SelectObject(dc, font);
-        if (Control != nullptr) {
-            SelectObject(dc, Control->Font()->Handle());
-            SetTextColor(dc, ColorToRGB(Control->Font()->Color()));
+        if (auto font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0))) SelectObject(dc, font);
+        if (Control() != nullptr) {
+            SelectObject(dc, Control()->Font()->Handle());
+            SetTextColor(dc, ColorToRGB(Control()->Font()->Color()));
         }
         SIZE zero{};
         GetTextExtentPoint32W(dc, L"0", 1, &zero);
         const int top = rect.Top + zero.cy / 2 - 1;
-        if (Mode == 0) {  // the system's etched frame, hidden under two rings of face
+        if (Mode() == smPlain) {  // the system's etched frame, hidden under two rings of face
             RECT ring{rect.Left, top, rect.Right, rect.Bottom};
-            FrameRect(dc, &ring, SkinData->FaceBrush());
+            FrameRect(dc, &ring, SkinData()->FaceBrush());
             InflateRect(&ring, -1, -1);
-            FrameRect(dc, &ring, SkinData->FaceBrush());
+            FrameRect(dc, &ring, SkinData()->FaceBrush());
         }
         SelectObject(dc, pen.get());
         SelectObject(dc, GetStockObject(NULL_BRUSH));
         RoundRect(dc, rect.Left + 1, top, rect.Right - 1, rect.Bottom - 1, 5, 5);
 
         // An opaque caption over the line cuts it.
-        SetBkColor(dc, ColorToRGB(SkinData->Description().Colours.ButtonFace));
+        SetBkColor(dc, ColorToRGB(SkinData()->Description().Colours.ButtonFace));
         SetBkMode(dc, OPAQUE);
         if (!caption.empty()) {
-            const bool right = (GetWindowLongAW(Handle, GWL_EXSTYLE) & WS_EX_RIGHT) != 0;
+            const bool right = (GetWindowLongAW(Handle(), GWL_EXSTYLE) & WS_EX_RIGHT) != 0;
             RECT box{right ? rect.Left : rect.Left + 8, rect.Top, right ? rect.Right - 8 : rect.Right, rect.Bottom};
             const UINT flags = DT_SINGLELINE | DT_EXPANDTABS | (right ? BiDiTextFlags(DT_RIGHT) : 0);
             DrawTextWide(dc, caption, box, flags);
         }
     }
-    if (auto* windowed = dynamic_cast<TWinControl*>(Control); windowed != nullptr && Mode == 1)
+    if (auto* windowed = dynamic_cast<TWinControl*>(Control()); windowed != nullptr && Mode() == smWholePaint)
         PaintWindowlessChildren(*windowed, dc);
 }
 
@@ -233,31 +233,22 @@ void TSkinGroupBox::PaintControl(HDC dc, const TRect& rect) {
 void TSkinBox::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
     auto* control = dynamic_cast<TControl*>(Owner());
     if (control == nullptr) return;
-    SkinData = skinData;
-    Canvas = canvas;
-    Control = control;
-    if (auto* windowed = dynamic_cast<TWinControl*>(control); windowed != nullptr && windowed->HandleAllocated())
-        Handle = windowed->Handle();
+    auto* windowed = dynamic_cast<TWinControl*>(control);
+    Bind(skinData, canvas, control,
+         windowed != nullptr && windowed->HandleAllocated() ? windowed->Handle() : Handle());
     // Attached again (a new skin): recoloured again, listed and saved once.
-    if (Form == nullptr) {
-        Form = form;
-        if (Form != nullptr) Form->AddSkinControl(this);
-    }
-    if (!useSkinColor || SkinData == nullptr) return;
-    if (!ColorApplied) {
-        ColorApplied = true;
-        SwitchParentBackground(true);
-        SavedColor = Control->Color();
-    }
-    Control->SetColor(SkinData->Description().Colours.ButtonFace);
+    if (Form() == nullptr) Enlist(form);
+    if (!useSkinColor || SkinData() == nullptr) return;
+    if (!ColorApplied()) SaveControlColor();
+    Control()->SetColor(SkinData()->Description().Colours.ButtonFace);
 }
 
 void TSkinBox::RestoreControl() {
-    if (ColorApplied && Control != nullptr) {
+    if (ColorApplied() && Control() != nullptr) {
         SwitchParentBackground(false);
-        Control->SetColor(SavedColor);
+        Control()->SetColor(SavedColor());
     }
-    State = kSkinStateRestored;
+    SetState(TSkinControlState::Restored);
 }
 
 void TSkinBox::AfterProc(TChainedMessage&) {}
@@ -269,14 +260,14 @@ bool TSkinBoxH::BeforeProc(TChainedMessage& message) {
     switch (message.Msg) {
     case WM_ERASEBKGND: {
         RECT r{};
-        GetWindowRect(Handle, &r);
+        GetWindowRect(Handle(), &r);
         FillFace(reinterpret_cast<HDC>(message.WParam), Rect(0, 0, r.right - r.left, r.bottom - r.top));
         message.Result = 0;
         return false;
     }
     case WM_CTLCOLORSTATIC:
         CallOldProc(message);
-        if (SkinData != nullptr) message.Result = reinterpret_cast<LRESULT>(SkinData->FaceBrush());
+        if (SkinData() != nullptr) message.Result = reinterpret_cast<LRESULT>(SkinData()->FaceBrush());
         return false;
     default:
         return TSkinControl::BeforeProc(message);

@@ -142,7 +142,7 @@ TEST_F(SkinContainersScreen, AGroupBoxIsARoundedShadowOutlineCutByItsCaptionWith
     label->Font()->SetColor(clRed);
     box->HandleNeeded();
     auto* skin = SkinOf<TSkinGroupBox>(box);
-    EXPECT_EQ(skin->Mode, 1);
+    EXPECT_EQ(skin->Mode(), smWholePaint);
     box->Repaint();
     auto image = ScreenImage(box->Handle());
 
@@ -175,7 +175,7 @@ TEST_F(SkinContainersScreen, ABoxTakesTheSkinsFaceAndGivesItsColourBack) {
     EXPECT_EQ(list_.Skins.size(), 1u);
     skin->RestoreControl();
     EXPECT_EQ(panel->Color(), clLime);
-    EXPECT_EQ(skin->State, kSkinStateRestored);
+    EXPECT_EQ(skin->State(), TSkinControlState::Restored);
 }
 
 TEST_F(SkinContainersScreen, ADialogHandledByHandleGetsTheFaceBehindItsChildrenAndStaticTexts) {

@@ -90,8 +90,8 @@ void TSkinControl::BeforeDestruction() {
     link_.reset();
     if (subclass_) subclass_->Remove();
     subclass_.reset();
-    if (Form != nullptr) Form->RemoveSkinControl(this);
-    Form = nullptr;
+    if (form_ != nullptr) form_->RemoveSkinControl(this);
+    form_ = nullptr;
     TComponent::BeforeDestruction();
 }
 
@@ -102,35 +102,30 @@ void TSkinControl::Release() {
 }
 
 void TSkinControl::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
-    if (Initialized || link_ || subclass_) return;
+    if (initialized_ || link_ || subclass_) return;
     auto* control = dynamic_cast<TControl*>(Owner());
     if (control == nullptr) return;
-    ColorApplied = useSkinColor;
-    SkinData = skinData;
-    Form = form;
-    Canvas = canvas;
-    Control = control;
-    if (auto* windowed = dynamic_cast<TWinControl*>(control)) Handle = windowed->Handle();
-    Unicode = Handle != nullptr && IsWindowUnicode(Handle) != FALSE;
+    colorApplied_ = useSkinColor;
+    auto* windowed = dynamic_cast<TWinControl*>(control);
+    Bind(skinData, canvas, control, windowed != nullptr ? windowed->Handle() : handle_);
+    unicode_ = handle_ != nullptr && IsWindowUnicode(handle_) != FALSE;
     link_ = std::make_unique<TWindowProcLink>(*control, [this](TChainedMessage& message) { NewWndProc(message); });
-    if (Form != nullptr) Form->AddSkinControl(this);
-    if (ColorApplied) {
-        SwitchParentBackground(true);
-        SavedColor = Control->Color();
-        if (SkinData != nullptr) Control->SetColor(SkinData->Description().Colours.ButtonFace);
+    Enlist(form);
+    if (colorApplied_) {
+        SaveControlColor();
+        if (skinData_ != nullptr) control_->SetColor(skinData_->Description().Colours.ButtonFace);
     }
-    if (HadParentBackground) Mode = 1;
-    Control->Invalidate();
-    Initialized = true;
-    State = kSkinStateAttached;
+    if (hadParentBackground_) mode_ = smOwnBackground;
+    control_->Invalidate();
+    MarkAttached();
     FollowWindow();
 }
 
 void TSkinControl::FollowWindow() {
-    if (windowCreated_ || dynamic_cast<TWinControl*>(Control) == nullptr || TControlsScope::Current() == nullptr) return;
+    if (windowCreated_ || dynamic_cast<TWinControl*>(control_) == nullptr || TControlsScope::Current() == nullptr) return;
     // The skin is the control's (or goes with it): Control outlives the subscription.
     windowCreated_ = std::make_unique<TWindowCreatedSubscription>(this, [this](TWinControl* control) {
-        if (control == Control) WindowRecreated();
+        if (control == control_) WindowRecreated();
     });
 }
 
@@ -140,29 +135,64 @@ void TSkinControl::WindowRecreated() {
 }
 
 void TSkinControl::TakeNewWindow() {
-    auto* windowed = dynamic_cast<TWinControl*>(Control);
+    auto* windowed = dynamic_cast<TWinControl*>(control_);
     if (windowed == nullptr || !windowed->HandleAllocated()) return;
-    Handle = windowed->HandleIfAllocated();
-    Unicode = IsWindowUnicode(Handle) != FALSE;
+    handle_ = windowed->HandleIfAllocated();
+    unicode_ = IsWindowUnicode(handle_) != FALSE;
     // The old window's subclass ended with it; a WindowProc link stays with the control.
     if (subclass_) SubclassHandle();
     // A skin switched off (CM_SKINENABLE) saw no WM_NCDESTROY and gave nothing back.
-    if (State != kSkinStateDestroyed) return;
-    if (ColorApplied) {
-        SwitchParentBackground(true);
-        SavedColor = Control->Color();
-        if (SkinData != nullptr) Control->SetColor(SkinData->Description().Colours.ButtonFace);
+    if (state_ != TSkinControlState::Destroyed) return;
+    if (colorApplied_) {
+        SaveControlColor();
+        if (skinData_ != nullptr) control_->SetColor(skinData_->Description().Colours.ButtonFace);
     }
-    Active = true;
-    State = kSkinStateAttached;
+    active_ = true;
+    state_ = TSkinControlState::Attached;
 }
 
 void TSkinControl::ReleaseChildSkin(TSkinControl* child) {
     if (child == nullptr) return;
     RemoveFreeNotification(child);
-    if (child->Form != nullptr) child->Form->RemoveSkinControl(child);
-    child->Form = nullptr;
-    child->Release();
+    if (child->form_ != nullptr) child->form_->RemoveSkinControl(child);
+    child->ReleaseDelisted();
+}
+
+void TSkinControl::ReleaseDelisted() {
+    form_ = nullptr;
+    Release();
+}
+
+void TSkinControl::Bind(TSkinData* skinData, TCanvas* canvas, TControl* control, HWND handle) {
+    skinData_ = skinData;
+    canvas_ = canvas;
+    control_ = control;
+    handle_ = handle;
+}
+
+void TSkinControl::Enlist(TSkinControlList* form) {
+    form_ = form;
+    if (form_ != nullptr) form_->AddSkinControl(this);
+}
+
+void TSkinControl::MarkAttached() {
+    initialized_ = true;
+    state_ = TSkinControlState::Attached;
+}
+
+void TSkinControl::SaveColor(TColor color) {
+    savedColor_ = color;
+    colorApplied_ = true;
+}
+
+void TSkinControl::SaveControlColor() {
+    colorApplied_ = true;
+    SwitchParentBackground(true);
+    savedColor_ = control_->Color();
+}
+
+void TSkinControl::SetMouseFlag(Byte flag, bool on) {
+    mouseFlags_ = static_cast<Byte>(on ? mouseFlags_ | flag : mouseFlags_ & ~flag);
 }
 
 void TSkinControl::LinkWindowProc(TControl& control) {
@@ -175,48 +205,46 @@ void TSkinControl::UnlinkWindowProc() {
 }
 
 void TSkinControl::InitHandle(HWND handle, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) {
-    if (Initialized || link_ || subclass_) return;
-    SkinData = skinData;
-    Canvas = canvas;
-    Form = form;
-    Handle = handle;
-    Enabled = true;
-    Mode = 0;
-    if (Form != nullptr) Form->AddSkinControl(this);
-    Unicode = IsWindowUnicode(Handle) != FALSE;
-    Text = GetWindowTextWide(Handle);
+    if (initialized_ || link_ || subclass_) return;
+    skinData_ = skinData;
+    canvas_ = canvas;
+    handle_ = handle;
+    enabled_ = true;
+    mode_ = smPlain;
+    Enlist(form);
+    unicode_ = IsWindowUnicode(handle_) != FALSE;
+    text_ = GetWindowTextWide(handle_);
     SubclassHandle();
-    InvalidateRect(Handle, nullptr, TRUE);
-    Initialized = true;
-    State = kSkinStateAttached;
+    InvalidateRect(handle_, nullptr, TRUE);
+    MarkAttached();
     // A framework control joined by its window (a tab set) gets its new window joined too.
     FollowWindow();
 }
 
 void TSkinControl::SubclassHandle() {
     if (subclass_) subclass_->Remove();
-    subclass_ = std::make_unique<TWindowSubclass>(Handle, this, [this](TChainedMessage& message) { NewWndProc(message); });
+    subclass_ = std::make_unique<TWindowSubclass>(handle_, this, [this](TChainedMessage& message) { NewWndProc(message); });
 }
 
 void TSkinControl::RestoreControl() {
-    if (!ColorApplied || Control == nullptr) return;
+    if (!colorApplied_ || control_ == nullptr) return;
     SwitchParentBackground(false);
-    Control->SetColor(SavedColor);
+    control_->SetColor(savedColor_);
 }
 
 void TSkinControl::SkinChanged() {
-    if (ColorApplied && Control != nullptr && SkinData != nullptr)
-        Control->SetColor(SkinData->Description().Colours.ButtonFace);
+    if (colorApplied_ && control_ != nullptr && skinData_ != nullptr)
+        control_->SetColor(skinData_->Description().Colours.ButtonFace);
     Redraw();
 }
 
 void TSkinControl::NewWndProc(TChainedMessage& message) {
     if (message.Msg == CM_SKINENABLE) {
-        Active = message.WParam > 0;
-        if (Active) Redraw();
+        active_ = message.WParam > 0;
+        if (active_) Redraw();
         return;
     }
-    if (!Active) {
+    if (!active_) {
         CallOldProc(message);
         return;
     }
@@ -232,8 +260,8 @@ bool TSkinControl::BeforeProc(TChainedMessage& message) {
     switch (message.Msg) {
     case WM_NCDESTROY:
         CallOldProc(message);
-        Active = false;
-        State = kSkinStateDestroyed;
+        active_ = false;
+        state_ = TSkinControlState::Destroyed;
         RestoreControl();
         return false;
     case CM_SKINQUERY:
@@ -257,7 +285,7 @@ void TSkinControl::AfterProc(TChainedMessage& message) {
         PaintWindow(reinterpret_cast<HDC>(message.WParam));
         break;
     case CM_SKINENABLE:
-        Active = message.WParam > 0;
+        active_ = message.WParam > 0;
         break;
     default:
         break;
@@ -266,14 +294,13 @@ void TSkinControl::AfterProc(TChainedMessage& message) {
 
 void TSkinControl::PaintWindow(HDC dc) {
     RECT r;
-    if (Handle == nullptr || !GetWindowRect(Handle, &r)) return;
-    WindowRect = ToRect(r);
+    if (handle_ == nullptr || !GetWindowRect(handle_, &r)) return;
     const TRect rect = Rect(0, 0, r.right - r.left, r.bottom - r.top);
     PaintSilently([&] {
         if (dc != nullptr) {
             PaintControl(dc, rect);
         } else {
-            const UniqueWindowDC windowDC = WindowDC(Handle);
+            const UniqueWindowDC windowDC = WindowDC(handle_);
             if (windowDC) PaintControl(windowDC.get(), rect);
         }
     });
@@ -282,53 +309,53 @@ void TSkinControl::PaintWindow(HDC dc) {
 void TSkinControl::PaintControl(HDC, const TRect&) {}
 
 void TSkinControl::Redraw() {
-    if (Overlay != nullptr) {
-        Overlay->Invalidate();
+    if (overlay_ != nullptr) {
+        overlay_->Invalidate();
         return;
     }
-    if (Handle == nullptr) return;
-    InvalidateRect(Handle, nullptr, TRUE);
-    UpdateWindow(Handle);
+    if (handle_ == nullptr) return;
+    InvalidateRect(handle_, nullptr, TRUE);
+    UpdateWindow(handle_);
 }
 
 void TSkinControl::SwitchParentBackground(bool value) {
-    if (Control == nullptr) return;
-    if (SkinData != nullptr && SkinData->Options().Contains(xoParentBackGround)) return;
-    const TPropInfo* info = PublishedInfo(Control, L"ParentBackground");
+    if (control_ == nullptr) return;
+    if (skinData_ != nullptr && skinData_->Options().Contains(xoParentBackGround)) return;
+    const TPropInfo* info = PublishedInfo(control_, L"ParentBackground");
     if (info == nullptr) return;
     if (value) {
-        if (SameText(GetEnumPropByName(Control, L"ParentBackground"), L"True")) {
-            HadParentBackground = true;
-            SetPropByName(Control, L"ParentBackground", L"False");
+        if (SameText(GetEnumPropByName(control_, L"ParentBackground"), L"True")) {
+            hadParentBackground_ = true;
+            SetPropByName(control_, L"ParentBackground", L"False");
         }
-    } else if (HadParentBackground) {
-        SetPropByName(Control, L"ParentBackground", L"True");
+    } else if (hadParentBackground_) {
+        SetPropByName(control_, L"ParentBackground", L"True");
     }
 }
 
 TColor TSkinControl::GetParentColor(TColor fallback) const {
-    if (Control == nullptr || Control->Parent() == nullptr) return fallback;
-    const TPropInfo* info = PublishedInfo(Control->Parent(), L"Color");
+    if (control_ == nullptr || control_->Parent() == nullptr) return fallback;
+    const TPropInfo* info = PublishedInfo(control_->Parent(), L"Color");
     if (info == nullptr || (info->Kind != TTypeKind::Integer && info->Kind != TTypeKind::Color)) return fallback;
-    return static_cast<TColor>(GetOrdPropByName(Control->Parent(), L"Color"));
+    return static_cast<TColor>(GetOrdPropByName(control_->Parent(), L"Color"));
 }
 
 void TSkinControl::FillFace(HDC dc, const TRect& rect) const {
-    FillSolidRect(dc, rect, SkinData != nullptr ? SkinData->Description().Colours.ButtonFace : clBtnFace);
+    FillSolidRect(dc, rect, skinData_ != nullptr ? skinData_->Description().Colours.ButtonFace : clBtnFace);
 }
 
 void TSkinControl::FillParentColor(HDC dc, const TRect& rect) const {
-    FillSolidRect(dc, rect, GetParentColor(SkinData != nullptr ? SkinData->Description().Colours.ButtonFace : clBtnFace));
+    FillSolidRect(dc, rect, GetParentColor(skinData_ != nullptr ? skinData_->Description().Colours.ButtonFace : clBtnFace));
 }
 
 LONG_PTR TSkinControl::GetWindowLongAW(HWND window, int index) const {
-    return Unicode ? GetWindowLongPtrW(window, index) : GetWindowLongPtrA(window, index);
+    return unicode_ ? GetWindowLongPtrW(window, index) : GetWindowLongPtrA(window, index);
 }
 
 void TSkinControl::DrawTextFocusRect(HDC dc, UINT flags, const TRect& rect) const {
     if (Inverted(rect)) return;
     RECT measured = ToRECT(rect);
-    DrawTextWide(dc, Text, measured, flags | DT_CALCRECT | DT_NOCLIP);
+    DrawTextWide(dc, text_, measured, flags | DT_CALCRECT | DT_NOCLIP);
     TRect r = ToRect(measured);
     const int dx = rect.Width() - r.Width();
     const int dy = rect.Height() - r.Height();
@@ -343,23 +370,22 @@ void TSkinControl::DrawTextFocusRect(HDC dc, UINT flags, const TRect& rect) cons
 }
 
 void TSkinControl::ForwardMouseDown(const TMessage& message) {
-    if (Control == nullptr) return;
+    if (control_ == nullptr) return;
     TPoint p{message.XPos(), message.YPos()};
-    if (Control->Width() > 0x8000 || Control->Height() > 0x8000) {
+    if (control_->Width() > 0x8000 || control_->Height() > 0x8000) {
         POINT cursor{};
         GetCursorPos(&cursor);
-        p = Control->ScreenToClient(TPoint{cursor.x, cursor.y});
+        p = control_->ScreenToClient(TPoint{cursor.x, cursor.y});
     }
-    Control->MouseDown(mbLeft, MouseShiftState(message.WParam), p.X, p.Y);
+    control_->MouseDown(mbLeft, MouseShiftState(message.WParam), p.X, p.Y);
 }
 
 void TSkinControl::PaintOnWMPaint(TMessage& message) {
     RECT r{};
-    const bool haveRect = Handle != nullptr && GetWindowRect(Handle, &r);
-    if (haveRect) WindowRect = ToRect(r);
+    const bool haveRect = handle_ != nullptr && GetWindowRect(handle_, &r);
     const TRect rect = Rect(0, 0, r.right - r.left, r.bottom - r.top);
-    if (message.WParam == 0 && Handle != nullptr) {
-        const UniquePaintDC dc = BeginPaintDC(Handle);
+    if (message.WParam == 0 && handle_ != nullptr) {
+        const UniquePaintDC dc = BeginPaintDC(handle_);
         if (haveRect) PaintSilently([&] { PaintControl(dc.get(), rect); });
     } else if (haveRect) {
         PaintSilently([&] { PaintControl(reinterpret_cast<HDC>(message.WParam), rect); });
@@ -370,11 +396,11 @@ void TSkinControl::PaintOnWMPaint(TMessage& message) {
 void TSkinControl::EraseWithParent(TMessage& message) {
     const HDC dc = reinterpret_cast<HDC>(message.WParam);
     PaintSilently([&] {
-        if (Control != nullptr) {
-            PaintParentBackground(*Control, dc);
-        } else if (Handle != nullptr) {
+        if (control_ != nullptr) {
+            PaintParentBackground(*control_, dc);
+        } else if (handle_ != nullptr) {
             RECT r;
-            GetClientRect(Handle, &r);
+            GetClientRect(handle_, &r);
             FillParentColor(dc, ToRect(r));
         }
     });
@@ -383,8 +409,8 @@ void TSkinControl::EraseWithParent(TMessage& message) {
 
 void TSkinControl::DrawSkinObject(HDC dc, const TRect& rect, int frameCount, int frameNumber,
                                   const TSkinElement& element) const {
-    if (Inverted(rect) || SkinData == nullptr) return;
-    TBitmap& strip = SkinData->Elements().Images(element).Bitmap;
+    if (Inverted(rect) || skinData_ == nullptr) return;
+    TBitmap& strip = skinData_->Elements().Images(element).Bitmap;
     const TRect margins = Rect(element.LeftWidth, element.TopHeight, element.RightWidth, element.BottomHeight);
     const auto image = BuildSkinImage(rect, strip, margins, frameNumber, frameCount, element.Tile == 1, false);
     if (!image) return;
@@ -395,7 +421,7 @@ void TSkinControl::DrawSkinObject(HDC dc, const TRect& rect, int frameCount, int
 }
 
 UINT TSkinControl::BiDiTextFlags(UINT flags) const {
-    for (TControl* control : {Control, Overlay})
+    for (TControl* control : {control_, overlay_})
         if (control != nullptr && SameText(GetEnumPropByName(control, L"BiDiMode"), L"bdRightToLeft"))
             return flags | DT_RTLREADING;
     return flags;
@@ -437,7 +463,7 @@ void TSkinControl::DrawGlyphText(TCanvas& canvas, const TRect& rect, int alignme
     constexpr UINT kTextFlags = DT_SINGLELINE | DT_EXPANDTABS | DT_END_ELLIPSIS;
     canvas.Brush().SetStyle(bsClear);
     canvas.Font().SetStyle({});
-    if (!Enabled) canvas.Font().SetColor(clBtnShadow);
+    if (!enabled_) canvas.Font().SetColor(clBtnShadow);
     HDC dc = canvas.Handle();
     const TCanvasFont font(canvas, dc);
     RECT measured{rect.Left, rect.Top, rect.Right, rect.Bottom};

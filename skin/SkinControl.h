@@ -64,11 +64,24 @@ protected:
 constexpr Byte kSkinMouseHot = 1;   // the pointer is over the control
 constexpr Byte kSkinMouseDown = 2;  // the left button or the space key is held on it
 
-// State.
-constexpr int kSkinStateCreated = 0;
-constexpr int kSkinStateAttached = 1;
-constexpr int kSkinStateRestored = 2;
-constexpr int kSkinStateDestroyed = 6;  // the window is gone; the skinned window frees it at its next purge
+// Where a control skin is in its life (State).
+enum class TSkinControlState : int {
+    Created = 0,
+    Attached = 1,
+    Restored = 2,    // a box gave its control its own colours back
+    Destroyed = 6,   // the window is gone; the skinned window frees it at its next purge
+};
+
+// Mode: a control skin's way of working, set by its maker or by the skin itself. The values mean
+// what the skin that reads them says, so several names share a value.
+enum TSkinControlMode : int {
+    smPlain = 0,
+    smOwnBackground = 1,    // any skin: the attach switched the control's ParentBackground off
+    smWholePaint = 1,       // check box, radio button, group box: the skin paints the whole control
+    smOwnPress = 1,         // button: the control's MouseDown never hears of a press
+    smSingleScrollbar = 1,  // scroll bar: a third-party single bar, drawn without a border
+    smTabControl = 2,       // tab: a tab control that is no page control; paints its windowless children
+};
 
 class TSkinControl : public TComponent {
     FV_CLASS(TSkinControl, TComponent)
@@ -127,27 +140,45 @@ public:
     void DrawGlyphText(TCanvas& canvas, const TRect& rect, int alignment, const String& text, int imageIndex,
                        HIMAGELIST imageList) const;
 
-    // ---- fields ----
-    Byte MouseFlags = 0;
-    TCanvas* Canvas = nullptr;       // the skinned window's ControlCanvas; not owned
-    bool Focused = false;
-    bool Enabled = false;
-    String Text;
-    bool Active = true;
-    bool Unicode = false;
-    TSkinData* SkinData = nullptr;   // not owned
-    HWND Handle = nullptr;
-    TControl* Control = nullptr;     // the owner, for a framework control; null for a bare window
-    TRect WindowRect;                // screen coordinates, taken at every paint
-    TControl* Overlay = nullptr;     // paints on top of the control; a redraw invalidates it instead
-    bool ColorApplied = false;
-    TColor SavedColor = clNone;
-    bool Initialized = false;
-    int State = kSkinStateCreated;
-    TSkinControlList* Form = nullptr;  // not owned
-    int Mode = 0;
-    bool LayoutPending = false;
-    bool HadParentBackground = false;
+    // ---- what the skin knows of its control ----
+    // The skinned window's list the skin is in; null for none. Not owned.
+    TSkinControlList* Form() const { return form_; }
+    TSkinData* SkinData() const { return skinData_; }  // not owned
+    TCanvas* Canvas() const { return canvas_; }        // the skinned window's ControlCanvas; not owned
+    HWND Handle() const { return handle_; }
+    // The owner, for a framework control; null for a bare window.
+    TControl* Control() const { return control_; }
+    // Paints on top of the control; a redraw invalidates it instead.
+    TControl* Overlay() const { return overlay_; }
+    bool Unicode() const { return unicode_; }
+    bool Initialized() const { return initialized_; }
+    TSkinControlState State() const { return state_; }
+    // A TSkinControlMode; its maker sets it before the attach.
+    int Mode() const { return mode_; }
+    void SetMode(int mode) { mode_ = mode; }
+    // Off (CM_SKINENABLE, or the skinned window letting it go) every message passes untouched.
+    bool Active() const { return active_; }
+    void SetActive(bool active) { active_ = active; }
+    // Frees the skin after its skinned window took it off its list, which it then leaves alone.
+    void ReleaseDelisted();
+
+    // The attach makes the control take the skin's face colour; SavedColor is its own.
+    bool ColorApplied() const { return colorApplied_; }
+    TColor SavedColor() const { return savedColor_; }
+    // The attach switched the control's ParentBackground off; RestoreControl switches it on.
+    bool HadParentBackground() const { return hadParentBackground_; }
+
+    // What the skin read from its control at its last look.
+    bool Focused() const { return focused_; }
+    bool Enabled() const { return enabled_; }
+    const String& Text() const { return text_; }
+    void SetText(const String& text) { text_ = text; }
+
+    // kSkinMouseHot, kSkinMouseDown: what the pointer and the button do to the control. A test
+    // sets them to see a state drawn.
+    Byte MouseFlags() const { return mouseFlags_; }
+    void SetMouseFlags(Byte flags) { mouseFlags_ = flags; }
+    void SetMouseFlag(Byte flag, bool on);
 
 protected:
     // Ends the subscriptions and leaves the skinned window's list while the object is whole.
@@ -167,10 +198,46 @@ protected:
     void LinkWindowProc(TControl& control);
     void UnlinkWindowProc();
 
+    // For a skin that attaches in its own way: what the attach of the base keeps.
+    void Bind(TSkinData* skinData, TCanvas* canvas, TControl* control, HWND handle);
+    // Enters form's list (null: none) and keeps it.
+    void Enlist(TSkinControlList* form);
+    // The attach is complete.
+    void MarkAttached();
+    void SetState(TSkinControlState state) { state_ = state; }
+    void SetHandle(HWND handle) { handle_ = handle; }
+    void SetOverlay(TControl* overlay) { overlay_ = overlay; }
+    // Keeps color as the control's own (ColorApplied), to be given back.
+    void SaveColor(TColor color);
+    // The same with the control's present colour, its ParentBackground switched off first.
+    void SaveControlColor();
+    void ForgetSavedColor() { colorApplied_ = false; }
+    void SetFocused(bool focused) { focused_ = focused; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+
 private:
     // Hears of the windows the framework makes for Control (a windowed one) from now on.
     void FollowWindow();
     void SubclassHandle();
+
+    TSkinControlList* form_ = nullptr;
+    TSkinData* skinData_ = nullptr;
+    TCanvas* canvas_ = nullptr;
+    HWND handle_ = nullptr;
+    TControl* control_ = nullptr;
+    TControl* overlay_ = nullptr;
+    bool unicode_ = false;
+    bool initialized_ = false;
+    TSkinControlState state_ = TSkinControlState::Created;
+    int mode_ = smPlain;
+    bool active_ = true;
+    bool colorApplied_ = false;
+    TColor savedColor_ = clNone;
+    bool hadParentBackground_ = false;
+    bool focused_ = false;
+    bool enabled_ = false;
+    String text_;
+    Byte mouseFlags_ = 0;
 
     std::unique_ptr<TWindowProcLink> link_;        // InitControl
     std::unique_ptr<TWindowSubclass> subclass_;    // InitHandle

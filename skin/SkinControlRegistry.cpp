@@ -99,23 +99,21 @@ void TSkinControlRegistry::ReleaseAll() {
     const std::vector<TSkinControl*> skins = std::move(skins_);
     skins_.clear();
     for (TSkinControl* skin : skins) {
-        if (skin->State != kSkinStateDestroyed) skin->RestoreControl();
+        if (skin->State() != TSkinControlState::Destroyed) skin->RestoreControl();
         // Its procedure stays in the chain until the release: it lets every message pass by
         // from now on, so what paints before then (the refresh that follows) paints natively.
-        skin->Active = false;
-        skin->Form = nullptr;
-        skin->Release();
+        skin->SetActive(false);
+        skin->ReleaseDelisted();
     }
 }
 
 void TSkinControlRegistry::Purge() {
     for (std::size_t i = skins_.size(); i-- > 0;) {
         TSkinControl* skin = skins_[i];
-        if (skin->State != kSkinStateDestroyed) continue;
+        if (skin->State() != TSkinControlState::Destroyed) continue;
         if (skin == window_.HoverControl()) window_.SetHoverControl(nullptr);
         skins_.erase(skins_.begin() + static_cast<std::ptrdiff_t>(i));
-        skin->Form = nullptr;
-        skin->Release();
+        skin->ReleaseDelisted();
     }
 }
 
@@ -196,7 +194,7 @@ void TSkinControlRegistry::SkinControl(TControl& control, TControl* form) {
         SkinData()->OnSkinControl(&window_, SkinData(), form, &control, UpperCase(facts.Ancestry.front()), answer);
         if (auto* skin = dynamic_cast<TSkinControl*>(answer)) {
             if (std::find(skins_.begin(), skins_.end(), skin) == skins_.end())
-                skin->InitControl(&window_, SkinData(), skin->ColorApplied, Canvas());
+                skin->InitControl(&window_, SkinData(), skin->ColorApplied(), Canvas());
             if (SkinClassIs(facts.Ancestry, L"TCustomPanel"))
                 if (auto* panel = dynamic_cast<TWinControl*>(&control)) SkinContainedControls(*panel);
             return;
@@ -218,7 +216,7 @@ bool TSkinControlRegistry::SkinThirdParty(const String& className, TControl& con
 bool TSkinControlRegistry::IsControlSkinned(TControl& control) const {
     if (control.Perform(CM_SKINQUERY) == 1) return true;
     return std::any_of(skins_.begin(), skins_.end(),
-                       [&](const TSkinControl* skin) { return skin->Control == &control || skin->Overlay == &control; });
+                       [&](const TSkinControl* skin) { return skin->Control() == &control || skin->Overlay() == &control; });
 }
 
 bool TSkinControlRegistry::IsHandleSkinned(TWinControl& control) const {
@@ -232,7 +230,7 @@ bool TSkinControlRegistry::WaitsForPage(TControl& control) {
         if (page == nullptr || page->Visible()) continue;
         // Only a page with a skin hears its showing.
         const bool skinned = std::any_of(skins_.begin(), skins_.end(), [&](const TSkinControl* skin) {
-            return skin->Control == page && dynamic_cast<const TSkinTabSheet*>(skin) != nullptr;
+            return skin->Control() == page && dynamic_cast<const TSkinTabSheet*>(skin) != nullptr;
         });
         if (!skinned) continue;
         waitingPages_.insert(page);
@@ -274,7 +272,7 @@ void TSkinControlRegistry::SkinChildWindow(HWND window) {
 
 TSkinControl* TSkinControlRegistry::FindSkinByHandle(HWND window) const {
     for (TSkinControl* skin : skins_)
-        if (skin->Handle == window) return skin;
+        if (skin->Handle() == window) return skin;
     return nullptr;
 }
 
@@ -325,26 +323,25 @@ TSkinControl* TSkinControlRegistry::MakeSkin(const TSkinDecision& decision, TCon
 void TSkinControlRegistry::ResetScrollbarSkin(HWND window) {
     for (std::size_t i = skins_.size(); i-- > 0;) {
         auto* old = dynamic_cast<TSkinScrollbar*>(skins_[i]);
-        if (old == nullptr || old->Control == nullptr) continue;
+        if (old == nullptr || old->Control() == nullptr) continue;
         // The skin still knows the window that was replaced; its control has the new one.
-        auto* windowed = dynamic_cast<TWinControl*>(old->Control);
-        if (old->Handle != window && (windowed == nullptr || windowed->HandleIfAllocated() != window)) continue;
-        TControl& control = *old->Control;
+        auto* windowed = dynamic_cast<TWinControl*>(old->Control());
+        if (old->Handle() != window && (windowed == nullptr || windowed->HandleIfAllocated() != window)) continue;
+        TControl& control = *old->Control();
         const bool listView = dynamic_cast<TSkinListView*>(old) != nullptr;
-        const int mode = old->Mode;
+        const int mode = old->Mode();
         skins_.erase(skins_.begin() + static_cast<std::ptrdiff_t>(i));
-        if (old->State != kSkinStateDestroyed) old->RestoreControl();
-        old->Form = nullptr;
-        old->Release();
+        if (old->State() != TSkinControlState::Destroyed) old->RestoreControl();
+        old->ReleaseDelisted();
         TSkinScrollbar* skin = listView ? new TSkinListView(&control) : new TSkinScrollbar(&control);
-        skin->Mode = mode;
+        skin->SetMode(mode);
         skin->InitScrollbar(&control, SkinData(), &window_, Canvas());
         return;
     }
 }
 
 void TSkinControlRegistry::AttachSkin(TSkinControl& skin, const TSkinDecision& decision, TControl& control) {
-    if (decision.Mode != 0) skin.Mode = decision.Mode;
+    if (decision.Mode != 0) skin.SetMode(decision.Mode);
     if (auto* speed = dynamic_cast<TSkinSpeedButton*>(&skin)) {
         speed->InitSpeedButton(&window_, SkinData(), Canvas());
     } else if (decision.ByHandle) {

@@ -31,6 +31,7 @@ class TProbeButtonSkin : public TSkinControl {
     FV_CLASS(TProbeButtonSkin, TSkinControl)
 public:
     explicit TProbeButtonSkin(TComponent* owner) : TSkinControl(owner) {}
+    using TSkinControl::SetEnabled;
     bool ThrowWhilePainting = false;
     bool ReleaseOnUserMessage = false;
     static inline int Freed = 0;
@@ -61,7 +62,7 @@ public:
     }
     void PaintControl(HDC dc, const TRect& rect) override {
         if (ThrowWhilePainting) throw EInvalidOperation(L"the skin failed to paint");
-        const TSkinButtonsElement& buttons = SkinData->Description().Buttons;
+        const TSkinButtonsElement& buttons = SkinData()->Description().Buttons;
         DrawSkinObject(dc, rect, buttons.Frame, 3, buttons);
     }
 };
@@ -193,7 +194,7 @@ TEST_F(SkinControlScreen, AFrameworkControlsWindowProcIsTheSkinsWhileSkinnedAndI
     TProbeButtonSkin* skin = SkinOf(panel);
     EXPECT_NE(panel->WindowProc, own);
     EXPECT_EQ(list_.Skins, std::vector<TSkinControl*>{skin});
-    EXPECT_EQ(skin->State, kSkinStateAttached);
+    EXPECT_EQ(skin->State(), TSkinControlState::Attached);
     delete skin;
     EXPECT_EQ(panel->WindowProc, own);
     EXPECT_EQ(GetWindowLongPtrW(panel->Handle(), GWLP_WNDPROC), procedure);
@@ -207,8 +208,8 @@ TEST_F(SkinControlScreen, ARawWindowsProcedureIsTheSkinsWhileSkinnedAndItsOwnAft
         const LONG_PTR own = WindowProcedure(window.get(), unicode);
         auto skin = std::make_unique<TProbeButtonSkin>(nullptr);
         skin->InitHandle(window.get(), skinData_.get(), &list_, nullptr);
-        EXPECT_EQ(skin->Unicode, unicode);
-        EXPECT_EQ(skin->Text, L"raw");
+        EXPECT_EQ(skin->Unicode(), unicode);
+        EXPECT_EQ(skin->Text(), L"raw");
         EXPECT_NE(WindowProcedure(window.get(), unicode), own);
         skin.reset();
         EXPECT_EQ(WindowProcedure(window.get(), unicode), own);
@@ -244,12 +245,12 @@ TEST_F(SkinControlScreen, SkinEnableSwitchesPaintingBetweenControlAndSkin) {
         << "the skin did not paint the control";
 
     SendMessageW(panel->Handle(), CM_SKINENABLE, 0, 0);
-    EXPECT_FALSE(skin->Active);
+    EXPECT_FALSE(skin->Active());
     panel->Repaint();
     EXPECT_TRUE(ShowsRed(panel->Handle())) << "the control painted itself while its skin was off";
 
     SendMessageW(panel->Handle(), CM_SKINENABLE, 1, 0);  // repaints at once, no messages pumped
-    EXPECT_TRUE(skin->Active);
+    EXPECT_TRUE(skin->Active());
     EXPECT_EQ(MiddlePixel(panel->Handle()), kButtonFrame3);
     auto shot = WindowImage(host_->Window());
     SaveScreenshot(*shot);
@@ -259,11 +260,11 @@ TEST_F(SkinControlScreen, ADestroyedWindowLeavesItsSkinListedInStateSixWithTheCo
     TBackgroundPanel* panel = AddPanel();
     panel->SetColor(clLime);
     TProbeButtonSkin* skin = SkinOf(panel, true);
-    EXPECT_EQ(skin->SavedColor, clLime);
+    EXPECT_EQ(skin->SavedColor(), clLime);
     EXPECT_EQ(panel->Color(), ButtonFace());
     DestroyWindow(panel->Handle());
-    EXPECT_EQ(skin->State, kSkinStateDestroyed);
-    EXPECT_FALSE(skin->Active);
+    EXPECT_EQ(skin->State(), TSkinControlState::Destroyed);
+    EXPECT_FALSE(skin->Active());
     EXPECT_EQ(panel->Color(), clLime);
     EXPECT_EQ(list_.Skins, std::vector<TSkinControl*>{skin}) << "the skinned window frees it at its next purge";
 }
@@ -281,10 +282,10 @@ TEST_F(SkinControlScreen, AWindowMadeAgainIsTheSkinsWithItsColourUnlessTheSkinIs
         const HWND old = panel->Handle();
         panel->RecreateWnd();
         ASSERT_NE(panel->Handle(), old);
-        EXPECT_EQ(skin->Handle, panel->Handle());
-        EXPECT_EQ(skin->Active, !switchedOff);
-        EXPECT_EQ(skin->State, kSkinStateAttached);
-        EXPECT_EQ(skin->SavedColor, clLime);
+        EXPECT_EQ(skin->Handle(), panel->Handle());
+        EXPECT_EQ(skin->Active(), !switchedOff);
+        EXPECT_EQ(skin->State(), TSkinControlState::Attached);
+        EXPECT_EQ(skin->SavedColor(), clLime);
         EXPECT_EQ(panel->Color(), ButtonFace());
         EXPECT_FALSE(panel->ParentBackground());
         EXPECT_EQ(list_.Skins, std::vector<TSkinControl*>{skin});
@@ -306,8 +307,8 @@ TEST_F(SkinControlScreen, ParentBackgroundIsSwitchedOffWhileSkinnedAndComesBackA
         panel->SetParentBackground(before);
         TProbeButtonSkin* skin = SkinOf(panel, true);
         EXPECT_FALSE(panel->ParentBackground());
-        EXPECT_EQ(skin->HadParentBackground, before);
-        EXPECT_EQ(skin->Mode, before ? 1 : 0);
+        EXPECT_EQ(skin->HadParentBackground(), before);
+        EXPECT_EQ(skin->Mode(), before ? smOwnBackground : smPlain);
         DestroyWindow(panel->Handle());
         EXPECT_EQ(panel->ParentBackground(), before);
     }
@@ -592,7 +593,7 @@ TEST_F(SkinControlScreen, AGlyphIsPlacedByTheAlignmentWhenItFitsTheRectangle) {
 TEST_F(SkinControlScreen, TheFocusRectangleSurroundsTheTextWhereTheFlagsPutIt) {
     TBackgroundPanel* panel = AddPanel();
     TProbeButtonSkin* skin = SkinOf(panel);
-    skin->Text = L"Texto";
+    skin->SetText(L"Texto");
     const TRect rect = Bounds(0, 0, 100, 30);
     struct TCase {
         UINT Flags;
@@ -667,7 +668,7 @@ int InkRows(TBitmap& image, TColor colour) {
 TEST_F(SkinControlScreen, TextIsDrawnInTheCanvassFontAndColour) {
     TBackgroundPanel* panel = AddPanel();
     TProbeButtonSkin* skin = SkinOf(panel);
-    skin->Enabled = true;
+    skin->SetEnabled(true);
     const TRect rect = Rect(0, 0, 200, 80);
     const std::pair<const char*, std::function<void(TCanvas&)>> draws[] = {
         {"DrawCaption", [&](TCanvas& c) { skin->DrawCaption(c, rect, DT_LEFT, true, L"H"); }},

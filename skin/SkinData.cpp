@@ -269,7 +269,7 @@ void TSkinData::ChangeActive(bool value) {
                 if (skinNotLoaded_) return;
                 manager.SetRequestingSkinData(this);
                 manager.SetAction(saSkinAll, kSkinActionDelay);
-                manager.SetState(1);
+                manager.SetState(msRunning);
             } else {
                 manager.SetRequestingSkinData(this);
                 manager.SetAction(saUnskinAll, kSkinActionDelay);
@@ -292,7 +292,7 @@ void TSkinData::ApplySkin() {
     if (!manager.Exists()) Loaded();
     manager.SetRequestingSkinData(this);
     manager.ResetTitleButtons(this);
-    if (manager.State() == 1) manager.SetAction(saRefresh, kSkinActionDelay);
+    if (manager.State() == msRunning) manager.SetAction(saRefresh, kSkinActionDelay);
 }
 
 void TSkinData::DoFormSkin(HWND, const String& className, bool& doSkin) {

@@ -70,7 +70,7 @@ void TArrowButton::Paint() {
     TCanvas& canvas = Canvas();
     const TRect client = ClientRect();
     HDC dc = canvas.Handle();
-    TSkinData* data = Skin != nullptr ? Skin->SkinData : nullptr;
+    TSkinData* data = Skin != nullptr ? Skin->SkinData() : nullptr;
     FillSolidRect(dc, client, data != nullptr ? data->Description().Colours.ButtonFace : clBtnFace);
     if (data == nullptr) return;
     TSkinElements& elements = data->Elements();
@@ -84,26 +84,26 @@ void TArrowButton::Paint() {
 // TSkinDateTime
 
 void TSkinDateTime::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
-    if (Initialized) return;
+    if (Initialized()) return;
     TSkinControl::InitControl(form, skinData, useSkinColor, canvas);
-    auto* picker = dynamic_cast<TWinControl*>(Control);
-    if (picker == nullptr || !Initialized) return;
+    auto* picker = dynamic_cast<TWinControl*>(Control());
+    if (picker == nullptr || !Initialized()) return;
     ArrowButton = new TArrowButton(this);
     ArrowButton->Attach(this, picker);
 }
 
 void TSkinDateTime::WindowRecreated() {
     TakeNewWindow();
-    if (auto* picker = dynamic_cast<TWinControl*>(Control); picker != nullptr && ArrowButton != nullptr)
+    if (auto* picker = dynamic_cast<TWinControl*>(Control()); picker != nullptr && ArrowButton != nullptr)
         ArrowButton->Attach(this, picker);
     Redraw();
 }
 
 void TSkinDateTime::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData == nullptr || Handle == nullptr) return;
+    if (SkinData() == nullptr || Handle() == nullptr) return;
     RECT client;
-    if (!GetClientRect(Handle, &client) || client.right >= rect.Width() || client.bottom >= rect.Height()) return;
-    FrameRing(dc, rect, SkinData->Description().Colours.ButtonShadow);
+    if (!GetClientRect(Handle(), &client) || client.right >= rect.Width() || client.bottom >= rect.Height()) return;
+    FrameRing(dc, rect, SkinData()->Description().Colours.ButtonShadow);
     FrameRing(dc, Rect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1), clWhite);
 }
 

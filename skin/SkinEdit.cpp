@@ -28,7 +28,7 @@ bool IsSpinClassName(const String& className) {
 }
 
 HBRUSH TSkinEdit::DisabledBrush() {
-    const COLORREF face = static_cast<COLORREF>(ColorToRGB(SkinData->Description().Colours.ButtonFace));
+    const COLORREF face = static_cast<COLORREF>(ColorToRGB(SkinData()->Description().Colours.ButtonFace));
     if (!disabledBrush_ || face != disabledColour_) {
         disabledBrush_.reset(CreateSolidBrush(face));
         disabledColour_ = face;
@@ -38,8 +38,8 @@ HBRUSH TSkinEdit::DisabledBrush() {
 
 bool TSkinEdit::BeforeProc(TChainedMessage& message) {
     if (message.Msg == CN_CTLCOLOREDIT || message.Msg == CN_CTLCOLORSTATIC) askedColours_ = true;
-    if ((message.Msg == CN_CTLCOLOREDIT || message.Msg == CN_CTLCOLORSTATIC) && SkinData != nullptr &&
-        Handle != nullptr && !IsWindowEnabled(Handle)) {
+    if ((message.Msg == CN_CTLCOLOREDIT || message.Msg == CN_CTLCOLORSTATIC) && SkinData() != nullptr &&
+        Handle() != nullptr && !IsWindowEnabled(Handle())) {
         const HDC dc = reinterpret_cast<HDC>(message.WParam);
         const HBRUSH brush = DisabledBrush();
         SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(clGrayText)));
@@ -95,7 +95,7 @@ void TSkinEdit::WindowRecreated() {
 }
 
 void TSkinEdit::AttachSpinChild() {
-    for (HWND child = GetWindow(Handle, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = GetWindow(Handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t name[256] = {};
         if (GetClassNameW(child, name, 256) == 0 || !IsSpinClassName(name)) continue;
         UpDown = SkinUpDownChild(child, Owner(), *this);
@@ -105,15 +105,15 @@ void TSkinEdit::AttachSpinChild() {
 }
 
 void TSkinEdit::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData == nullptr || Handle == nullptr) return;
-    if (UpDown == nullptr && SkinData->SkinControls().Contains(xcSpin)) AttachSpinChild();
+    if (SkinData() == nullptr || Handle() == nullptr) return;
+    if (UpDown == nullptr && SkinData()->SkinControls().Contains(xcSpin)) AttachSpinChild();
     RECT client;
-    if (!GetClientRect(Handle, &client) || client.right >= rect.Width() || client.bottom >= rect.Height()) return;
-    const UniqueBrush shadow(CreateSolidBrush(ColorToRGB(SkinData->Description().Colours.ButtonShadow)));
+    if (!GetClientRect(Handle(), &client) || client.right >= rect.Width() || client.bottom >= rect.Height()) return;
+    const UniqueBrush shadow(CreateSolidBrush(ColorToRGB(SkinData()->Description().Colours.ButtonShadow)));
     // Inside the shadow ring white, or the face colour of a disabled edit (a picker, which asks
     // for no colours, keeps its white field).
-    const bool disabledLook = askedColours_ && !IsWindowEnabled(Handle);
-    const UniqueBrush inner(CreateSolidBrush(disabledLook ? ColorToRGB(SkinData->Description().Colours.ButtonFace)
+    const bool disabledLook = askedColours_ && !IsWindowEnabled(Handle());
+    const UniqueBrush inner(CreateSolidBrush(disabledLook ? ColorToRGB(SkinData()->Description().Colours.ButtonFace)
                                                           : RGB(255, 255, 255)));
     FrameRing(dc, rect, shadow.get());
     FrameRing(dc, Inset(rect, 1), inner.get());
@@ -121,20 +121,19 @@ void TSkinEdit::PaintControl(HDC dc, const TRect& rect) {
 }
 
 void TSkinEdit::PrintBorder(HDC dc) {
-    if (SkinData == nullptr || Handle == nullptr) return;
+    if (SkinData() == nullptr || Handle() == nullptr) return;
     try {
         RECT window, client;
-        if (!GetWindowRect(Handle, &window) || !GetClientRect(Handle, &client)) return;
-        WindowRect = Rect(window.left, window.top, window.right, window.bottom);
-        const TRect rect = Rect(0, 0, WindowRect.Width(), WindowRect.Height());
+        if (!GetWindowRect(Handle(), &window) || !GetClientRect(Handle(), &client)) return;
+        const TRect rect = Rect(0, 0, window.right - window.left, window.bottom - window.top);
         if (client.right + 2 >= rect.Width() || client.bottom + 2 >= rect.Height()) return;
         UniqueWindowDC own;
         if (dc == nullptr) {
-            own = WindowDC(Handle);
+            own = WindowDC(Handle());
             dc = own.get();
         }
         if (dc == nullptr) return;
-        const UniqueBrush shadow(CreateSolidBrush(ColorToRGB(SkinData->Description().Colours.ButtonShadow)));
+        const UniqueBrush shadow(CreateSolidBrush(ColorToRGB(SkinData()->Description().Colours.ButtonShadow)));
         FrameRing(dc, Inset(rect, 1), static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH)));
         FrameRing(dc, rect, shadow.get());
     } catch (...) {  // a border that cannot be drawn leaves the printed image as the control made it

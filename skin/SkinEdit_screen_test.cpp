@@ -242,7 +242,7 @@ TEST_F(SkinEditScreen, APickerInUpDownModeGetsItsUpDownSkinAtTheFirstPaintAndAPr
     picker->Repaint();
     ASSERT_NE(skin->UpDown, nullptr) << "found at the first paint";
     EXPECT_EQ(list_.Skins.size(), 2u);
-    EXPECT_EQ(skin->UpDown->Handle, spin);
+    EXPECT_EQ(skin->UpDown->Handle(), spin);
     EXPECT_TRUE(skin->UpDown->InEdit);
     EXPECT_EQ(skin->UpDown->Owner(), picker) << "freed with the picker";
     picker->Repaint();
@@ -287,7 +287,7 @@ TEST_F(SkinEditScreen, OurSpinHalvesLeaveTheirKeyCornersOut) {
     skin->InitControl(&list_, ours.get(), false, nullptr);
     picker->Repaint();
     ASSERT_NE(skin->UpDown, nullptr);
-    const HWND spin = skin->UpDown->Handle;
+    const HWND spin = skin->UpDown->Handle();
     RedrawWindow(spin, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     auto image = WindowImage(spin);
     const TColor mixed = 0x900076;  // #760090: the key ANDed into the border's #768090

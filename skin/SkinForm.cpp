@@ -90,7 +90,7 @@ void TSkinForm::AttachWindow(TSkinData* skinData) { InitSkin(skinData); }
 
 void TSkinForm::InitSkin(TSkinData* skinData) {
     if (windowSubclass_ != nullptr) return;
-    SkinManagerLink().SetState(1);
+    SkinManagerLink().SetState(msRunning);
     skinData_ = skinData;
     if (hoverTimer_ == nullptr) {
         hoverTimer_ = new TTimer(this);

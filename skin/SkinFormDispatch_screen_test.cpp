@@ -57,7 +57,7 @@ protected:
             if (control == nullptr) continue;
             std::string skinClass;
             for (TSkinControl* skin : skinned.ControlSkins())
-                if (skin->Control == control || skin->Overlay == control) skinClass = StringToUtf8(skin->ClassName());
+                if (skin->Control() == control || skin->Overlay() == control) skinClass = StringToUtf8(skin->ClassName());
             result[StringToUtf8(control->Name())] = skinClass;
         }
         return result;
@@ -215,7 +215,7 @@ TEST_F(SkinFormDispatch, AScrollBarSkinIsMadeAnewWhenItsControlsWindowIs) {
     const auto skinOf = [&]() -> TSkinScrollbar* {
         TSkinScrollbar* found = nullptr;
         for (TSkinControl* skin : skinned->ControlSkins())
-            if (skin->Control == edit) found = dynamic_cast<TSkinScrollbar*>(skin);
+            if (skin->Control() == edit) found = dynamic_cast<TSkinScrollbar*>(skin);
         return found;
     };
     TSkinScrollbar* first = skinOf();
@@ -234,15 +234,15 @@ TEST_F(SkinFormDispatch, AScrollBarSkinIsMadeAnewWhenItsControlsWindowIs) {
         ASSERT_NE(after, before);
         ASSERT_TRUE(PumpUntil([&] {
             TSkinScrollbar* skin = skinOf();
-            return skin != nullptr && skin->Handle == after;
+            return skin != nullptr && skin->Handle() == after;
         })) << "the skinned window never replaced the skin of the old window";
         TSkinScrollbar* second = skinOf();
         int skinsOfEdit = 0;
-        for (TSkinControl* skin : skinned->ControlSkins()) skinsOfEdit += skin->Control == edit ? 1 : 0;
+        for (TSkinControl* skin : skinned->ControlSkins()) skinsOfEdit += skin->Control() == edit ? 1 : 0;
         EXPECT_EQ(skinsOfEdit, 1) << "the old skin left the list";
         ASSERT_NE(second->VertBar, nullptr);
         EXPECT_EQ(second->VertBar->TargetHandle, after);
-        EXPECT_TRUE(second->Active);
+        EXPECT_TRUE(second->Active());
     }
     EXPECT_TRUE(exceptions_.Messages.empty());
 }
@@ -290,7 +290,7 @@ TEST_F(SkinFormDispatch, AHiddenPagesControlsAreSkinnedAsThePageIsFirstShownBefo
     // Within the page, the walk's order: the form's components as they were made.
     std::vector<std::string> order;
     for (std::size_t i = before; i < skinned->ControlSkins().size(); ++i)
-        if (TControl* control = skinned->ControlSkins()[i]->Control) order.push_back(StringToUtf8(control->Name()));
+        if (TControl* control = skinned->ControlSkins()[i]->Control()) order.push_back(StringToUtf8(control->Name()));
     const std::vector<std::string> made{"Name", "Ok", "Inner", "InnerFirst", "InnerSecond", "Check"};
     EXPECT_EQ(order, made);
 

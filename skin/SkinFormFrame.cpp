@@ -383,7 +383,7 @@ void TSkinForm::HoverTimerTick(TObject*) {
     }
     if (hoverControl_ != nullptr) {
         RECT r{};
-        if (hoverControl_->Handle == nullptr || !GetWindowRect(hoverControl_->Handle, &r) || !PtInRect(&r, cursor))
+        if (hoverControl_->Handle() == nullptr || !GetWindowRect(hoverControl_->Handle(), &r) || !PtInRect(&r, cursor))
             LeaveHoverControl();
     }
 }
@@ -391,7 +391,7 @@ void TSkinForm::HoverTimerTick(TObject*) {
 void TSkinForm::LeaveHoverControl() {
     TSkinControl* skin = hoverControl_;
     hoverControl_ = nullptr;
-    if (skin != nullptr && skin->Handle != nullptr) SendMessageW(skin->Handle, CM_MOUSELEAVE, 0, 0);
+    if (skin != nullptr && skin->Handle() != nullptr) SendMessageW(skin->Handle(), CM_MOUSELEAVE, 0, 0);
 }
 
 void TSkinForm::WMNCMouseMove(TChainedMessage& m) {

@@ -740,11 +740,11 @@ TEST_F(SkinnedWindow, TheLastControlUnderTheMouseHearsItLeftOnDeactivationOrAtAT
         SetCursorPos(0, 0);  // off the button: the tick finds it gone
         SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
         EXPECT_EQ(skinned->HoverControl(), skin);
-        EXPECT_NE(skin->MouseFlags & kSkinMouseHot, 0);
+        EXPECT_NE(skin->MouseFlags() & kSkinMouseHot, 0);
         if (deactivation) {
             // Sent, with nothing pumped before: no leave notice of the system's came between.
             SendMessageW(window.get(), WM_NCACTIVATE, FALSE, 0);
-            EXPECT_EQ(skin->MouseFlags & kSkinMouseHot, 0);
+            EXPECT_EQ(skin->MouseFlags() & kSkinMouseHot, 0);
         } else {
             EXPECT_TRUE(PumpUntil([&] { return skinned->HoverControl() == nullptr; })) << "no tick let it go";
         }

@@ -47,7 +47,7 @@ bool TSkinHeader::BeforeProc(TChainedMessage& message) {
     switch (message.Msg) {
     case WM_PAINT: PaintOnWMPaint(message); return false;
     case WM_ERASEBKGND:
-        if (SkinData == nullptr || !SkinData->Description().Headerbar) return TSkinControl::BeforeProc(message);
+        if (SkinData() == nullptr || !SkinData()->Description().Headerbar) return TSkinControl::BeforeProc(message);
         message.Result = 1;
         return false;
     default: return TSkinControl::BeforeProc(message);
@@ -67,7 +67,7 @@ void TSkinHeader::AfterProc(TChainedMessage& message) {
             }
             break;
         }
-        if (Handle != nullptr) TrackMouseLeave(Handle);
+        if (Handle() != nullptr) TrackMouseLeave(Handle());
         return;
     }
     case WM_MOUSELEAVE:
@@ -79,20 +79,20 @@ void TSkinHeader::AfterProc(TChainedMessage& message) {
 }
 
 void TSkinHeader::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData == nullptr || Handle == nullptr || !SkinData->Description().Headerbar || rect.IsEmpty()) return;
-    const TSkinElement& bar = *SkinData->Description().Headerbar;
+    if (SkinData() == nullptr || Handle() == nullptr || !SkinData()->Description().Headerbar || rect.IsEmpty()) return;
+    const TSkinElement& bar = *SkinData()->Description().Headerbar;
     TBitmap image(rect.Width(), rect.Height());
     TCanvas& canvas = image.Canvas();
-    TakeWindowFont(canvas, Handle);
+    TakeWindowFont(canvas, Handle());
     SetBkMode(canvas.Handle(), TRANSPARENT);
-    Enabled = true;
-    const HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageW(Handle, HDM_GETIMAGELIST, 0, 0));
-    const int count = std::max(static_cast<int>(SendMessageW(Handle, HDM_GETITEMCOUNT, 0, 0)), 0);
+    SetEnabled(true);
+    const HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageW(Handle(), HDM_GETIMAGELIST, 0, 0));
+    const int count = std::max(static_cast<int>(SendMessageW(Handle(), HDM_GETITEMCOUNT, 0, 0)), 0);
     SectionRects.assign(static_cast<std::size_t>(count), TRect{});
     int right = 0;
     for (int i = 0; i < count; ++i) {
         RECT r{};
-        if (!SendMessageW(Handle, HDM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) continue;
+        if (!SendMessageW(Handle(), HDM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) continue;
         const TRect section = Rect(r.left, r.top, r.right, r.bottom);
         PaintSection(canvas, i, section, images);
         SectionRects[static_cast<std::size_t>(i)] = Rect(section.Left + 3, section.Top, section.Right - 3, section.Bottom);
@@ -110,8 +110,8 @@ void TSkinHeader::PaintSection(TCanvas& canvas, int index, const TRect& rect, HI
     item.mask = HDI_TEXT | HDI_FORMAT | HDI_IMAGE;
     item.pszText = text;
     item.cchTextMax = 201;
-    if (!SendMessageW(Handle, HDM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return;
-    const TSkinElement& bar = *SkinData->Description().Headerbar;
+    if (!SendMessageW(Handle(), HDM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return;
+    const TSkinElement& bar = *SkinData()->Description().Headerbar;
     TBitmap section(rect.Width(), rect.Height());
     TCanvas& target = section.Canvas();
     target.Font().Assign(canvas.Font());
@@ -136,14 +136,14 @@ void TSkinHeader::PaintSection(TCanvas& canvas, int index, const TRect& rect, HI
 // TSkinListView
 
 void TSkinListView::InitScrollbar(TControl* control, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) {
-    if (Initialized) return;
+    if (Initialized()) return;
     TSkinScrollbar::InitScrollbar(control, skinData, form, canvas);
-    if (!Initialized || Handle == nullptr) return;
-    const HWND header = reinterpret_cast<HWND>(SendMessageW(Handle, LVM_GETHEADER, 0, 0));
+    if (!Initialized() || Handle() == nullptr) return;
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(Handle(), LVM_GETHEADER, 0, 0));
     if (header == nullptr) return;
     Header = new TSkinHeader(Owner());
     Header->FreeNotification(this);
-    Header->InitHandle(header, SkinData, Form, Canvas);
+    Header->InitHandle(header, SkinData(), Form(), Canvas());
 }
 
 void TSkinListView::Notification(TComponent* component, TOperation operation) {

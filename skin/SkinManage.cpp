@@ -13,8 +13,6 @@ namespace {
 // The scope service's key.
 const char kManagerKey = 0;
 
-constexpr int kNoSkinTag = 99;
-
 String ClassNameOf(HWND window) {
     wchar_t name[256] = {};
     GetClassNameW(window, name, 256);
@@ -54,7 +52,7 @@ public:
     }
     int State() const override {
         const TSkinManage* manager = SkinManager();
-        return manager == nullptr ? 0 : manager->State();
+        return manager == nullptr ? msWaiting : manager->State();
     }
     void SetState(int state) override {
         if (TSkinManage* manager = SkinManager()) manager->SetState(state);
@@ -81,7 +79,7 @@ bool IsOwnThreadWindow(HWND window) {
 
 }  // namespace
 
-// ---- the process-wide manager ----
+// ---- the manager of the application scope ----
 
 TSkinManage* SkinManager() {
     const TApplicationScope* scope = TApplicationScope::Current();
@@ -117,7 +115,7 @@ TSkinManage::TSkinManage() : factory_(&MakeSkinForm), scratchBitmap_(std::make_u
 }
 
 TSkinManage::~TSkinManage() {
-    state_ = 4;
+    state_ = msEnding;
     active_ = false;
     StopTimer();
     if (!skinForms_.empty()) ReleaseAllForms();
@@ -152,7 +150,7 @@ void TSkinManage::CbtHook(THookCall& call) {
         UnskinMenuWindow(window);
         break;
     case HCBT_ACTIVATE:
-        if (state_ == 0) state_ = 1;
+        if (state_ == msWaiting) state_ = msRunning;
         SkinWindow(window);
         break;
     default:
@@ -188,15 +186,15 @@ void TSkinManage::RemoveSkinData(TSkinData* data) {
 
 // ---- deferred actions ----
 
-void TSkinManage::SetAction(int code, int interval) {
-    actionCode_ = code;
-    if (state_ != 0) {
+void TSkinManage::SetAction(TSkinAction action, int interval) {
+    actionCode_ = action;
+    if (state_ != msWaiting) {
         StartTimer(interval);
         return;
     }
     // No window was activated yet: each is skinned by the hook when it is.
-    if (code == saSkinAll) active_ = true;
-    else if (code == saUnskinAll) active_ = false;
+    if (action == saSkinAll) active_ = true;
+    else if (action == saUnskinAll) active_ = false;
 }
 
 void TSkinManage::StartTimer(int interval) {
@@ -365,7 +363,7 @@ TSkinnedWindow* TSkinManage::FindSkinForm(HWND window) const {
 }
 
 void TSkinManage::RemoveSkinForm(HWND window, const TComponent* object) {
-    if (state_ == 4) return;
+    if (state_ == msEnding) return;
     for (auto it = skinForms_.begin(); it != skinForms_.end(); ++it)
         if ((*it)->WindowHandle() == window && (object == nullptr || &(*it)->Object() == object)) {
             skinForms_.erase(it);
@@ -389,7 +387,7 @@ void TSkinManage::FreeObject(std::unique_ptr<TSkinnedWindow> link) {
 
 void TSkinManage::UnskinEntry(std::size_t index) {
     std::unique_ptr<TSkinnedWindow> link = TakeEntry(index);
-    if (link->SkinState() != 6) {
+    if (link->SkinState() != ssDestroyed) {
         link->Unskin();
         link->RefreshWindow();
     }
@@ -404,9 +402,9 @@ std::vector<TSkinnedWindow*> TSkinManage::WindowsUsing(const TSkinData* data) co
 }
 
 void TSkinManage::PurgeForms() {
-    if (state_ == 4) return;
+    if (state_ == msEnding) return;
     for (std::size_t i = skinForms_.size(); i-- > 0;)
-        if (i < skinForms_.size() && skinForms_[i]->SkinState() == 6) FreeObject(TakeEntry(i));
+        if (i < skinForms_.size() && skinForms_[i]->SkinState() == ssDestroyed) FreeObject(TakeEntry(i));
 }
 
 void TSkinManage::ReleaseAllForms() {
@@ -469,7 +467,7 @@ bool TSkinManage::SkinMenuWindow(HWND window) {
 }
 
 bool TSkinManage::UnskinMenuWindow(HWND window) {
-    if (state_ == 4) return false;
+    if (state_ == msEnding) return false;
     for (auto it = popupMenus_.begin(); it != popupMenus_.end(); ++it) {
         if ((*it)->Window() != window) continue;
         // A message of the window still on its way keeps the object until it returns.

@@ -1,7 +1,8 @@
-// The skin manager: the one process-wide TSkinManage (SkinManager()). The first skin component
-// that finishes loading makes it through the manager link (SkinManagerLink.h, which
-// InstallSkinManager fills); the application scope keeps it as a service, so it is freed right
-// after the forms (whose components unregister from it while they go) and each window test starts
+// The skin manager: one TSkinManage per application scope, a service of the scope in force
+// (SkinManager()); none without a scope. The first skin component that finishes loading makes it
+// through the manager link (SkinManagerLink.h; InstallSkinManager fills the link's slot, which is
+// the process's, and the link finds the manager of the scope in force). The scope frees it right
+// after the forms (whose components unregister from it while they go), so each window test starts
 // with none.
 //
 // It watches the UI thread through a CBT hook (framework Hooks.h):
@@ -54,7 +55,8 @@ public:
     virtual TComponent& Object() = 0;
     virtual HWND WindowHandle() const = 0;
     virtual TSkinData* SkinData() const = 0;
-    // 6: the window is gone and the object waits to be freed.
+    // A TSkinFormState (SkinForm.h); at ssDestroyed the window is gone and the object waits to
+    // be freed.
     virtual int SkinState() const = 0;
     virtual void Unskin() = 0;
     virtual void Unhook() = 0;
@@ -70,6 +72,9 @@ public:
     virtual void FollowMaximizedChildMode(bool /*maximized*/) {}
 };
 
+
+// A framework form whose Tag is this is never skinned.
+constexpr int kNoSkinTag = 99;
 
 // Makes the object that skins window with skin and attaches it (AttachForm with form, else
 // AttachWindow); form, when given, owns it. Returns the manager's link to it.
@@ -92,8 +97,8 @@ public:
     const std::vector<TSkinData*>& SkinDataList() const { return skinDataList_; }
     TSkinData* DefaultSkinData() const { return defaultSkinData_; }
 
-    // Deferred action code (1 skin all, 2 unskin all, 3 refresh) after interval milliseconds.
-    void SetAction(int code, int interval);
+    // The deferred action after interval milliseconds.
+    void SetAction(TSkinAction action, int interval);
     bool TimerEnabled() const { return timerId_ != 0; }
     int ActionCode() const { return actionCode_; }
     TSkinData* RequestingSkinData() const { return requestingSkinData_; }
@@ -112,7 +117,7 @@ public:
     // Drops the first entry of window (of object, when given); nothing while the manager ends.
     void RemoveSkinForm(HWND window, const TComponent* object = nullptr);
     int SkinFormCount() const { return static_cast<int>(skinForms_.size()); }
-    // Frees the objects whose windows are gone (SkinState 6).
+    // Frees the objects whose windows are gone (SkinState ssDestroyed).
     void PurgeForms();
     // Skinning off; every object unhooked and freed.
     void ReleaseAllForms();
@@ -142,7 +147,7 @@ public:
     bool Active() const { return active_; }
     void SetActive(bool value) { active_ = value; }
     bool SkinAllRunning() const { return skinAllRunning_; }
-    // 0 until the first window activation, then 1; 4 while the manager ends.
+    // A TSkinManagerState (SkinManagerLink.h), kept as a number.
     int State() const { return state_; }
     void SetState(int value) { state_ = value; }
     // 0, 1 (a window's menu) or 2 (the system menu): the kind of the next popup-menu window.
@@ -153,7 +158,7 @@ public:
     void SetWindowFactory(TSkinWindowFactory factory) { factory_ = std::move(factory); }
 
     // Where the menu bar and the status bar compose their image before it goes to the window;
-    // one for the process, as only one is painted at a time. Stretches COLORONCOLOR.
+    // one for the manager, as only one is painted at a time. Stretches COLORONCOLOR.
     TBitmap& ScratchBitmap() { return *scratchBitmap_; }
 
 private:
@@ -178,7 +183,7 @@ private:
     TSkinData* defaultSkinData_ = nullptr;
     bool active_ = false;
     bool skinAllRunning_ = false;
-    int state_ = 0;
+    int state_ = msWaiting;
     int menuKind_ = 0;
     bool maximizedChildMode_ = false;
     int actionCode_ = 0;

@@ -150,7 +150,7 @@ TWindowFigures MakeWindowsFigures(int rounds, int count) {
             manager.AddSkinData(&skin);
             manager.InstallHook();
             manager.SetActive(true);
-            manager.SetState(1);
+            manager.SetState(msRunning);
             with.push_back(MakeWindowsMs(count));
             break;
         }

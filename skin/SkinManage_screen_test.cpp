@@ -53,7 +53,7 @@ public:
                 return;
             }
             m.PassOn();
-            if (m.Msg == WM_NCDESTROY) State = 6;
+            if (m.Msg == WM_NCDESTROY) State = ssDestroyed;
         });
         Note("attach");
     }
@@ -66,7 +66,7 @@ public:
 
     HWND Window;
     TSkinData* Skin;
-    int State = 0;
+    int State = ssAttached;
 
 private:
     std::shared_ptr<TStandInLog> log_;  // a stand-in may be freed after the test, with the scope
@@ -246,7 +246,7 @@ protected:
 
     // As after the first activation with skinning on.
     void StartSkinning() {
-        manager_->SetState(1);
+        manager_->SetState(msRunning);
         manager_->SetActive(true);
     }
 
@@ -290,7 +290,7 @@ protected:
 // Fresh windows, each made while skinning is off and then offered to the manager.
 TEST_F(SkinManage, SkinsOnlyTheWindowsItsRulesAccept) {
     manager_->SetWindowFactory(&MakeSkinForm);
-    manager_->SetState(1);
+    manager_->SetState(msRunning);
     std::vector<UniqueWindow> windows;
     auto raw = [&windows](UniqueWindow window) {
         windows.push_back(std::move(window));
@@ -355,7 +355,7 @@ TEST_F(SkinManage, SystemDialogsAreSkinnedWhenActivated) {
         EXPECT_TRUE(watcher.Found());
     }
     EXPECT_EQ(answer, 1) << "the message box was not skinned";
-    EXPECT_EQ(manager_->State(), 1);
+    EXPECT_EQ(manager_->State(), msRunning);
 
     // A dialog made from a template in memory.
     alignas(4) WORD buffer[32] = {};
@@ -409,7 +409,7 @@ TEST_F(SkinManage, ADialogsChildrenAreSkinnedAtTheStartAndASizeGripMadeLaterAsIt
 }
 
 TEST_F(SkinManage, SkinAllBeforeTheFirstActivationOnlySwitchesOnAndTheFormIsSkinnedWhenActivated) {
-    ASSERT_EQ(manager_->State(), 0);
+    ASSERT_EQ(manager_->State(), msWaiting);
     manager_->SetRequestingSkinData(skin_);
     manager_->SetAction(saSkinAll, kSkinActionDelay);
     EXPECT_FALSE(manager_->TimerEnabled());
@@ -421,7 +421,7 @@ TEST_F(SkinManage, SkinAllBeforeTheFirstActivationOnlySwitchesOnAndTheFormIsSkin
     testing_support::BringToFront(form->Handle());
     EXPECT_TRUE(PumpUntil([&] { return manager_->FindSkinForm(form->Handle()) != nullptr; }))
         << "the form was not skinned when activated";
-    EXPECT_EQ(manager_->State(), 1);
+    EXPECT_EQ(manager_->State(), msRunning);
     EXPECT_EQ(Query(form->Handle()), 1);
 }
 
@@ -779,7 +779,7 @@ TEST_F(SkinManage, AFormSkinnedForRealIsGivenBackWhenItsSkinComponentGoes) {
     TForm* form = NewForm();
     form->Show();
     ASSERT_TRUE(manager_->SkinWindow(form->Handle()) || manager_->FindSkinForm(form->Handle()) != nullptr);
-    EXPECT_TRUE(PumpUntil([&] { return manager_->FindSkinForm(form->Handle())->SkinState() == 1; }))
+    EXPECT_TRUE(PumpUntil([&] { return manager_->FindSkinForm(form->Handle())->SkinState() == ssRunning; }))
         << "the start message was not handled";
     EXPECT_EQ(Query(form->Handle()), 1);
 

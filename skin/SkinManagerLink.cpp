@@ -12,7 +12,7 @@ public:
     void InstallHook() override {}
     bool Active() const override { return false; }
     void SetActive(bool) override {}
-    int State() const override { return 0; }
+    int State() const override { return msWaiting; }
     void SetState(int) override {}
     void SkinWindow(HWND) override {}
     void SetRequestingSkinData(TSkinData*) override {}

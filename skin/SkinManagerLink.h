@@ -1,4 +1,4 @@
-// What the skin component asks of the process-wide skin manager, and nothing more: the component
+// What the skin component asks of the skin manager (SkinManage.h), and nothing more: the component
 // sequences its start, switching and refresh (SkinData.cpp), the manager carries them out. The
 // manager's module fills the slot when it registers; while the slot is empty every call does
 // nothing and the manager never exists, so a component works (unskinned) without it.
@@ -18,11 +18,19 @@ enum TSkinAction : int {
 };
 constexpr int kSkinActionDelay = 250;
 
+// The manager's State. A component that skins a form of its own raises it by one as it loads, so
+// it counts on past msRunning and is kept and compared as a number.
+enum TSkinManagerState : int {
+    msWaiting = 0,  // no window was activated yet: an action only switches skinning on or off
+    msRunning = 1,
+    msEnding = 4,   // the manager is being freed
+};
+
 class TSkinManagerLink {
 public:
     virtual ~TSkinManagerLink() = default;
 
-    // Whether the process-wide manager exists.
+    // Whether the manager of the application scope in force exists.
     virtual bool Exists() const = 0;
     // Makes the manager when there is none yet; nothing when it exists.
     virtual void Create() = 0;
@@ -33,7 +41,7 @@ public:
     virtual void InstallHook() = 0;
     virtual bool Active() const = 0;
     virtual void SetActive(bool active) = 0;
-    // 0 until the first skin-all action has run (requests before then only switch Active on).
+    // msWaiting until the first window activation (requests before then only switch Active on).
     virtual int State() const = 0;
     virtual void SetState(int state) = 0;
     // Skins one top-level window now.

@@ -98,7 +98,7 @@ protected:
         manager_ = &CreateSkinManager();
         manager_->AddSkinData(skin_.get());
         manager_->InstallHook();
-        manager_->SetState(1);
+        manager_->SetState(msRunning);
         manager_->SetActive(true);
 
         // Made hidden with its client, so that the activation skins a frame that has one.

@@ -47,7 +47,7 @@ TWMediaPlayer::~TWMediaPlayer() = default;
 void TWMediaPlayer::Attach(TSkinMP* skin, TControl* player) {
     Player = player;
     SkinMP = skin;
-    SkinData = skin->SkinData;
+    SkinData = skin->SkinData();
     if (SkinData != nullptr) SetTag(SkinData->DisableTag());  // the dispatch never skins the panel
     AlignToPlayer(player);
     SetParent(player->Parent());
@@ -150,33 +150,33 @@ void TWMediaPlayer::WndProc(TMessage& message) {
 // TSkinMP
 
 void TSkinMP::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
-    if (Initialized) return;
+    if (Initialized()) return;
     TSkinControl::InitControl(form, skinData, useSkinColor, canvas);
-    if (Control == nullptr) return;
-    auto* formComponent = dynamic_cast<TComponent*>(Form);
+    if (Control() == nullptr) return;
+    auto* formComponent = dynamic_cast<TComponent*>(Form());
     PlayerPanel = new TWMediaPlayer(formComponent != nullptr ? formComponent : this);
     PlayerPanel->FreeNotification(this);
-    PlayerPanel->Attach(this, Control);
-    PlayerPanel->SetVisible(Control->Visible());
-    Overlay = PlayerPanel;
+    PlayerPanel->Attach(this, Control());
+    PlayerPanel->SetVisible(Control()->Visible());
+    SetOverlay(PlayerPanel);
 }
 
 void TSkinMP::RestoreControl() {
     TSkinControl::RestoreControl();
-    if (State == kSkinStateDestroyed || PlayerPanel == nullptr) return;
+    if (State() == TSkinControlState::Destroyed || PlayerPanel == nullptr) return;
     TWMediaPlayer* panel = PlayerPanel;
     PlayerPanel = nullptr;
-    Overlay = nullptr;
+    SetOverlay(nullptr);
     delete panel;
 }
 
 void TSkinMP::AfterProc(TChainedMessage& message) {
     switch (message.Msg) {
     case WM_WINDOWPOSCHANGED:
-        if (PlayerPanel != nullptr) PlayerPanel->AlignToPlayer(Control);
+        if (PlayerPanel != nullptr) PlayerPanel->AlignToPlayer(Control());
         return;
     case CM_VISIBLECHANGED:
-        if (PlayerPanel != nullptr && Control != nullptr) PlayerPanel->SetVisible(Control->Visible());
+        if (PlayerPanel != nullptr && Control() != nullptr) PlayerPanel->SetVisible(Control()->Visible());
         return;
     default:
         TSkinControl::AfterProc(message);
@@ -187,6 +187,6 @@ void TSkinMP::Notification(TComponent* component, TOperation operation) {
     TSkinControl::Notification(component, operation);
     if (operation == opRemove && component == PlayerPanel) {
         PlayerPanel = nullptr;
-        Overlay = nullptr;
+        SetOverlay(nullptr);
     }
 }

@@ -24,9 +24,9 @@ void DrawNineSliced(TBitmap& image, const TRect& rect, TBitmap& strip, const TSk
 }  // namespace
 
 bool TSkinProgress::HasImage() const {
-    if (SkinData == nullptr) return false;
-    const auto& progress = SkinData->Description().Progress;
-    return progress && !SkinData->Elements().Images(*progress).Bitmap.Empty();
+    if (SkinData() == nullptr) return false;
+    const auto& progress = SkinData()->Description().Progress;
+    return progress && !SkinData()->Elements().Images(*progress).Bitmap.Empty();
 }
 
 bool TSkinProgress::BeforeProc(TChainedMessage& message) {
@@ -44,18 +44,18 @@ bool TSkinProgress::BeforeProc(TChainedMessage& message) {
 }
 
 int TSkinProgress::BarExtent(int width) const {
-    const int position = static_cast<int>(SendMessageW(Handle, PBM_GETPOS, 0, 0));
-    const int maximum = static_cast<int>(SendMessageW(Handle, PBM_GETRANGE, FALSE, 0));
+    const int position = static_cast<int>(SendMessageW(Handle(), PBM_GETPOS, 0, 0));
+    const int maximum = static_cast<int>(SendMessageW(Handle(), PBM_GETRANGE, FALSE, 0));
     return SkinProgressBarExtent(width, position, maximum);
 }
 
 void TSkinProgress::PaintControl(HDC dc, const TRect& rect) {
-    if (!HasImage() || Handle == nullptr || rect.IsEmpty()) return;
-    const bool vertical = (GetWindowLongAW(Handle, GWL_STYLE) & PBS_VERTICAL) != 0;
+    if (!HasImage() || Handle() == nullptr || rect.IsEmpty()) return;
+    const bool vertical = (GetWindowLongAW(Handle(), GWL_STYLE) & PBS_VERTICAL) != 0;
     TBitmap image(vertical ? rect.Height() : rect.Width(), vertical ? rect.Width() : rect.Height());
     FillSolidRect(image.Canvas().Handle(), Rect(0, 0, image.Width(), image.Height()),
-                  SkinData->Description().Colours.ButtonFace);
-    if (SkinData->Description().Progress->Style == 1)
+                  SkinData()->Description().Colours.ButtonFace);
+    if (SkinData()->Description().Progress->Style == 1)
         DrawChunks(image);
     else
         DrawFrames(image);
@@ -64,8 +64,8 @@ void TSkinProgress::PaintControl(HDC dc, const TRect& rect) {
 }
 
 void TSkinProgress::DrawFrames(TBitmap& image) {
-    const TSkinBorderElement& progress = *SkinData->Description().Progress;
-    TBitmap& strip = SkinData->Elements().Images(progress).Bitmap;
+    const TSkinBorderElement& progress = *SkinData()->Description().Progress;
+    TBitmap& strip = SkinData()->Elements().Images(progress).Bitmap;
     const bool tile = progress.Tile == 1;
     DrawNineSliced(image, Rect(0, 0, image.Width(), image.Height()), strip, progress, 1, 2, tile);
     const int bar = BarExtent(image.Width());
@@ -73,12 +73,12 @@ void TSkinProgress::DrawFrames(TBitmap& image) {
 }
 
 void TSkinProgress::DrawChunks(TBitmap& image) {
-    const TSkinDescription& d = SkinData->Description();
+    const TSkinDescription& d = SkinData()->Description();
     if (!d.ProgressChunk) return;
-    TBitmap& chunk = SkinData->Elements().Images(*d.ProgressChunk).Bitmap;
+    TBitmap& chunk = SkinData()->Elements().Images(*d.ProgressChunk).Bitmap;
     if (chunk.Empty()) return;
     const int width = image.Width(), height = image.Height();
-    DrawNineSliced(image, Rect(0, 0, width, height), SkinData->Elements().Images(*d.Progress).Bitmap, *d.Progress, 1,
+    DrawNineSliced(image, Rect(0, 0, width, height), SkinData()->Elements().Images(*d.Progress).Bitmap, *d.Progress, 1,
                    1, false);
     const int bar = BarExtent(width);
     if (bar <= 0) return;

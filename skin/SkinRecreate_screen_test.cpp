@@ -55,7 +55,7 @@ int ElementPixels(HWND window, const std::string& entry) {
 std::vector<TSkinControl*> SkinsOf(TSkinForm& skinned, TControl* control) {
     std::vector<TSkinControl*> found;
     for (TSkinControl* skin : skinned.ControlSkins())
-        if (skin->Control == control) found.push_back(skin);
+        if (skin->Control() == control) found.push_back(skin);
     return found;
 }
 
@@ -147,7 +147,7 @@ TEST_F(SkinRecreate, AControlsWindowMadeAgainIsSkinnedAgainByTheSameSkin) {
              auto& pages = static_cast<TPageControl&>(c);
              for (int i = 0; i < pages.PageCount(); ++i) {
                  const std::vector<TSkinControl*> sheet = SkinsOf(skinned, pages.Pages(i));
-                 if (sheet.size() != 1 || !sheet[0]->Active || sheet[0]->Handle != pages.Pages(i)->Handle())
+                 if (sheet.size() != 1 || !sheet[0]->Active() || sheet[0]->Handle() != pages.Pages(i)->Handle())
                      return "page " + std::to_string(i) + " lost its skin";
              }
              auto* onPage = static_cast<TWinControl*>(c.Owner()->FindComponent(L"OnPage"));
@@ -174,7 +174,7 @@ TEST_F(SkinRecreate, AControlsWindowMadeAgainIsSkinnedAgainByTheSameSkin) {
              for (TSkinControl* skin : skinned.ControlSkins()) spins += dynamic_cast<TSkinUpDown*>(skin) != nullptr;
              if (spins != 1) return std::to_string(spins) + " up-down skins listed";
              for (TSkinControl* skin : skinned.ControlSkins())
-                 if (dynamic_cast<TSkinUpDown*>(skin) != nullptr && skin->Handle != upDown)
+                 if (dynamic_cast<TSkinUpDown*>(skin) != nullptr && skin->Handle() != upDown)
                      return "the up-down skin is the old window's";
              return ElementPixels(c.Handle(), "tab") > 0 ? "" : "no pixel of the tabs";
          }},
@@ -199,7 +199,7 @@ TEST_F(SkinRecreate, AControlsWindowMadeAgainIsSkinnedAgainByTheSameSkin) {
              for (TSkinControl* skin : skinned.ControlSkins())
                  if (auto* spin = dynamic_cast<TSkinUpDown*>(skin)) spins.push_back(spin);
              if (spins.size() != 1) return std::to_string(spins.size()) + " up-down skins listed";
-             if (GetParent(spins[0]->Handle) != c.Handle()) return "the up-down skin is the old window's";
+             if (GetParent(spins[0]->Handle()) != c.Handle()) return "the up-down skin is the old window's";
              return Ringed(c);
          }},
     };
@@ -225,9 +225,9 @@ TEST_F(SkinRecreate, AControlsWindowMadeAgainIsSkinnedAgainByTheSameSkin) {
             ASSERT_NE(control->Handle(), old) << "the window was not made again";
             PumpMessages();
             EXPECT_EQ(SkinsOf(*skinned, control), before) << "the same skin, once in the list";
-            EXPECT_TRUE(skin->Active);
-            EXPECT_EQ(skin->State, kSkinStateAttached);
-            EXPECT_EQ(skin->Handle, control->Handle());
+            EXPECT_TRUE(skin->Active());
+            EXPECT_EQ(skin->State(), TSkinControlState::Attached);
+            EXPECT_EQ(skin->Handle(), control->Handle());
             EXPECT_EQ(control->Perform(CM_SKINQUERY), 1);
             EXPECT_EQ(kind.SkinShown(*control, *skin, *skinned), "");
         }

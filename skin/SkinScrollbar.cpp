@@ -74,7 +74,7 @@ void TWScrollbar::Attach(TSkinControl* skin, TControl* control, Byte kind) {
     if (windowed == nullptr) return;
     TargetControl = kind == kScrollPanelControl ? control : nullptr;
     AttachHandle(skin, windowed->Handle(), kind);
-    SetColor(skin->GetParentColor(FaceOf(skin->SkinData)));
+    SetColor(skin->GetParentColor(FaceOf(skin->SkinData())));
     if (kind == kScrollPanelControl) Vertical = !SameText(GetEnumPropByName(control, L"Kind"), L"sbHorizontal");
 }
 
@@ -83,7 +83,7 @@ void TWScrollbar::AttachHandle(TSkinControl* skin, HWND handle, Byte kind) {
     TargetHandle = handle;
     Kind = kind;
     Vertical = kind == kScrollPanelVertical || (kind == kScrollPanelControl && HasStyle(handle, SBS_VERT));
-    if (skin->SkinData != nullptr) SetTag(skin->SkinData->DisableTag());  // the dispatch never skins a panel
+    if (skin->SkinData() != nullptr) SetTag(skin->SkinData()->DisableTag());  // the dispatch never skins a panel
     SetParentWindow(GetParent(handle));
     Reposition(handle);
 }
@@ -235,7 +235,7 @@ void TWScrollbar::ButtonUp(TMessage& message) {
 }
 
 void TWScrollbar::Paint() {
-    if (Skin == nullptr || Skin->SkinData == nullptr || !HasScrollBarImages(*Skin->SkinData)) return;
+    if (Skin == nullptr || Skin->SkinData() == nullptr || !HasScrollBarImages(*Skin->SkinData())) return;
     SCROLLBARINFO info{};
     if (!ReadBarInfo(info) || (info.rgstate[0] & STATE_SYSTEM_INVISIBLE) != 0) return;
     const int width = info.rcScrollBar.right - info.rcScrollBar.left;
@@ -263,17 +263,17 @@ void TWScrollbar::Paint() {
     look.ArrowSize = ArrowSize;
     look.Thumb = {ThumbStart, ThumbEnd};
     TBitmap image(width, height);
-    PaintScrollBarImage(image, *Skin->SkinData, look);
+    PaintScrollBarImage(image, *Skin->SkinData(), look);
     BitBlt(Canvas().Handle(), 0, 0, width, height, image.Canvas().Handle(), 0, 0, SRCCOPY);
 }
 
 void FillScrollCorner(TSkinControl& skin, HDC dc, const TWScrollbar* horz, const TWScrollbar* vert) {
-    if (horz == nullptr || vert == nullptr || !horz->Shown || !vert->Shown || skin.Handle == nullptr) return;
+    if (horz == nullptr || vert == nullptr || !horz->Shown || !vert->Shown || skin.Handle() == nullptr) return;
     RECT window{};
-    if (!GetWindowRect(skin.Handle, &window)) return;
+    if (!GetWindowRect(skin.Handle(), &window)) return;
     const RECT h = ScreenRectOf(horz), v = ScreenRectOf(vert);
     FillSolidRect(dc, Rect(v.left - window.left, h.top - window.top, v.right - window.left, h.bottom - window.top),
-                  FaceOf(skin.SkinData));
+                  FaceOf(skin.SkinData()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -291,41 +291,40 @@ void TSkinScrollbar::InitControl(TSkinControlList* form, TSkinData* skinData, bo
 }
 
 void TSkinScrollbar::InitScrollbar(TControl* control, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) {
-    if (Initialized || control == nullptr || control != Owner()) return;
+    if (Initialized() || control == nullptr || control != Owner()) return;
     TSkinControl::InitControl(form, skinData, false, canvas);
-    if (Control == nullptr || Handle == nullptr) return;
-    DrawBorder = !SameText(GetEnumPropByName(Control, L"BorderStyle"), L"bsNone") &&
-                 !SameText(Control->ClassName(), L"TImageScrollBox") && Mode != 1;
-    const Int64 fixed = GetOrdPropByName(Control, L"FixedColor");
-    if (fixed != -1 && SkinData != nullptr) {
-        SavedColor = static_cast<TColor>(fixed);
-        ColorApplied = true;
-        SetPropByName(Control, L"FixedColor", IntToStr(static_cast<Int64>(SkinData->Description().Colours.ButtonFace)));
+    if (Control() == nullptr || Handle() == nullptr) return;
+    DrawBorder = !SameText(GetEnumPropByName(Control(), L"BorderStyle"), L"bsNone") &&
+                 !SameText(Control()->ClassName(), L"TImageScrollBox") && Mode() != smSingleScrollbar;
+    const Int64 fixed = GetOrdPropByName(Control(), L"FixedColor");
+    if (fixed != -1 && SkinData() != nullptr) {
+        SaveColor(static_cast<TColor>(fixed));
+        SetPropByName(Control(), L"FixedColor", IntToStr(static_cast<Int64>(SkinData()->Description().Colours.ButtonFace)));
     }
     HorzBar = new TWScrollbar(this);
-    HorzBar->Attach(this, Control, kScrollPanelHorizontal);
+    HorzBar->Attach(this, Control(), kScrollPanelHorizontal);
     VertBar = new TWScrollbar(this);
-    VertBar->Attach(this, Control, kScrollPanelVertical);
+    VertBar->Attach(this, Control(), kScrollPanelVertical);
     for (TWScrollbar* bar : {HorzBar, VertBar}) {
-        bar->SetEnabled(Control->Enabled());
-        if (!Control->Visible()) bar->HidePanel();
+        bar->SetEnabled(Control()->Enabled());
+        if (!Control()->Visible()) bar->HidePanel();
     }
-    richEdit_ = IsRichEditWindow(Handle);
+    richEdit_ = IsRichEditWindow(Handle());
     ShowEnabledState();
 }
 
 void TSkinScrollbar::SetRichColours(COLORREF background, COLORREF text) {
-    SendMessageW(Handle, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(background));
+    SendMessageW(Handle(), EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(background));
     CHARFORMAT2W format{};
     format.cbSize = sizeof format;
     format.dwMask = CFM_COLOR;
     format.crTextColor = text;
-    SendMessageW(Handle, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+    SendMessageW(Handle(), EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
 }
 
 void TSkinScrollbar::ShowEnabledState() {
-    if (!richEdit_ || Handle == nullptr || SkinData == nullptr) return;
-    const bool enabled = IsWindowEnabled(Handle) != FALSE;
+    if (!richEdit_ || Handle() == nullptr || SkinData() == nullptr) return;
+    const bool enabled = IsWindowEnabled(Handle()) != FALSE;
     if (enabled != greyed_) return;
     if (enabled) {
         greyed_ = false;
@@ -333,33 +332,33 @@ void TSkinScrollbar::ShowEnabledState() {
         return;
     }
     // The control's colours as it has them now (the framework gives the whole text its font's).
-    enabledBackground_ = static_cast<COLORREF>(SendMessageW(Handle, EM_SETBKGNDCOLOR, 0, ColorToRGB(FaceOf(SkinData))));
-    enabledText_ = Control != nullptr ? static_cast<COLORREF>(ColorToRGB(Control->Font()->Color())) : GetSysColor(COLOR_WINDOWTEXT);
-    SetRichColours(static_cast<COLORREF>(ColorToRGB(FaceOf(SkinData))), static_cast<COLORREF>(ColorToRGB(clGrayText)));
+    enabledBackground_ = static_cast<COLORREF>(SendMessageW(Handle(), EM_SETBKGNDCOLOR, 0, ColorToRGB(FaceOf(SkinData()))));
+    enabledText_ = Control() != nullptr ? static_cast<COLORREF>(ColorToRGB(Control()->Font()->Color())) : GetSysColor(COLOR_WINDOWTEXT);
+    SetRichColours(static_cast<COLORREF>(ColorToRGB(FaceOf(SkinData()))), static_cast<COLORREF>(ColorToRGB(clGrayText)));
     greyed_ = true;
 }
 
 void TSkinScrollbar::RestoreControl() {
-    if (greyed_ && State != kSkinStateDestroyed) {
+    if (greyed_ && State() != TSkinControlState::Destroyed) {
         greyed_ = false;
         SetRichColours(enabledBackground_, enabledText_);
     }
     greyed_ = false;
-    if (ColorApplied && Control != nullptr) {
-        SetPropByName(Control, L"FixedColor", IntToStr(static_cast<Int64>(SavedColor)));
-        ColorApplied = false;
+    if (ColorApplied() && Control() != nullptr) {
+        SetPropByName(Control(), L"FixedColor", IntToStr(static_cast<Int64>(SavedColor())));
+        ForgetSavedColor();
     }
     TSkinControl::RestoreControl();
-    if (State != kSkinStateDestroyed) FreeBars();
+    if (State() != TSkinControlState::Destroyed) FreeBars();
 }
 
 void TSkinScrollbar::SkinChanged() {
     // SavedColor keeps the control's own colour: the one set now is the skin's.
-    if (ColorApplied && Control != nullptr && SkinData != nullptr)
-        SetPropByName(Control, L"FixedColor", IntToStr(static_cast<Int64>(SkinData->Description().Colours.ButtonFace)));
+    if (ColorApplied() && Control() != nullptr && SkinData() != nullptr)
+        SetPropByName(Control(), L"FixedColor", IntToStr(static_cast<Int64>(SkinData()->Description().Colours.ButtonFace)));
     if (greyed_) {
         greyed_ = false;
-        SetRichColours(static_cast<COLORREF>(ColorToRGB(FaceOf(SkinData))), static_cast<COLORREF>(ColorToRGB(clGrayText)));
+        SetRichColours(static_cast<COLORREF>(ColorToRGB(FaceOf(SkinData()))), static_cast<COLORREF>(ColorToRGB(clGrayText)));
         greyed_ = true;
     }
     Redraw();
@@ -374,20 +373,20 @@ void TSkinScrollbar::FreeBars() {
 
 void TSkinScrollbar::RepositionBars() {
     for (TWScrollbar* bar : {HorzBar, VertBar})
-        if (bar != nullptr) bar->Reposition(Handle);
+        if (bar != nullptr) bar->Reposition(Handle());
 }
 
 void TSkinScrollbar::PaintBorder() {
-    if (Handle == nullptr) return;
+    if (Handle() == nullptr) return;
     try {
         RECT r{};
-        if (!GetWindowRect(Handle, &r)) return;
-        const UniqueWindowDC dc = WindowDC(Handle);
+        if (!GetWindowRect(Handle(), &r)) return;
+        const UniqueWindowDC dc = WindowDC(Handle());
         if (!dc) return;
         RECT frame{0, 0, r.right - r.left, r.bottom - r.top};
-        const UniqueBrush shadow(CreateSolidBrush(ColorToRGB(SkinData != nullptr ? SkinData->Description().Colours.ButtonShadow
+        const UniqueBrush shadow(CreateSolidBrush(ColorToRGB(SkinData() != nullptr ? SkinData()->Description().Colours.ButtonShadow
                                                                                  : clBtnShadow)));
-        const UniqueBrush face(CreateSolidBrush(ColorToRGB(FaceOf(SkinData))));
+        const UniqueBrush face(CreateSolidBrush(ColorToRGB(FaceOf(SkinData()))));
         FrameRect(dc.get(), &frame, shadow.get());
         InflateRect(&frame, -1, -1);
         FrameRect(dc.get(), &frame, face.get());
@@ -401,7 +400,7 @@ bool TSkinScrollbar::BeforeProc(TChainedMessage& message) {
         // While greyed the colour is kept for later; the face colour stays.
         if (!greyed_) return TSkinControl::BeforeProc(message);
         enabledBackground_ = message.WParam != 0 ? GetSysColor(COLOR_WINDOW) : static_cast<COLORREF>(message.LParam);
-        message.Result = static_cast<LRESULT>(ColorToRGB(FaceOf(SkinData)));
+        message.Result = static_cast<LRESULT>(ColorToRGB(FaceOf(SkinData())));
         return false;
     case EM_SETCHARFORMAT: {
         // While greyed a text colour is kept for later and the text is set grey instead.
@@ -426,20 +425,20 @@ bool TSkinScrollbar::BeforeProc(TChainedMessage& message) {
         return false;
     case CM_SKINPAINTFRAME:
         if (message.LParam != kSkinHandshake) return TSkinControl::BeforeProc(message);
-        if (message.WParam != 0 && Handle != nullptr) {
+        if (message.WParam != 0 && Handle() != nullptr) {
             try {
                 RECT r{};
-                GetWindowRect(Handle, &r);
+                GetWindowRect(Handle(), &r);
                 const HDC dc = reinterpret_cast<HDC>(message.WParam);
                 const TRect frame = Rect(0, 0, r.right - r.left, r.bottom - r.top);
                 const UniqueBrush shadow(CreateSolidBrush(ColorToRGB(
-                    SkinData != nullptr ? SkinData->Description().Colours.ButtonShadow : clBtnShadow)));
+                    SkinData() != nullptr ? SkinData()->Description().Colours.ButtonShadow : clBtnShadow)));
                 const RECT outer{frame.Left, frame.Top, frame.Right, frame.Bottom};
                 FrameRect(dc, &outer, shadow.get());
-                FillSolidRect(dc, Rect(1, 1, frame.Right - 1, 2), FaceOf(SkinData));
-                FillSolidRect(dc, Rect(1, frame.Bottom - 2, frame.Right - 1, frame.Bottom - 1), FaceOf(SkinData));
-                FillSolidRect(dc, Rect(1, 1, 2, frame.Bottom - 1), FaceOf(SkinData));
-                FillSolidRect(dc, Rect(frame.Right - 2, 1, frame.Right - 1, frame.Bottom - 1), FaceOf(SkinData));
+                FillSolidRect(dc, Rect(1, 1, frame.Right - 1, 2), FaceOf(SkinData()));
+                FillSolidRect(dc, Rect(1, frame.Bottom - 2, frame.Right - 1, frame.Bottom - 1), FaceOf(SkinData()));
+                FillSolidRect(dc, Rect(1, 1, 2, frame.Bottom - 1), FaceOf(SkinData()));
+                FillSolidRect(dc, Rect(frame.Right - 2, 1, frame.Right - 1, frame.Bottom - 1), FaceOf(SkinData()));
             } catch (...) {  // painting for a caller never raises
             }
         }
@@ -453,7 +452,6 @@ void TSkinScrollbar::AfterProc(TChainedMessage& message) {
     switch (message.Msg) {
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED:
-        LayoutPending = true;
         RepositionBars();
         return;
     case WM_HSCROLL:
@@ -468,7 +466,7 @@ void TSkinScrollbar::AfterProc(TChainedMessage& message) {
             if (bar != nullptr && bar->Shown) bar->Invalidate();
         return;
     case CM_VISIBLECHANGED:
-        if (Control != nullptr && Control->Visible()) {
+        if (Control() != nullptr && Control()->Visible()) {
             RepositionBars();
         } else {
             for (TWScrollbar* bar : {HorzBar, VertBar})
@@ -477,8 +475,8 @@ void TSkinScrollbar::AfterProc(TChainedMessage& message) {
         return;
     case CM_ENABLEDCHANGED:
         for (TWScrollbar* bar : {HorzBar, VertBar})
-            if (bar != nullptr && Control != nullptr) {
-                bar->SetEnabled(Control->Enabled());
+            if (bar != nullptr && Control() != nullptr) {
+                bar->SetEnabled(Control()->Enabled());
                 bar->Invalidate();
             }
         ShowEnabledState();
@@ -493,22 +491,22 @@ void TSkinScrollbar::AfterProc(TChainedMessage& message) {
 
 // The panels follow the old window: the skinned window makes this skin anew.
 void TSkinScrollbar::WindowRecreated() {
-    auto* window = dynamic_cast<TWinControl*>(Control);
-    const HWND handle = window != nullptr ? window->HandleIfAllocated() : Handle;
-    auto* form = dynamic_cast<TSkinForm*>(Form);
+    auto* window = dynamic_cast<TWinControl*>(Control());
+    const HWND handle = window != nullptr ? window->HandleIfAllocated() : Handle();
+    auto* form = dynamic_cast<TSkinForm*>(Form());
     const HWND skinned = form != nullptr ? form->WindowHandle() : GetAncestor(handle, GA_ROOT);
     if (skinned != nullptr) PostMessageW(skinned, CM_SKINSCROLLBARRESET, reinterpret_cast<WPARAM>(handle), 0);
 }
 
 void TSkinScrollbar::PaintControl(HDC dc, const TRect&) {
-    if (Handle == nullptr) return;
+    if (Handle() == nullptr) return;
     if (HorzBar != nullptr) {
         if (HorzBar->Shown) HorzBar->Invalidate();
-        else if (HasStyle(Handle, WS_HSCROLL)) HorzBar->Reposition(Handle);
+        else if (HasStyle(Handle(), WS_HSCROLL)) HorzBar->Reposition(Handle());
     }
     if (VertBar != nullptr) {
         if (VertBar->Shown) VertBar->Invalidate();
-        else if (HasStyle(Handle, WS_VSCROLL)) VertBar->Reposition(Handle);
+        else if (HasStyle(Handle(), WS_VSCROLL)) VertBar->Reposition(Handle());
     }
     FillScrollCorner(*this, dc, HorzBar, VertBar);
 }
@@ -524,18 +522,18 @@ void TSkinScrollbarH::BeforeDestruction() {
 }
 
 void TSkinScrollbarH::InitHandle(HWND handle, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) {
-    if (Initialized) return;
+    if (Initialized()) return;
     TSkinControl::InitHandle(handle, skinData, form, canvas);
-    if (!Initialized) return;
+    if (!Initialized()) return;
     HorzBar = new TWScrollbar(this);
-    HorzBar->AttachHandle(this, Handle, kScrollPanelHorizontal);
+    HorzBar->AttachHandle(this, Handle(), kScrollPanelHorizontal);
     VertBar = new TWScrollbar(this);
-    VertBar->AttachHandle(this, Handle, kScrollPanelVertical);
+    VertBar->AttachHandle(this, Handle(), kScrollPanelVertical);
 }
 
 void TSkinScrollbarH::RestoreControl() {
     TSkinControl::RestoreControl();
-    if (State != kSkinStateDestroyed) FreeBars();
+    if (State() != TSkinControlState::Destroyed) FreeBars();
 }
 
 void TSkinScrollbarH::FreeBars() {
@@ -545,11 +543,11 @@ void TSkinScrollbarH::FreeBars() {
 
 void TSkinScrollbarH::RepositionBars() {
     for (TWScrollbar* bar : {HorzBar, VertBar})
-        if (bar != nullptr) bar->Reposition(Handle);
+        if (bar != nullptr) bar->Reposition(Handle());
 }
 
 void TSkinScrollbarH::AfterProc(TChainedMessage& message) {
-    if (VertBar != nullptr && Handle != nullptr && !IsWindowVisible(Handle)) VertBar->HidePanel();
+    if (VertBar != nullptr && Handle() != nullptr && !IsWindowVisible(Handle())) VertBar->HidePanel();
     switch (message.Msg) {
     case WM_SIZE:
     case WM_NCPAINT:
@@ -589,19 +587,19 @@ void TSkinScControl::InitControl(TSkinControlList* form, TSkinData* skinData, bo
 }
 
 void TSkinScControl::InitScControl(TControl* control, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) {
-    if (Initialized || control == nullptr || control != Owner()) return;
+    if (Initialized() || control == nullptr || control != Owner()) return;
     TSkinControl::InitControl(form, skinData, false, canvas);
-    if (Control == nullptr || Handle == nullptr) return;
+    if (Control() == nullptr || Handle() == nullptr) return;
     Bar = new TWScrollbar(this);
-    Bar->SetShowHint(Control->ShowHint());
-    Bar->SetHint(Control->Hint());
-    Bar->Attach(this, Control, kScrollPanelControl);
-    if (!Control->Visible()) Bar->HidePanel();
+    Bar->SetShowHint(Control()->ShowHint());
+    Bar->SetHint(Control()->Hint());
+    Bar->Attach(this, Control(), kScrollPanelControl);
+    if (!Control()->Visible()) Bar->HidePanel();
 }
 
 void TSkinScControl::RestoreControl() {
     TSkinControl::RestoreControl();
-    if (State != kSkinStateDestroyed) FreeBar();
+    if (State() != TSkinControlState::Destroyed) FreeBar();
 }
 
 void TSkinScControl::FreeBar() { FreePanel(Bar); }
@@ -609,19 +607,19 @@ void TSkinScControl::FreeBar() { FreePanel(Bar); }
 void TSkinScControl::AfterProc(TChainedMessage& message) {
     switch (message.Msg) {
     case WM_WINDOWPOSCHANGED:
-        if (Bar != nullptr) Bar->Reposition(Handle);
+        if (Bar != nullptr) Bar->Reposition(Handle());
         return;
     case WM_NCPAINT:
-        if (auto* window = dynamic_cast<TWinControl*>(Control)) Handle = window->HandleIfAllocated();
-        if (Bar != nullptr) Bar->Reposition(Handle);
+        if (auto* window = dynamic_cast<TWinControl*>(Control())) SetHandle(window->HandleIfAllocated());
+        if (Bar != nullptr) Bar->Reposition(Handle());
         return;
     case SBM_SETSCROLLINFO:
     case CN_VSCROLL:
         if (Bar != nullptr) Bar->Invalidate();
         return;
     case CM_VISIBLECHANGED:
-        if (Bar == nullptr || Control == nullptr) return;
-        if (Control->Visible()) Bar->Reposition(Handle);
+        if (Bar == nullptr || Control() == nullptr) return;
+        if (Control()->Visible()) Bar->Reposition(Handle());
         else Bar->HidePanel();
         return;
     default: TSkinControl::AfterProc(message);

@@ -248,7 +248,7 @@ TEST_F(SkinScrollbarScreen, AListViewsSkinAlsoSkinsItsHeader) {
     auto* skin = new TSkinListView(view);
     skin->InitControl(&list_, skinData_.get(), false, nullptr);
     ASSERT_NE(skin->Header, nullptr);
-    EXPECT_EQ(skin->Header->Handle, reinterpret_cast<HWND>(SendMessageW(window, LVM_GETHEADER, 0, 0)));
+    EXPECT_EQ(skin->Header->Handle(), reinterpret_cast<HWND>(SendMessageW(window, LVM_GETHEADER, 0, 0)));
     ASSERT_NE(skin->VertBar, nullptr);
     EXPECT_TRUE(PumpUntil([&] { return skin->VertBar->Shown; })) << "40 rows overflow the view";
     auto shot = WindowImage(host_->Window());

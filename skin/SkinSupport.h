@@ -12,8 +12,11 @@ class TBitmap;
 class TWinControl;
 
 // The system the engine runs on. Every version decision of the engine reads this one record, so a
-// test can put the engine on another version; the engine is built for the NT line only (the 9x
-// and NT 4 paths are not there), and the record decides between 5.0 and later.
+// test can put the engine on another version. The program is built for the NT line from 6.1 on,
+// so only a test goes below 5.0, but the engine keeps its decisions for older systems: on NT 4
+// and Windows 95 the menu bar is built from the form's menu items, NT 4 gets the short system
+// menu and its menus drawn by the system, and 5.0 alone changes the caption style while a window
+// is skinned.
 struct TSkinPlatform {
     bool NT = true;
     int Major = 5;

@@ -116,28 +116,26 @@ TSkinTab::TSkinTab(TComponent* owner)
 TSkinTab::~TSkinTab() = default;
 
 void TSkinTab::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
-    if (Initialized) return;
+    if (Initialized()) return;
     TSkinControl::InitControl(form, skinData, useSkinColor, canvas);
-    if (Handle == nullptr) return;
-    const LONG_PTR style = GetWindowLongAW(Handle, GWL_STYLE);
-    Enabled = (style & WS_DISABLED) == 0;
-    CloseBoxes = HasCloseBoxes(Control, style);
+    if (Handle() == nullptr) return;
+    const LONG_PTR style = GetWindowLongAW(Handle(), GWL_STYLE);
+    SetEnabled((style & WS_DISABLED) == 0);
+    CloseBoxes = HasCloseBoxes(Control(), style);
     PrepareImages();
     AttachUpDown();
-    Active = true;
-    Unicode = IsWindowUnicode(Handle) != FALSE;
+    SetActive(true);
 }
 
 void TSkinTab::InitHandle(HWND handle, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) {
-    if (Initialized) return;
+    if (Initialized()) return;
     TSkinControl::InitHandle(handle, skinData, form, canvas);
-    Focused = GetFocus() == Handle;
-    Enabled = (GetWindowLongAW(Handle, GWL_STYLE) & WS_DISABLED) == 0;
-    Text = GetWindowTextWide(Handle);
+    SetFocused(GetFocus() == Handle());
+    SetEnabled((GetWindowLongAW(Handle(), GWL_STYLE) & WS_DISABLED) == 0);
+    SetText(GetWindowTextWide(Handle()));
     PrepareImages();
     AttachUpDown();
-    Active = true;
-    Unicode = IsWindowUnicode(Handle) != FALSE;
+    SetActive(true);
 }
 
 void TSkinTab::SkinChanged() {
@@ -147,11 +145,11 @@ void TSkinTab::SkinChanged() {
 }
 
 void TSkinTab::PrepareImages() {
-    if (SkinData == nullptr || Handle == nullptr) return;
-    const TSkinDescription& d = SkinData->Description();
+    if (SkinData() == nullptr || Handle() == nullptr) return;
+    const TSkinDescription& d = SkinData()->Description();
     if (!d.Tabs) return;
-    Orientation = SkinTabOrientation(GetWindowLongAW(Handle, GWL_STYLE));
-    TSkinElementBitmaps& tabs = SkinData->Elements().Images(*d.Tabs);
+    Orientation = SkinTabOrientation(GetWindowLongAW(Handle(), GWL_STYLE));
+    TSkinElementBitmaps& tabs = SkinData()->Elements().Images(*d.Tabs);
     TabImage = Copy24(tabs.Bitmap);
     // The row of tabs is drawn lying on the left and right: only the bottom turns its image.
     margins_ = TurnedMargins(Margins(*d.Tabs), Orientation == kSkinTabsBottom ? kSkinTabsBottom : kSkinTabsTop);
@@ -160,7 +158,7 @@ void TSkinTab::PrepareImages() {
         PaneImage = Copy24(tabs.Bitmap2);
         paneMargins_ = Rect(4, 5, 4, 4);
     } else if (d.Tabs->Style == 1 && d.TabPane) {
-        PaneImage = Copy24(SkinData->Elements().Images(*d.TabPane).Bitmap);
+        PaneImage = Copy24(SkinData()->Elements().Images(*d.TabPane).Bitmap);
         paneMargins_ = Margins(*d.TabPane);
     }
     paneMargins_ = TurnedMargins(paneMargins_, Orientation);
@@ -168,13 +166,13 @@ void TSkinTab::PrepareImages() {
     TurnImage(*PaneImage, Orientation, true);
 }
 
-bool TSkinTab::AttachUpDown() { return AttachUpDownChild(Handle, UpDown, Owner(), *this); }
+bool TSkinTab::AttachUpDown() { return AttachUpDownChild(Handle(), UpDown, Owner(), *this); }
 
 void TSkinTab::WindowRecreated() {
     TakeNewWindow();
-    const LONG_PTR style = GetWindowLongAW(Handle, GWL_STYLE);
-    Enabled = (style & WS_DISABLED) == 0;
-    CloseBoxes = HasCloseBoxes(Control, style);
+    const LONG_PTR style = GetWindowLongAW(Handle(), GWL_STYLE);
+    SetEnabled((style & WS_DISABLED) == 0);
+    CloseBoxes = HasCloseBoxes(Control(), style);
     PrepareImages();
     ReleaseChildSkin(std::exchange(UpDown, nullptr));
     AttachUpDown();
@@ -209,15 +207,15 @@ bool TSkinTab::HitCloseBox(TPoint point) {
     if (hit == CloseRects.end()) return false;
     const int index = static_cast<int>(hit - CloseRects.begin());
     // The boxes are those of the last paint; tabs may have gone since.
-    if (index >= static_cast<int>(SendMessageW(Handle, TCM_GETITEMCOUNT, 0, 0))) return false;
-    const HWND window = GetAncestor(Handle, GA_ROOT);
-    const LRESULT answer = SendMessageW(window, CM_SKINTABCLOSE, reinterpret_cast<WPARAM>(Handle), index);
+    if (index >= static_cast<int>(SendMessageW(Handle(), TCM_GETITEMCOUNT, 0, 0))) return false;
+    const HWND window = GetAncestor(Handle(), GA_ROOT);
+    const LRESULT answer = SendMessageW(window, CM_SKINTABCLOSE, reinterpret_cast<WPARAM>(Handle()), index);
     if (answer == 0) FreePageOfTab(index);
     return true;
 }
 
 void TSkinTab::FreePageOfTab(int index) {
-    auto* pages = dynamic_cast<TPageControl*>(Control);
+    auto* pages = dynamic_cast<TPageControl*>(Control());
     if (pages == nullptr) return;
     for (int i = 0; i < pages->PageCount(); ++i) {
         TTabSheet* page = pages->Pages(i);
@@ -231,7 +229,7 @@ void TSkinTab::FreePageOfTab(int index) {
 
 TRect TSkinTab::PaneRect(const TRect& rect) const {
     RECT display{rect.Left, rect.Top, rect.Right, rect.Bottom};
-    SendMessageW(Handle, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
     InflateRect(&display, 4, 4);
     switch (Orientation) {
     case kSkinTabsBottom: OffsetRect(&display, 0, -1); break;
@@ -243,13 +241,13 @@ TRect TSkinTab::PaneRect(const TRect& rect) const {
 }
 
 bool TSkinTab::ReadTab(int index, String& text, int& image) const {
-    if (Unicode) {
+    if (Unicode()) {
         wchar_t buffer[kTabTextMax + 1] = {};
         TCITEMW item{};
         item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_STATE;
         item.pszText = buffer;
         item.cchTextMax = kTabTextMax + 1;
-        if (!SendMessageW(Handle, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item))) return false;
+        if (!SendMessageW(Handle(), TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item))) return false;
         text = buffer;
         image = item.iImage;
         return true;
@@ -259,7 +257,7 @@ bool TSkinTab::ReadTab(int index, String& text, int& image) const {
     item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_STATE;
     item.pszText = buffer;
     item.cchTextMax = kTabTextMax + 1;
-    if (!SendMessageA(Handle, TCM_GETITEMA, index, reinterpret_cast<LPARAM>(&item))) return false;
+    if (!SendMessageA(Handle(), TCM_GETITEMA, index, reinterpret_cast<LPARAM>(&item))) return false;
     wchar_t wide[kTabTextMax + 1] = {};
     MultiByteToWideChar(CP_ACP, 0, buffer, -1, wide, kTabTextMax + 1);
     text = wide;
@@ -269,11 +267,11 @@ bool TSkinTab::ReadTab(int index, String& text, int& image) const {
 
 void TSkinTab::SelectStripFont() {
     TCanvas& canvas = StripBitmap->Canvas();
-    if (Control != nullptr) {
-        canvas.SetFont(*Control->Font());
+    if (Control() != nullptr) {
+        canvas.SetFont(*Control()->Font());
         return;
     }
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(Handle, WM_GETFONT, 0, 0));
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
     LOGFONTW log{};
     if (font == nullptr || GetObjectW(font, sizeof(log), &log) == 0) return;
     canvas.Font().SetName(log.lfFaceName);
@@ -294,7 +292,7 @@ void TSkinTab::DrawCloseBox(HDC dc, const TRect& tab) {
 }
 
 void TSkinTab::DrawTabRow(const TRect& rect, const TRect& strip) {
-    const TSkinBorderElement& tabs = *SkinData->Description().Tabs;
+    const TSkinBorderElement& tabs = *SkinData()->Description().Tabs;
     const bool lying = Orientation == kSkinTabsLeft || Orientation == kSkinTabsRight;
     const int width = lying ? strip.Height() : strip.Width();
     const int height = lying ? strip.Width() : strip.Height();
@@ -307,14 +305,14 @@ void TSkinTab::DrawTabRow(const TRect& rect, const TRect& strip) {
 
     const TRect pane = PaneRect(rect);
     const int count = static_cast<int>(CloseRects.size());
-    const int focus = static_cast<int>(SendMessageW(Handle, TCM_GETCURFOCUS, 0, 0));
-    const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(Handle, TCM_GETIMAGELIST, 0, 0));
+    const int focus = static_cast<int>(SendMessageW(Handle(), TCM_GETCURFOCUS, 0, 0));
+    const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(Handle(), TCM_GETIMAGELIST, 0, 0));
     for (int i = 0; i < count; ++i) {
         String text;
         int image = -1;
         if (!ReadTab(i, text, image)) continue;
         RECT r{};
-        if (!SendMessageW(Handle, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
+        if (!SendMessageW(Handle(), TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
         const TRect tab = StripTabRect(r, Orientation, pane, width, rect.Right);
         const int frame = i == focus ? 2 : 1;
         DrawSkinImage(dc, tab, *TabImage, margins_, frame, SkinFrameCount(tabs.Frame), tabs.Trans == 1,
@@ -331,10 +329,10 @@ void TSkinTab::DrawTabRow(const TRect& rect, const TRect& strip) {
 }
 
 void TSkinTab::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData == nullptr || Handle == nullptr || rect.IsEmpty()) return;
-    const TSkinDescription& d = SkinData->Description();
+    if (SkinData() == nullptr || Handle() == nullptr || rect.IsEmpty()) return;
+    const TSkinDescription& d = SkinData()->Description();
     const TRect pane = PaneRect(rect);
-    const int count = std::max(0, static_cast<int>(SendMessageW(Handle, TCM_GETITEMCOUNT, 0, 0)));
+    const int count = std::max(0, static_cast<int>(SendMessageW(Handle(), TCM_GETITEMCOUNT, 0, 0)));
     CloseRects.assign(static_cast<std::size_t>(count), TRect{});
 
     if (d.Tabs && !TabImage->Empty()) {
@@ -347,8 +345,8 @@ void TSkinTab::PaintControl(HDC dc, const TRect& rect) {
             const SavedDCState saved(dc);
             if (AttachUpDown()) {
                 RECT upDown{};
-                GetWindowRect(FindWindowExW(Handle, nullptr, UPDOWN_CLASSW, nullptr), &upDown);
-                MapWindowPoints(HWND_DESKTOP, Handle, reinterpret_cast<POINT*>(&upDown), 2);
+                GetWindowRect(FindWindowExW(Handle(), nullptr, UPDOWN_CLASSW, nullptr), &upDown);
+                MapWindowPoints(HWND_DESKTOP, Handle(), reinterpret_cast<POINT*>(&upDown), 2);
                 ExcludeClipRect(dc, upDown.left, upDown.top, upDown.right, upDown.bottom);
             }
             BitBlt(dc, strip.Left, strip.Top, strip.Width(), strip.Height(), StripBitmap->Canvas().Handle(), 0, 0,
@@ -357,7 +355,7 @@ void TSkinTab::PaintControl(HDC dc, const TRect& rect) {
     }
     if (!PaneImage->Empty())
         DrawSkinImage(dc, pane, *PaneImage, paneMargins_, 1, 1, false, false, false);
-    if (auto* windowed = dynamic_cast<TWinControl*>(Control); windowed != nullptr && Mode == 2)
+    if (auto* windowed = dynamic_cast<TWinControl*>(Control()); windowed != nullptr && Mode() == smTabControl)
         PaintWindowlessChildren(*windowed, dc);
 }
 
@@ -371,13 +369,13 @@ bool TSkinTabBtn::BeforeProc(TChainedMessage& message) {
 }
 
 void TSkinTabBtn::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData == nullptr || Handle == nullptr || rect.IsEmpty()) return;
-    const TSkinButtonsElement& buttons = SkinData->Description().Buttons;
-    TBitmap& face = SkinData->Elements().Images(buttons).Bitmap;
+    if (SkinData() == nullptr || Handle() == nullptr || rect.IsEmpty()) return;
+    const TSkinButtonsElement& buttons = SkinData()->Description().Buttons;
+    TBitmap& face = SkinData()->Elements().Images(buttons).Bitmap;
     if (face.Empty()) return;
-    Enabled = Control != nullptr ? Control->Enabled() : IsWindowEnabled(Handle) != FALSE;
+    SetEnabled(Control() != nullptr ? Control()->Enabled() : IsWindowEnabled(Handle()) != FALSE);
     RECT display{rect.Left, rect.Top, rect.Right, rect.Bottom};
-    SendMessageW(Handle, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
     const TRect strip = Rect(rect.Left, rect.Top, rect.Right, display.top - 4 + 1);
     if (strip.IsEmpty()) return;
 
@@ -385,17 +383,17 @@ void TSkinTabBtn::PaintControl(HDC dc, const TRect& rect) {
     StripBitmap->SetSize(strip.Width(), strip.Height());
     TCanvas& canvas = StripBitmap->Canvas();
     HDC target = canvas.Handle();
-    FillSolidRect(target, Rect(0, 0, strip.Width(), strip.Height()), SkinData->Description().Colours.ButtonFace);
+    FillSolidRect(target, Rect(0, 0, strip.Width(), strip.Height()), SkinData()->Description().Colours.ButtonFace);
     SelectStripFont();
-    const int count = static_cast<int>(SendMessageW(Handle, TCM_GETITEMCOUNT, 0, 0));
-    const int focus = static_cast<int>(SendMessageW(Handle, TCM_GETCURFOCUS, 0, 0));
-    const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(Handle, TCM_GETIMAGELIST, 0, 0));
+    const int count = static_cast<int>(SendMessageW(Handle(), TCM_GETITEMCOUNT, 0, 0));
+    const int focus = static_cast<int>(SendMessageW(Handle(), TCM_GETCURFOCUS, 0, 0));
+    const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(Handle(), TCM_GETIMAGELIST, 0, 0));
     for (int i = 0; i < count; ++i) {
         String text;
         int image = -1;
         if (!ReadTab(i, text, image)) continue;
         RECT r{};
-        if (!SendMessageW(Handle, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
+        if (!SendMessageW(Handle(), TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
         const TRect tab = Rect(r.left, r.top + 1 - strip.Top, r.right, r.bottom + 1 - strip.Top);
         const int frame = i == focus ? 2 : 1;
         DrawSkinImage(target, tab, face, Margins(buttons), frame, SkinFrameCount(buttons.Frame), buttons.Trans == 1,
@@ -414,11 +412,11 @@ void TSkinTabBtn::PaintControl(HDC dc, const TRect& rect) {
 
 bool TSkinTabSheet::BeforeProc(TChainedMessage& message) {
     // Its controls are skinned before the page first paints.
-    if (message.Msg == WM_WINDOWPOSCHANGING && Form != nullptr &&
+    if (message.Msg == WM_WINDOWPOSCHANGING && Form() != nullptr &&
         (reinterpret_cast<const WINDOWPOS*>(message.LParam)->flags & SWP_SHOWWINDOW) != 0)
-        if (auto* page = dynamic_cast<TWinControl*>(Control)) Form->PageShowing(*page);
+        if (auto* page = dynamic_cast<TWinControl*>(Control())) Form()->PageShowing(*page);
     const bool inherited = TSkinControl::BeforeProc(message);
-    if (!inherited || Mode != 0) return inherited;
+    if (!inherited || Mode() != smPlain) return inherited;
     switch (message.Msg) {
     case WM_PAINT:
     case WM_PRINT:
@@ -426,8 +424,8 @@ bool TSkinTabSheet::BeforeProc(TChainedMessage& message) {
         return false;
     case WM_ERASEBKGND: {
         RECT r{};
-        GetClientRect(Handle, &r);
-        if (SkinData != nullptr) FillRect(reinterpret_cast<HDC>(message.WParam), &r, SkinData->FaceBrush());
+        GetClientRect(Handle(), &r);
+        if (SkinData() != nullptr) FillRect(reinterpret_cast<HDC>(message.WParam), &r, SkinData()->FaceBrush());
         message.Result = 1;
         return false;
     }
@@ -437,9 +435,9 @@ bool TSkinTabSheet::BeforeProc(TChainedMessage& message) {
 }
 
 void TSkinTabSheet::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData == nullptr) return;
-    FillSolidRect(dc, rect, SkinData->Description().Colours.ButtonFace);
-    if (auto* windowed = dynamic_cast<TWinControl*>(Control)) PaintWindowlessChildren(*windowed, dc);
+    if (SkinData() == nullptr) return;
+    FillSolidRect(dc, rect, SkinData()->Description().Colours.ButtonFace);
+    if (auto* windowed = dynamic_cast<TWinControl*>(Control())) PaintWindowlessChildren(*windowed, dc);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -450,19 +448,18 @@ TSkinTab31::TSkinTab31(TComponent* owner) : TSkinControl(owner), TabImage(std::m
 TSkinTab31::~TSkinTab31() = default;
 
 void TSkinTab31::InitControl(TSkinControlList* form, TSkinData* skinData, bool, TCanvas* canvas) {
-    if (Initialized) return;
+    if (Initialized()) return;
     auto* control = dynamic_cast<TWinControl*>(Owner());
     if (control == nullptr) return;
-    Control = control;
-    Handle = control->Handle();
-    TSkinControl::InitHandle(Handle, skinData, form, canvas);
+    Bind(skinData, canvas, control, control->Handle());
+    TSkinControl::InitHandle(Handle(), skinData, form, canvas);
     PrepareImage();
 }
 
 void TSkinTab31::PrepareImage() {
     TabImage = std::make_unique<TBitmap>();
-    if (SkinData == nullptr || !SkinData->Description().Tabs) return;
-    TabImage = Copy24(SkinData->Elements().Images(*SkinData->Description().Tabs).Bitmap);
+    if (SkinData() == nullptr || !SkinData()->Description().Tabs) return;
+    TabImage = Copy24(SkinData()->Elements().Images(*SkinData()->Description().Tabs).Bitmap);
     if (!TabImage->Empty()) FlipBitmap(*TabImage);
 }
 
@@ -487,20 +484,20 @@ bool TSkinTab31::BeforeProc(TChainedMessage& message) {
 }
 
 void TSkinTab31::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData == nullptr || !SkinData->Description().Tabs || TabImage->Empty() || rect.IsEmpty()) return;
-    const TSkinBorderElement& tabs = *SkinData->Description().Tabs;
+    if (SkinData() == nullptr || !SkinData()->Description().Tabs || TabImage->Empty() || rect.IsEmpty()) return;
+    const TSkinBorderElement& tabs = *SkinData()->Description().Tabs;
     TBitmap buffer(rect.Width(), rect.Height());
     TCanvas& canvas = buffer.Canvas();
-    FillSolidRect(canvas.Handle(), Rect(0, 0, rect.Width(), rect.Height()), SkinData->Description().Colours.ButtonFace);
-    if (Control != nullptr) canvas.SetFont(*Control->Font());
+    FillSolidRect(canvas.Handle(), Rect(0, 0, rect.Width(), rect.Height()), SkinData()->Description().Colours.ButtonFace);
+    if (Control() != nullptr) canvas.SetFont(*Control()->Font());
 
-    TStrings* texts = GetStringsPropByName(Control, L"Tabs");
+    TStrings* texts = GetStringsPropByName(Control(), L"Tabs");
     const int count = texts != nullptr ? texts->Count() : 0;
-    const int selected = OrdProp(Control, L"TabIndex", -1);
-    const int end = rect.Width() - std::max(0, OrdProp(Control, L"EndMargin", 0));
+    const int selected = OrdProp(Control(), L"TabIndex", -1);
+    const int end = rect.Width() - std::max(0, OrdProp(Control(), L"EndMargin", 0));
     const TRect margins = TurnedMargins(Margins(tabs), kSkinTabsBottom);
-    int x = std::max(0, OrdProp(Control, L"StartMargin", 0));
-    for (int i = std::max(0, OrdProp(Control, L"FirstIndex", 0)); i < count; ++i) {
+    int x = std::max(0, OrdProp(Control(), L"StartMargin", 0));
+    for (int i = std::max(0, OrdProp(Control(), L"FirstIndex", 0)); i < count; ++i) {
         const String text = texts->Strings(i);
         const int width = canvas.TextWidth(text) + 9;
         if (x + width > end) break;  // the tab set shows a run of whole tabs, as it hit-tests them
@@ -519,21 +516,20 @@ void TSkinTab31::PaintControl(HDC dc, const TRect& rect) {
 // TSkinAdvPage
 
 void TSkinAdvPage::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
-    if (Initialized) return;
+    if (Initialized()) return;
     TSkinControl::InitControl(form, skinData, useSkinColor, canvas);
     ApplyTabBackgrounds();
-    Initialized = true;
-    State = kSkinStateAttached;
+    MarkAttached();
 }
 
 void TSkinAdvPage::ApplyTabBackgrounds() {
-    if (PageKind != kSkinAdvancedPageKind || SkinData == nullptr || Control == nullptr) return;
-    const auto& tabs = SkinData->Description().Tabs;
+    if (PageKind != kSkinAdvancedPageKind || SkinData() == nullptr || Control() == nullptr) return;
+    const auto& tabs = SkinData()->Description().Tabs;
     if (!tabs) return;
-    TBitmap& strip = SkinData->Elements().Images(*tabs).Bitmap;
+    TBitmap& strip = SkinData()->Elements().Images(*tabs).Bitmap;
     const std::pair<const wchar_t*, int> targets[] = {{L"TabBackGround", 1}, {L"TabBackGroundActive", 2}};
     for (const auto& [name, frame] : targets) {
-        auto* target = dynamic_cast<TBitmap*>(GetObjectPropByName(Control, name, TBitmap::StaticClass()));
+        auto* target = dynamic_cast<TBitmap*>(GetObjectPropByName(Control(), name, TBitmap::StaticClass()));
         if (target == nullptr) continue;
         const auto face = BuildSkinImage(Rect(0, 0, 100, 21), strip, Margins(*tabs), frame, SkinFrameCount(tabs->Frame),
                                          tabs->Tile == 1, false);
@@ -544,7 +540,7 @@ void TSkinAdvPage::ApplyTabBackgrounds() {
 void TSkinAdvPage::RestoreControl() {
     TSkinControl::RestoreControl();
     for (const wchar_t* name : {L"TabBackGround", L"TabBackGroundActive"})
-        if (auto* target = dynamic_cast<TBitmap*>(GetObjectPropByName(Control, name, TBitmap::StaticClass())))
+        if (auto* target = dynamic_cast<TBitmap*>(GetObjectPropByName(Control(), name, TBitmap::StaticClass())))
             target->SetSize(0, 0);
 }
 
@@ -553,7 +549,7 @@ void TSkinAdvPage::SkinChanged() {
     ApplyTabBackgrounds();
 }
 
-bool TSkinAdvPage::AttachUpDown() { return AttachUpDownChild(Handle, UpDown, Owner(), *this); }
+bool TSkinAdvPage::AttachUpDown() { return AttachUpDownChild(Handle(), UpDown, Owner(), *this); }
 
 void TSkinAdvPage::WindowRecreated() {
     TakeNewWindow();

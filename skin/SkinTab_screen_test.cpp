@@ -134,7 +134,7 @@ protected:
         closeAnswer = nullptr;
         // The skins of bare windows have no owner to free them.
         for (TSkinControl* skin : std::vector<TSkinControl*>(list_.Skins))
-            if (skin->Control == nullptr) delete skin;
+            if (skin->Control() == nullptr) delete skin;
         host_.reset();
         skinData_.reset();
     }
@@ -287,7 +287,7 @@ TEST_F(SkinTabScreen, ARowOfTabsTooLongForTheControlKeepsItsUpDownVisible) {
 
     // The up-down has a skin of its own: the horizontal strip, left and right halves.
     const auto upDownSkins = std::count_if(list_.Skins.begin(), list_.Skins.end(), [&](TSkinControl* skin) {
-        return dynamic_cast<TSkinUpDown*>(skin) != nullptr && skin->Handle == upDown;
+        return dynamic_cast<TSkinUpDown*>(skin) != nullptr && skin->Handle() == upDown;
     });
     EXPECT_EQ(upDownSkins, 1);
     RedrawWindow(upDown, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -512,7 +512,7 @@ TEST_F(SkinTabScreen, ASkinnedWindowGivesItsPageControlsAndTheirPagesTheTabSkins
 
     const auto skinClassOf = [&](TControl* control) {
         for (TSkinControl* skin : skinned->ControlSkins())
-            if (skin->Control == control) return StringToUtf8(skin->ClassName());
+            if (skin->Control() == control) return StringToUtf8(skin->ClassName());
         return std::string();
     };
     EXPECT_TRUE(skinned->Controls().IsControlSkinned(*pages));

@@ -25,7 +25,7 @@ bool TSkinTrackBar::BeforeProc(TChainedMessage& message) {
     if (message.Msg == WM_NOTIFY || message.Msg == CN_NOTIFY) {
         const auto* header = reinterpret_cast<const NMHDR*>(message.LParam);
         // Only the bar's own drawing: a tool tip of the bar custom-draws too.
-        if (header != nullptr && header->code == static_cast<UINT>(NM_CUSTOMDRAW) && header->hwndFrom == Handle) {
+        if (header != nullptr && header->code == static_cast<UINT>(NM_CUSTOMDRAW) && header->hwndFrom == Handle()) {
             message.Result = CustomDraw(*reinterpret_cast<const NMCUSTOMDRAW*>(message.LParam));
             return false;
         }
@@ -49,13 +49,13 @@ LRESULT TSkinTrackBar::CustomDraw(const NMCUSTOMDRAW& draw) {
 }
 
 void TSkinTrackBar::DrawChannel(HDC dc) {
-    if (SkinData == nullptr || Handle == nullptr) return;
-    const TSkinDescription& d = SkinData->Description();
+    if (SkinData() == nullptr || Handle() == nullptr) return;
+    const TSkinDescription& d = SkinData()->Description();
     RECT reported{};
-    SendMessageW(Handle, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&reported));
-    const bool vertical = (GetWindowLongAW(Handle, GWL_STYLE) & TBS_VERT) != 0;
+    SendMessageW(Handle(), TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&reported));
+    const bool vertical = (GetWindowLongAW(Handle(), GWL_STYLE) & TBS_VERT) != 0;
     if (vertical) {
-        TBitmap& image = SkinData->Elements().Images(d.TrackVert).Bitmap;
+        TBitmap& image = SkinData()->Elements().Images(d.TrackVert).Bitmap;
         if (image.Empty()) return;
         // Windows reports a vertical bar's channel as a lying one; a standing one (Wine's) is
         // taken as it is.
@@ -69,7 +69,7 @@ void TSkinTrackBar::DrawChannel(HDC dc) {
                    image);
         return;
     }
-    TBitmap& image = SkinData->Elements().Images(d.Track).Bitmap;
+    TBitmap& image = SkinData()->Elements().Images(d.Track).Bitmap;
     if (image.Empty()) return;
     const TRect channel = Rect(reported.left, reported.top, reported.right, reported.bottom);
     const int width = image.Width() / SkinFrameCount(d.Track.Frame);
@@ -78,15 +78,15 @@ void TSkinTrackBar::DrawChannel(HDC dc) {
 }
 
 void TSkinTrackBar::DrawThumb(HDC dc) {
-    if (SkinData == nullptr || Handle == nullptr || !IsWindow(Handle)) return;
+    if (SkinData() == nullptr || Handle() == nullptr || !IsWindow(Handle())) return;
     RECT r{};
-    SendMessageW(Handle, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&r));
+    SendMessageW(Handle(), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&r));
     const TRect thumb = Rect(r.left, r.top, r.right, r.bottom);
-    const TSkinDescription& d = SkinData->Description();
-    const bool vertical = (GetWindowLongAW(Handle, GWL_STYLE) & TBS_VERT) != 0;
+    const TSkinDescription& d = SkinData()->Description();
+    const bool vertical = (GetWindowLongAW(Handle(), GWL_STYLE) & TBS_VERT) != 0;
     const auto& element = vertical && d.TrackThumbVert ? d.TrackThumbVert : d.TrackThumbHorz;
     if (element) {
-        TBitmap& image = SkinData->Elements().Images(*element).Bitmap;
+        TBitmap& image = SkinData()->Elements().Images(*element).Bitmap;
         if (!image.Empty()) {
             DrawBitmapFrameDC(dc, thumb, 5, 2, image);
             return;

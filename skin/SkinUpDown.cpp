@@ -24,8 +24,8 @@ bool TSkinUpDown::BeforeProc(TChainedMessage& message) {
     case WM_PAINT:
         // The presses paint the whole window (a border too); so does every paint, or the two
         // would disagree by the border's width.
-        if (message.WParam == 0 && Handle != nullptr) {
-            { const UniquePaintDC validated = BeginPaintDC(Handle); }
+        if (message.WParam == 0 && Handle() != nullptr) {
+            { const UniquePaintDC validated = BeginPaintDC(Handle()); }
             PaintWindow(nullptr);
             message.Result = 0;
         } else {
@@ -33,9 +33,9 @@ bool TSkinUpDown::BeforeProc(TChainedMessage& message) {
         }
         return false;
     case WM_ERASEBKGND:
-        if (Control == nullptr && Handle != nullptr) {
+        if (Control() == nullptr && Handle() != nullptr) {
             RECT r;
-            GetClientRect(Handle, &r);
+            GetClientRect(Handle(), &r);
             FillSolidRect(reinterpret_cast<HDC>(message.WParam), ToRect(r), clWhite);
         }
         message.Result = 1;
@@ -43,11 +43,11 @@ bool TSkinUpDown::BeforeProc(TChainedMessage& message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         CallOldProc(message);
-        MouseFlags |= kSkinMouseDown;
+        SetMouseFlag(kSkinMouseDown, true);
         PaintWindow(nullptr);
         return false;
     case WM_LBUTTONUP:
-        MouseFlags &= static_cast<Byte>(~kSkinMouseDown);
+        SetMouseFlag(kSkinMouseDown, false);
         CallOldProc(message);
         PaintWindow(nullptr);
         return false;
@@ -61,16 +61,16 @@ void TSkinUpDown::AfterProc(TChainedMessage& message) {
     case WM_MOUSEMOVE: {
         // Only a change of the hot half repaints: the pointer moves within a half most of the time.
         const int half = CursorHalf();
-        if ((MouseFlags & kSkinMouseHot) == 0 || half != hotHalf_) {
-            MouseFlags |= kSkinMouseHot;
+        if ((MouseFlags() & kSkinMouseHot) == 0 || half != hotHalf_) {
+            SetMouseFlag(kSkinMouseHot, true);
             hotHalf_ = half;
-            if (Handle != nullptr) TrackMouseLeave(Handle);
+            if (Handle() != nullptr) TrackMouseLeave(Handle());
             PaintWindow(nullptr);
         }
         break;
     }
     case WM_MOUSELEAVE:
-        MouseFlags = 0;
+        SetMouseFlags(0);
         hotHalf_ = -1;
         PaintWindow(nullptr);
         break;
@@ -83,8 +83,8 @@ void TSkinUpDown::AfterProc(TChainedMessage& message) {
 int TSkinUpDown::CursorHalf() const {
     RECT window;
     POINT cursor;
-    if (Handle == nullptr || !GetWindowRect(Handle, &window) || !GetCursorPos(&cursor)) return -1;
-    const bool horizontal = Horizontal || (GetWindowLongAW(Handle, GWL_STYLE) & UDS_HORZ) != 0;
+    if (Handle() == nullptr || !GetWindowRect(Handle(), &window) || !GetCursorPos(&cursor)) return -1;
+    const bool horizontal = Horizontal || (GetWindowLongAW(Handle(), GWL_STYLE) & UDS_HORZ) != 0;
     const auto halves =
         SkinUpDownHalves(Rect(0, 0, window.right - window.left, window.bottom - window.top), horizontal);
     const POINT at{cursor.x - window.left, cursor.y - window.top};
@@ -96,29 +96,29 @@ int TSkinUpDown::CursorHalf() const {
 }
 
 void TSkinUpDown::PaintControl(HDC dc, const TRect& windowRect) {
-    if (SkinData == nullptr || Handle == nullptr || windowRect.IsEmpty()) return;
+    if (SkinData() == nullptr || Handle() == nullptr || windowRect.IsEmpty()) return;
     TRect rect = windowRect;
     if (InEdit) {
         FillSolidRect(dc, rect, clWhite);
         RECT self, parent;
-        const HWND edit = GetParent(Handle);
-        if (edit != nullptr && GetWindowRect(Handle, &self) && GetWindowRect(edit, &parent))
+        const HWND edit = GetParent(Handle());
+        if (edit != nullptr && GetWindowRect(Handle(), &self) && GetWindowRect(edit, &parent))
             rect = SkinUpDownInEditRect(rect, ToRect(self), ToRect(parent));
         if (rect.IsEmpty()) return;
     }
     TBitmap image(rect.Width(), rect.Height());
     HDC target = image.Canvas().Handle();
     const TRect local = Rect(0, 0, rect.Width(), rect.Height());
-    FillSolidRect(target, local, SkinData->Description().Colours.ButtonFace);
+    FillSolidRect(target, local, SkinData()->Description().Colours.ButtonFace);
 
     // The cursor in the drawing rectangle's coordinates.
     POINT cursor{-1, -1};
     GetCursorPos(&cursor);
     RECT window{};
-    GetWindowRect(Handle, &window);
+    GetWindowRect(Handle(), &window);
     const POINT at{cursor.x - window.left - rect.Left, cursor.y - window.top - rect.Top};
-    const LONG_PTR style = GetWindowLongAW(Handle, GWL_STYLE);
-    Enabled = (style & WS_DISABLED) == 0;
+    const LONG_PTR style = GetWindowLongAW(Handle(), GWL_STYLE);
+    SetEnabled((style & WS_DISABLED) == 0);
 
     using D = TSkinUpDownDirection;
     const bool horizontal = Horizontal || (style & UDS_HORZ) != 0;
@@ -127,8 +127,8 @@ void TSkinUpDown::PaintControl(HDC dc, const TRect& windowRect) {
     for (int i = 0; i < 2; ++i) {
         const TRect& other = halves[1 - i];
         const RECT otherRect{other.Left, other.Top, other.Right, other.Bottom};
-        const int state = SkinUpDownState(Enabled, PtInRect(&otherRect, at) != FALSE,
-                                          (MouseFlags & kSkinMouseDown) != 0, (MouseFlags & kSkinMouseHot) != 0);
+        const int state = SkinUpDownState(Enabled(), PtInRect(&otherRect, at) != FALSE,
+                                          (MouseFlags() & kSkinMouseDown) != 0, (MouseFlags() & kSkinMouseHot) != 0);
         DrawHalf(target, halves[i], directions[i], state);
     }
     BitBlt(dc, rect.Left, rect.Top, rect.Width(), rect.Height(), target, 0, 0, SRCCOPY);
@@ -136,13 +136,13 @@ void TSkinUpDown::PaintControl(HDC dc, const TRect& windowRect) {
 
 void TSkinUpDown::DrawHalf(HDC dc, const TRect& half, TSkinUpDownDirection direction, int state) {
     using D = TSkinUpDownDirection;
-    const TSkinDescription& d = SkinData->Description();
+    const TSkinDescription& d = SkinData()->Description();
     const auto& element = direction == D::Left || direction == D::Right ? d.UpDownHorz : d.UpDownVert;
     if (!element) {
         DrawPlainHalf(dc, half, direction, state);
         return;
     }
-    TSkinElementBitmaps& images = SkinData->Elements().Images(*element);
+    TSkinElementBitmaps& images = SkinData()->Elements().Images(*element);
     if (images.Bitmap.Empty()) {
         DrawPlainHalf(dc, half, direction, state);
         return;
@@ -154,7 +154,7 @@ void TSkinUpDown::DrawHalf(HDC dc, const TRect& half, TSkinUpDownDirection direc
 
 void TSkinUpDown::DrawPlainHalf(HDC dc, const TRect& half, TSkinUpDownDirection direction, int state) {
     using D = TSkinUpDownDirection;
-    const TSkinColours& colours = SkinData->Description().Colours;
+    const TSkinColours& colours = SkinData()->Description().Colours;
     const UniquePen pen(CreatePen(PS_SOLID, 1, ColorToRGB(colours.ButtonDkShadow)));
     const bool raised = state == kSkinUpDownNormal || state == kSkinUpDownDisabled;
     const UniqueBrush brush(CreateSolidBrush(ColorToRGB(raised ? colours.ButtonFace : colours.ButtonShadow)));
@@ -202,6 +202,6 @@ TSkinUpDown* SkinUpDownChild(HWND upDown, TComponent* owner, TSkinControl& watch
     if (upDown == nullptr) return nullptr;
     auto* skin = new TSkinUpDown(owner);
     watcher.FreeNotification(skin);
-    skin->InitHandle(upDown, watcher.SkinData, watcher.Form, watcher.Canvas);
+    skin->InitHandle(upDown, watcher.SkinData(), watcher.Form(), watcher.Canvas());
     return skin;
 }

@@ -5,6 +5,7 @@
 
 #include "framework/controls/Buttons.h"
 #include "framework/forms/Forms.h"
+#include "skin/SkinForm.h"
 #include "skin/SkinManage.h"
 #include "skin/testing/FirstShowing.h"
 #include "testing/ControlTestSupport.h"
@@ -28,7 +29,7 @@ TEST(UpdaterWindowSkin, TheWindowIsSkinnedOnceActivated) {
     testing_support::BringToFront(window.Handle());
     EXPECT_TRUE(PumpAppUntil([&] {
         const TSkinnedWindow* skinned = SkinManager()->FindSkinForm(window.Handle());
-        return skinned != nullptr && skinned->SkinState() == 1;
+        return skinned != nullptr && skinned->SkinState() == ssRunning;
     })) << "the window was not skinned";
     EXPECT_EQ(window.ClientWidth(), 352);
     EXPECT_EQ(window.ClientHeight(), 192);

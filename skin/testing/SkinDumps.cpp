@@ -155,38 +155,38 @@ private:
 
     void Place(TSkinControl& skin) {
         const std::string name = Utf8(skin.ClassName());
-        TControl* target = skin.Control != nullptr ? skin.Control : skin.Overlay;
-        if (target == nullptr && skin.Handle != nullptr) {
-            auto it = handles_.find(skin.Handle);
+        TControl* target = skin.Control() != nullptr ? skin.Control() : skin.Overlay();
+        if (target == nullptr && skin.Handle() != nullptr) {
+            auto it = handles_.find(skin.Handle());
             if (it != handles_.end()) target = it->second;
         }
         if (target != nullptr && !IsSkinPart(target)) {
             skins_[target].push_back(name);
             return;
         }
-        if (skin.Handle == nullptr || !IsWindow(skin.Handle)) {
+        if (skin.Handle() == nullptr || !IsWindow(skin.Handle())) {
             orphans_.push_back("[no window] -> " + name);
             return;
         }
         // A window of its own: under the control whose skin made it, else under the control whose
         // window holds it.
         TControl* host = TreeControlOf(&skin);
-        for (HWND up = GetAncestor(skin.Handle, GA_PARENT); host == nullptr && up != nullptr;
+        for (HWND up = GetAncestor(skin.Handle(), GA_PARENT); host == nullptr && up != nullptr;
              up = GetAncestor(up, GA_PARENT)) {
             auto it = handles_.find(up);
             if (it != handles_.end()) host = it->second;
         }
         if (host == nullptr) host = &form_;
         std::vector<TRawEntry>& raws = raws_[host];
-        auto same = std::find_if(raws.begin(), raws.end(), [&](const TRawEntry& r) { return r.Handle == skin.Handle; });
+        auto same = std::find_if(raws.begin(), raws.end(), [&](const TRawEntry& r) { return r.Handle == skin.Handle(); });
         if (same != raws.end()) {
             same->Window.Skins.push_back(name);
             return;
         }
         RECT window{}, hostRect{};
-        GetWindowRect(skin.Handle, &window);
+        GetWindowRect(skin.Handle(), &window);
         if (HWND hostWindow = WindowOf(*host)) GetWindowRect(hostWindow, &hostRect);
-        raws.push_back({skin.Handle, {WindowClassOf(skin.Handle), window.left - hostRect.left, window.top - hostRect.top, {name}}});
+        raws.push_back({skin.Handle(), {WindowClassOf(skin.Handle()), window.left - hostRect.left, window.top - hostRect.top, {name}}});
     }
 
     void PlaceOverlay(TControl& overlay) {
@@ -194,7 +194,7 @@ private:
         for (TComponent* owner = overlay.Owner(); owner != nullptr; owner = owner->Owner()) {
             auto* skin = dynamic_cast<TSkinControl*>(owner);
             if (skin == nullptr) continue;
-            TControl* target = skin->Control != nullptr ? skin->Control : TreeControlOf(skin);
+            TControl* target = skin->Control() != nullptr ? skin->Control() : TreeControlOf(skin);
             if (target == nullptr) target = &form_;
             overlays_[target].push_back(Utf8(overlay.ClassName()));
             return;
@@ -238,7 +238,7 @@ public:
     explicit TWindowDump(TSkinForm& skinned) : window_(skinned.WindowHandle()) {
         const TSkinCollection collection(&skinned, {});
         for (TSkinControl* skin : collection.Skins())
-            if (skin->Handle != nullptr) skins_[skin->Handle].push_back(Utf8(skin->ClassName()));
+            if (skin->Handle() != nullptr) skins_[skin->Handle()].push_back(Utf8(skin->ClassName()));
             else orphans_.push_back(Utf8(skin->ClassName()));
     }
 
