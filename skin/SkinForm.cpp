@@ -106,9 +106,9 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
     ownerWindow_ = GetWindow(window, GW_OWNER);
 
     captionFlags_ = 0;
-    if ((windowStyle_ & WS_SYSMENU) != 0 || systemMenu_ != nullptr) captionFlags_ |= 8;
-    if ((windowStyle_ & WS_MINIMIZEBOX) != 0) captionFlags_ |= 2;
-    if ((windowStyle_ & WS_MAXIMIZEBOX) != 0) captionFlags_ |= 1;
+    if ((windowStyle_ & WS_SYSMENU) != 0 || systemMenu_ != nullptr) captionFlags_ |= cfSystemMenu;
+    if ((windowStyle_ & WS_MINIMIZEBOX) != 0) captionFlags_ |= cfMinimizeBox;
+    if ((windowStyle_ & WS_MAXIMIZEBOX) != 0) captionFlags_ |= cfMaximizeBox;
     UpdateWindowState();
     sizeable_ = (windowStyle_ & WS_THICKFRAME) != 0;
     DetectMDIClient();
@@ -117,18 +117,18 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
         if (skinData->Options().Contains(xoMDIChildBorder)) frameSkinned_ = false;
     }
 
-    frameKind_ = 1;
-    if ((windowStyle_ & WS_CAPTION) != WS_CAPTION) frameKind_ = 2;
-    else if ((windowStyle_ & WS_THICKFRAME) != 0) frameKind_ = 0;
-    else if ((windowStyle_ & DS_MODALFRAME) != 0) frameKind_ = 3;
-    if ((ex & WS_EX_DLGMODALFRAME) != 0) frameKind_ = 3;
+    frameKind_ = fkFixed;
+    if ((windowStyle_ & WS_CAPTION) != WS_CAPTION) frameKind_ = fkNone;
+    else if ((windowStyle_ & WS_THICKFRAME) != 0) frameKind_ = fkSizeable;
+    else if ((windowStyle_ & DS_MODALFRAME) != 0) frameKind_ = fkDialog;
+    if ((ex & WS_EX_DLGMODALFRAME) != 0) frameKind_ = fkDialog;
     isDialog_ = className_ == L"#32770" || className_ == L"TMessageForm";
-    if (isDialog_) frameKind_ = 3;
+    if (isDialog_) frameKind_ = fkDialog;
 
     const TSkinPlatform& platform = SkinPlatform();
     if (platform.Major >= 5 && platform.Minor == 0 &&
         ((platform.NT && (ex & WS_EX_APPWINDOW) != 0) || (ownerWindow_ == nullptr && mdiKind_ != 2)))
-        captionFlags_ |= 16;
+        captionFlags_ |= cfCaptionRemoved;
     isUnicode_ = IsWindowUnicode(window) != FALSE;
 
     // The window's own frame, menu bar included, before the skin takes caption and menu away:
@@ -197,7 +197,7 @@ void TSkinForm::TakeNativeMenu() {
 void TSkinForm::TakeWindowMenu() { nativeMenu_.TakeFrom(window_, form_ == nullptr); }
 
 void TSkinForm::SetCaptionStyle(bool withCaption) {
-    if ((captionFlags_ & 16) == 0) return;
+    if ((captionFlags_ & cfCaptionRemoved) == 0) return;
     windowStyle_ = Style(window_);
     if (withCaption) windowStyle_ |= WS_CAPTION;
     else windowStyle_ &= ~WS_CAPTION;
@@ -207,10 +207,10 @@ void TSkinForm::SetCaptionStyle(bool withCaption) {
 // Every painting of the frame takes the system menu style out, so that the window's own caption
 // buttons are never drawn; it comes back when skinning ends.
 void TSkinForm::SetSysMenuStyle(bool remove) {
-    if ((captionFlags_ & 16) != 0) return;
+    if ((captionFlags_ & cfCaptionRemoved) != 0) return;
     windowStyle_ = Style(window_);
     if (remove) windowStyle_ &= ~WS_SYSMENU;
-    else if ((captionFlags_ & 8) != 0) windowStyle_ |= WS_SYSMENU;
+    else if ((captionFlags_ & cfSystemMenu) != 0) windowStyle_ |= WS_SYSMENU;
     SetWindowLongPtrW(window_, GWL_STYLE, windowStyle_);
 }
 
@@ -256,7 +256,7 @@ void TSkinForm::Start() {
             skinState_ = ssRunning;
             UpdateRegion();
         }
-    } else if (skinState_ == ssAttached && frameSkinned_ && !isChild_ && frameKind_ != 2 && windowState_ != 2) {
+    } else if (skinState_ == ssAttached && frameSkinned_ && !isChild_ && frameKind_ != fkNone && windowState_ != 2) {
         skinState_ = ssSizing;
         // A maximized window is laid out in the skinned frame unpainted: the frame change below
         // repaints it and its children once, after the layout.
@@ -550,7 +550,8 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
         // The skinned system menu is the system menu too: its window is skinned as one.
         if (TSkinManage* manager = SkinManager()) {
             const auto menu = reinterpret_cast<HMENU>(m.WParam);
-            manager->SetMenuKind(menu == systemMenu_ || (menu != nullptr && menu == openSystemMenu_) ? 2 : 1);
+            const bool system = menu == systemMenu_ || (menu != nullptr && menu == openSystemMenu_);
+            manager->SetMenuKind(system ? mkSystemMenu : mkWindowMenu);
         }
         m.PassOn();
         return;
@@ -705,7 +706,7 @@ void TSkinForm::NonClientPhase(TChainedMessage& m) {
         SetSysMenuStyle(true);
         if (!skinData_->NCPaintEnabled()) {
             m.Result = 0;
-        } else if (frameKind_ == 2) {
+        } else if (frameKind_ == fkNone) {
             m.PassOn();
         } else {
             PaintNonClient(nullptr);
@@ -738,7 +739,7 @@ void TSkinForm::WMNCCalcSize(TChainedMessage& m) {
     }
     auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam);
     // A minimized MDI child keeps the system's bar.
-    if (frameKind_ != 2 && !(mdiKind_ == 2 && windowState_ != 0)) {
+    if (frameKind_ != fkNone && !(mdiKind_ == 2 && windowState_ != 0)) {
         const WINDOWPOS& pos = *params->lppos;
         // A window smaller than its frame gets an empty client area inside it, never a negative one.
         RECT client;

@@ -70,6 +70,16 @@ enum TSkinFormState : int {
     ssDestroyed = 6,    // the window is gone; the object waits to be freed
 };
 
+// What the window's caption has (CaptionFlags), as bits.
+enum TSkinCaptionFlag : int {
+    cfMaximizeBox = 1,
+    cfMinimizeBox = 2,
+    cfSystemMenu = 8,
+    // The skin takes the caption style out rather than the system menu style, to keep the
+    // system from drawing its caption buttons.
+    cfCaptionRemoved = 16,
+};
+
 class TSkinForm : public TComponent, public TSkinControlList {
     FV_CLASS(TSkinForm, TComponent)
 public:
@@ -129,7 +139,7 @@ public:
     // Repaints the whole window.
     void RefreshWindow();
     // Puts the caption style back (true) or takes it out (false), for windows whose caption the
-    // skin replaces that way (CaptionFlags bit 16).
+    // skin replaces that way (cfCaptionRemoved).
     void SetCaptionStyle(bool withCaption);
     // Takes the system menu style out (true) or puts it back when the window has a system menu.
     void SetSysMenuStyle(bool remove);
@@ -317,10 +327,10 @@ public:
     bool IsActive() const { return isActive_; }
     bool IsDialog() const { return isDialog_; }
     bool IsChild() const { return isChild_; }
-    int FrameKind() const { return frameKind_; }        // 0 sizeable, 1 fixed, 2 none, 3 dialog
+    TSkinFrameKind FrameKind() const { return frameKind_; }
     int MDIKind() const { return mdiKind_; }            // 0 ordinary, 1 MDI frame, 2 MDI child
     HWND MDIClient() const { return mdiClient_; }       // an MDI frame's client, else null
-    int CaptionFlags() const { return captionFlags_; }  // 1 maximize box, 2 minimize box, 8 system menu, 16 caption removed
+    int CaptionFlags() const { return captionFlags_; }  // TSkinCaptionFlag bits
     int WindowState() const { return windowState_; }    // 0 normal, 1 maximized, 2 minimized
     int BorderLeftWidth() const { return borderLeftWidth_; }
     int CaptionHeight() const { return captionHeight_; }
@@ -422,7 +432,7 @@ private:
     bool isUnicode_ = false;
     bool isDialog_ = false;
     bool isChild_ = false;
-    int frameKind_ = 1;
+    TSkinFrameKind frameKind_ = fkFixed;
     int mdiKind_ = 0;
     HWND mdiClient_ = nullptr;
     bool savedMenuUpdate_ = false;  // the skin's MenuUpdate when the MDI frame was attached

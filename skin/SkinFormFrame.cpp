@@ -49,7 +49,7 @@ void TSkinForm::UpdateBorderMetrics() {
     captionHeight_ = metrics.Caption;
     borderRightWidth_ = metrics.Right;
     borderBottomHeight_ = metrics.Bottom;
-    if (frameKind_ == 2) menuBarHeight_ = 0;
+    if (frameKind_ == fkNone) menuBarHeight_ = 0;
 
     ClearSysButtons();
     for (std::size_t i = 0; i < skin.SysButtons.size(); ++i)
@@ -79,9 +79,9 @@ TSysButtonFacts TSkinForm::ButtonFacts() const {
     TSysButtonFacts facts;
     facts.Maximized = windowState_ == 1;
     facts.Active = isActive_;
-    facts.MaximizeBox = (captionFlags_ & 1) != 0;
-    facts.MinimizeBox = (captionFlags_ & 2) != 0;
-    facts.SystemMenu = (captionFlags_ & 8) != 0;
+    facts.MaximizeBox = (captionFlags_ & cfMaximizeBox) != 0;
+    facts.MinimizeBox = (captionFlags_ & cfMinimizeBox) != 0;
+    facts.SystemMenu = (captionFlags_ & cfSystemMenu) != 0;
     facts.FrameKind = frameKind_;
     facts.DialogClass = isDialog_;
     facts.MdiChildMaximized = mdiKind_ == 1 && menuBar_ != nullptr && IsMDIChildMaximized();
@@ -150,7 +150,8 @@ TNCObject* TSkinForm::NCObjectAt(TPoint point) const {
 void TSkinForm::PaintNonClient(HDC dc) {
     // Without the manager's scratch bitmap (the program ends) the frame is left as it is.
     if (SkinScratchBitmap() == nullptr) return;
-    if ((skinState_ != ssRunning && skinState_ != ssRecolouring) || frameKind_ == 2 || skinData_ == nullptr) return;
+    if ((skinState_ != ssRunning && skinState_ != ssRecolouring) || frameKind_ == fkNone || skinData_ == nullptr)
+        return;
     if (IsMaximizedMDIChild()) return;
     UniqueWindowDC own;
     if (dc == nullptr) {
@@ -446,7 +447,7 @@ void TSkinForm::WMNCLButtonDblClk(TChainedMessage& m) {
         m.Result = 0;
         return;
     }
-    switch (FrameDoubleClick(static_cast<int>(m.WParam), windowState_, (captionFlags_ & 1) != 0)) {
+    switch (FrameDoubleClick(static_cast<int>(m.WParam), windowState_, (captionFlags_ & cfMaximizeBox) != 0)) {
     case TCaptionDoubleClick::Restore: RestoreWindow(); break;
     case TCaptionDoubleClick::Maximize: MaximizeOrRestore(); break;
     case TCaptionDoubleClick::Default: m.PassOn(); return;

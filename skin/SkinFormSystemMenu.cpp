@@ -32,7 +32,7 @@ void TSkinForm::ShowSystemMenu(POINT screenPoint) {
         PostMessageW(window_, WM_CLOSE, 0, 0);
         return;
     }
-    if (TSkinManage* manager = SkinManager()) manager->SetMenuKind(2);
+    if (TSkinManage* manager = SkinManager()) manager->SetMenuKind(mkSystemMenu);
     sysMenuShown_ = true;
     lastSysMenuTime_ = now;
     BuildSystemMenu();
@@ -74,7 +74,8 @@ void TSkinForm::BuildSystemMenu() {
     auto popup = std::make_unique<TPopupMenu>(nullptr);
     popup->SetTag(kSkinTagSystemMenu);
     popup->SetImages(&skinData_->SysMenuGlyphs());
-    const TSystemMenuWindowFacts facts{windowState_, (captionFlags_ & 2) != 0, (captionFlags_ & 1) != 0};
+    const TSystemMenuWindowFacts facts{windowState_, (captionFlags_ & cfMinimizeBox) != 0,
+                                       (captionFlags_ & cfMaximizeBox) != 0};
     const int count = GetMenuItemCount(native);
     for (int i = 0; i < count; ++i) {
         MENUITEMINFOW info{};
@@ -111,8 +112,8 @@ void TSkinForm::BuildSimpleSystemMenu() {
     };
     const TSimpleItem items[] = {
         {L" Restore ", 0, true},
-        {L" Maximize ", 1, (captionFlags_ & 1) != 0},
-        {L" Minimize ", 2, (captionFlags_ & 2) != 0},
+        {L" Maximize ", 1, (captionFlags_ & cfMaximizeBox) != 0},
+        {L" Minimize ", 2, (captionFlags_ & cfMinimizeBox) != 0},
         {L"-", 100, true},
         // The short-cut's text as the system's own menu writes it, which no framework short-cut
         // gives.

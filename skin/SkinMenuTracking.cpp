@@ -90,7 +90,7 @@ bool TSkinForm::TrackMenuBarItem(TMenuBtn* item) {
     const bool rightToLeft = menuBar_ && menuBar_->RightToLeft();
     const int x = paintedWindowRect_.left + (rightToLeft ? item->Bounds.Right : item->Bounds.Left);
     const int y = paintedWindowRect_.top + item->Bounds.Bottom;
-    if (TSkinManage* manager = SkinManager()) manager->SetMenuKind(1);
+    if (TSkinManage* manager = SkinManager()) manager->SetMenuKind(mkWindowMenu);
     // The item stays pressed while its popup is open, however it was opened.
     item->MouseDown();
     const HWND window = window_;
