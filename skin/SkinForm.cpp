@@ -41,7 +41,7 @@ TSkinForm::TSkinForm(TComponent* owner)
     : TComponent(owner),
       captionFont_(MakeCaptionFont()),
       controlCanvas_(std::make_unique<TCanvas>()),
-      doubleClickTime_(static_cast<int>(GetDoubleClickTime())) {}
+      systemMenu_(std::make_unique<TSkinSystemMenu>(*this)) {}
 
 TSkinForm::~TSkinForm() = default;
 
@@ -106,7 +106,7 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
     ownerWindow_ = GetWindow(window, GW_OWNER);
 
     captionFlags_ = 0;
-    if ((windowStyle_ & WS_SYSMENU) != 0 || systemMenu_ != nullptr) captionFlags_ |= cfSystemMenu;
+    if ((windowStyle_ & WS_SYSMENU) != 0 || systemMenu_->Native() != nullptr) captionFlags_ |= cfSystemMenu;
     if ((windowStyle_ & WS_MINIMIZEBOX) != 0) captionFlags_ |= cfMinimizeBox;
     if ((windowStyle_ & WS_MAXIMIZEBOX) != 0) captionFlags_ |= cfMaximizeBox;
     UpdateWindowState();
@@ -235,7 +235,7 @@ void TSkinForm::RecordFrameSize() {
 }
 
 void TSkinForm::Start() {
-    systemMenu_ = GetSystemMenu(window_, FALSE);
+    systemMenu_->ReadNative();
     LoadWindowIcon();
     if (form_ != nullptr) SkinAllControls(*form_);
     else SkinChildWindows(window_);
@@ -375,7 +375,7 @@ void TSkinForm::Unskin() {
         UnskinControlsOnly();
         return;
     }
-    systemMenuPopup_.reset();
+    systemMenu_->Clear();
     if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(false);
     if (!Attached()) return;
     formLink_.reset();
@@ -430,7 +430,7 @@ void TSkinForm::Unhook() {
         UnskinControlsOnly();
         return;
     }
-    systemMenuPopup_.reset();
+    systemMenu_->Clear();
     if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(false);
     if (!Attached()) return;
     formLink_.reset();
@@ -550,8 +550,7 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
         // The skinned system menu is the system menu too: its window is skinned as one.
         if (TSkinManage* manager = SkinManager()) {
             const auto menu = reinterpret_cast<HMENU>(m.WParam);
-            const bool system = menu == systemMenu_ || (menu != nullptr && menu == openSystemMenu_);
-            manager->SetMenuKind(system ? mkSystemMenu : mkWindowMenu);
+            manager->SetMenuKind(systemMenu_->IsSystemMenu(menu) ? mkSystemMenu : mkWindowMenu);
         }
         m.PassOn();
         return;
@@ -651,7 +650,7 @@ void TSkinForm::WMSysCommand(TChainedMessage& m) {
         POINT origin{0, 0};
         ClientToScreen(window_, &origin);
         m.Result = 0;
-        ShowSystemMenu(origin);
+        systemMenu_->Show(origin);
         return;
     }
     if (command == SC_KEYMENU && !menuTracking_ && key != L' ' && key != L'-' && GetCapture() == nullptr) {

@@ -43,6 +43,7 @@
 #include "framework/rtl/WinApi.h"
 #include "skin/SkinControl.h"
 #include "skin/SkinDescription.h"
+#include "skin/SkinFormSystemMenu.h"
 #include "skin/SkinFrameLayout.h"
 #include "skin/SkinManage.h"
 #include "skin/SkinMenuBar.h"
@@ -218,6 +219,8 @@ public:
     void MaximizeOrRestore();
     void MinimizeOrRestore();
     void RestoreWindow();
+    // Stops the hover timer and posts message to the window: WM_CLOSE, or WM_SYSCOMMAND (SC_CLOSE).
+    void CloseWindow(UINT message);
     // The window's system menu has a close item.
     bool CanClose() const;
     // An MDI frame: the active child is maximized.
@@ -226,28 +229,6 @@ public:
     void MDIChildCommand(UINT command);
     // An MDI child: its frame follows the children's mode (TSkinManage::UpdateMDIChildFrames).
     void FollowMaximizedChildMode(bool maximized);
-
-    // ---- the skinned system menu (SkinFormSystemMenu.cpp) ----
-    // The skin's popup at a screen point, built anew from the window's system menu. A second
-    // request within the double-click time on the hot icon button (a double click on the icon)
-    // closes the window instead.
-    void ShowSystemMenu(POINT screenPoint);
-    // SystemMenuPopup := one skin-drawn item per item of the window's system menu (Tag: its
-    // command; enabled and glyph by the window's state and caption boxes); none when the window
-    // has no system menu. Systems whose system menu reads less get BuildSimpleSystemMenu.
-    void BuildSystemMenu();
-    // Restore, Maximize and Minimize (each only with its box), a line and Close, acting directly.
-    void BuildSimpleSystemMenu();
-    // OnClick of the items: the item's command is posted as WM_SYSCOMMAND.
-    void SysMenuClick(TObject* sender);
-    // OnClick of the simple menu's items, by Tag: 0 restore, 1 maximize, 2 minimize, 3 close.
-    void SimpleSysMenuClick(TObject* sender);
-    // The double-click time of the system menu's requests: the system's when the object was
-    // made.
-    int DoubleClickTime() const { return doubleClickTime_; }
-    void SetDoubleClickTime(int milliseconds) { doubleClickTime_ = milliseconds; }
-    // The popup last built, null when none (Tag kSkinTagSystemMenu).
-    TPopupMenu* SystemMenuPopup() const { return systemMenuPopup_.get(); }
 
     // ---- owner-drawn menus (SkinFormMenus.cpp) ----
     // The main menus form owns: owner-drawn by the skin (items below the top level without a
@@ -347,7 +328,8 @@ public:
     void TakeWindowMenu();
     // The skin-drawn menu bar, null for a window without a menu.
     TSkinMenuBar* MenuBar() const { return menuBar_.get(); }
-    HMENU SystemMenu() const { return systemMenu_; }
+    // The skinned system menu.
+    TSkinSystemMenu& SystemMenu() { return *systemMenu_; }
 
     static constexpr const wchar_t* CaptionPrefix = L"  ";
     static constexpr const wchar_t* CaptionSuffix = L" ";
@@ -390,7 +372,6 @@ private:
     void WMNCLButtonDblClk(TChainedMessage& message);
     void WMNCRButtonDown(TChainedMessage& message);
     void TakeNativeMenu();
-    bool IsOnHotIconButton(POINT screenPoint) const;
     TMenuBtn* NeighbourMenuBarItem(int step) const;
     void MenuSelect(WPARAM wParam, LPARAM lParam);
     void OpenMenuItemAt(TChainedMessage& message);
@@ -440,7 +421,6 @@ private:
     int windowState_ = 0;
     LONG windowStyle_ = 0;
     HWND ownerWindow_ = nullptr;
-    int doubleClickTime_ = 0;
 
     RECT clientArea_{};
     int nativeFrameWidth_ = 0, nativeFrameHeight_ = 0;
@@ -450,7 +430,6 @@ private:
     int captionTextWidth_ = 0;
     String captionText_;
     TTakenMenu nativeMenu_;
-    HMENU systemMenu_ = nullptr;
     TColor savedColor_ = 0;
 
     // The frame's state.
@@ -469,11 +448,7 @@ private:
     bool ownsRegion_ = false;
     int regionWidth_ = 0, regionHeight_ = 0;
     bool menuTracking_ = false;
-    // The skinned system menu; while it is open it is held by ShowSystemMenu instead.
-    std::unique_ptr<TPopupMenu> systemMenuPopup_;
-    HMENU openSystemMenu_ = nullptr;  // the skinned system menu's handle while it is open
-    bool sysMenuShown_ = false;
-    DWORD lastSysMenuTime_ = 0;
+    std::unique_ptr<TSkinSystemMenu> systemMenu_;
     std::unique_ptr<TSkinMenuBar> menuBar_;  // after hotObject_: its items leave that first
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -313,7 +313,7 @@ void TSkinForm::DrawWindowIcon(HDC dc, const TRect& rect) {
 // ---- what the buttons do ----
 
 bool TSkinForm::CanClose() const {
-    HMENU menu = systemMenu_ != nullptr ? systemMenu_ : GetSystemMenu(window_, FALSE);
+    HMENU menu = systemMenu_->Native() != nullptr ? systemMenu_->Native() : GetSystemMenu(window_, FALSE);
     return menu != nullptr && GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) != static_cast<UINT>(-1);
 }
 
@@ -324,8 +324,7 @@ void TSkinForm::DoSysButtonAction(int x, int y) {
     switch (SysButtonActionOf(action)) {
     case TSysButtonAction::Close:
         if (!CanClose()) return;
-        hoverTimer_->SetEnabled(false);
-        PostMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+        CloseWindow(WM_SYSCOMMAND);
         return;
     case TSysButtonAction::MaximizeOrRestore:
         if (button->Enabled) MaximizeOrRestore();
@@ -334,7 +333,7 @@ void TSkinForm::DoSysButtonAction(int x, int y) {
         if (button->Enabled) MinimizeOrRestore();
         return;
     case TSysButtonAction::SystemMenu: {
-        ShowSystemMenu(POINT{paintedWindowRect_.left + x + 1, paintedWindowRect_.top + y + 1});
+        systemMenu_->Show(POINT{paintedWindowRect_.left + x + 1, paintedWindowRect_.top + y + 1});
         return;
     }
     case TSysButtonAction::MdiChildMinimize: MDIChildCommand(SC_MINIMIZE); return;
@@ -370,6 +369,11 @@ void TSkinForm::MinimizeOrRestore() {
 void TSkinForm::RestoreWindow() {
     windowState_ = 0;
     PostMessageW(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
+}
+
+void TSkinForm::CloseWindow(UINT message) {
+    hoverTimer_->SetEnabled(false);
+    PostMessageW(window_, message, message == WM_SYSCOMMAND ? SC_CLOSE : 0, 0);
 }
 
 // ---- the mouse in the frame ----
@@ -441,8 +445,7 @@ void TSkinForm::WMNCLButtonUp(TChainedMessage& m) {
 void TSkinForm::WMNCLButtonDblClk(TChainedMessage& m) {
     if (TWinSysButton* button = SysButtonAt(ToPoint(ScreenToFrame(POINT{m.XPos(), m.YPos()})))) {
         if (ShowsWindowIcon(button->Definition()->Action)) {
-            hoverTimer_->SetEnabled(false);
-            PostMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+            CloseWindow(WM_SYSCOMMAND);
         }
         m.Result = 0;
         return;
@@ -460,7 +463,7 @@ void TSkinForm::WMNCRButtonDown(TChainedMessage& m) {
         m.PassOn();
         return;
     }
-    ShowSystemMenu(POINT{m.XPos(), m.YPos()});
+    systemMenu_->Show(POINT{m.XPos(), m.YPos()});
     m.Result = 0;
 }
 

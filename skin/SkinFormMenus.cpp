@@ -159,7 +159,7 @@ void TSkinForm::WMMeasureItem(TChainedMessage& m) {
         MeasureMainMenuItem(item, &canvas, width, height);
     } else {
         String text = NativeMenuText(NativeMenu(), mis->itemID);
-        if (text.empty()) text = NativeMenuText(systemMenu_, mis->itemID);
+        if (text.empty()) text = NativeMenuText(systemMenu_->Native(), mis->itemID);
         const HDC handle = canvas.Handle();
         const SelectionGuard font(handle, canvas.Font().Handle());
         RECT r{0, 0, 0, 0};

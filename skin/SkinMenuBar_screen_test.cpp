@@ -742,8 +742,8 @@ TEST_F(SkinMenuBarTest, AltSpaceOpensTheSystemMenuAtTheClientOrigin) {
         found = closer.Found();
     }
     EXPECT_TRUE(found) << "no menu opened";
-    ASSERT_NE(skinned->SystemMenuPopup(), nullptr);
-    EXPECT_EQ(shown.load(), skinned->SystemMenuPopup()->Handle());
+    ASSERT_NE(skinned->SystemMenu().Popup(), nullptr);
+    EXPECT_EQ(shown.load(), skinned->SystemMenu().Popup()->Handle());
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(left.load(), origin.x);
     EXPECT_EQ(top.load(), origin.y);
