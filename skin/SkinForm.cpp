@@ -535,11 +535,11 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
         }
         return;
     case WM_MENUSELECT:
-        if (menuTracking_) MenuSelect(m.WParam, m.LParam);
+        if (MenuTracking()) menuBar_->Tracking().MenuSelect(m.WParam, m.LParam);
         m.PassOn();
         return;
     case WM_NCDESTROY:
-        if (menuTracking_) EndMenu();
+        if (MenuTracking()) EndMenu();
         skinState_ = ssDestroying;
         Unhook();
         m.PassOn();
@@ -644,7 +644,7 @@ void TSkinForm::WMSysCommand(TChainedMessage& m) {
     // without one), Alt and a letter the item of that accelerator; the system's menu mode never
     // starts on the bar.
     const auto key = static_cast<wchar_t>(m.LParam);
-    if (command == SC_KEYMENU && !menuTracking_ && key == L' ') {
+    if (command == SC_KEYMENU && !MenuTracking() && key == L' ') {
         // Alt+Space: the skinned system menu at the client area's top-left. It is not passed on:
         // the default procedure would start the window's own system menu after it.
         POINT origin{0, 0};
@@ -653,13 +653,13 @@ void TSkinForm::WMSysCommand(TChainedMessage& m) {
         systemMenu_->Show(origin);
         return;
     }
-    if (command == SC_KEYMENU && !menuTracking_ && key != L' ' && key != L'-' && GetCapture() == nullptr) {
-        TMenuBtn* item = key == 0 ? (menuBar_ && menuBar_->ItemCount() > 0 ? &menuBar_->Items(0) : nullptr)
-                                  : FindMenuBtnByAccel(key);
+    if (command == SC_KEYMENU && !MenuTracking() && key != L' ' && key != L'-' && GetCapture() == nullptr) {
+        TMenuBtn* item = !menuBar_ ? nullptr : key == 0 ? (menuBar_->ItemCount() > 0 ? &menuBar_->Items(0) : nullptr)
+                                                        : menuBar_->ItemByAccel(key);
         if (key == 0 || item != nullptr) {
             m.Result = 1;
             // The popup's loop runs in here; this object may be gone when it returns.
-            if (item != nullptr) TrackMenuBarItem(item);
+            if (item != nullptr) item->Bar.Tracking().Track(*item);
             return;
         }
     }
@@ -750,6 +750,11 @@ void TSkinForm::WMNCCalcSize(TChainedMessage& m) {
     }
     params->rgrc[1] = params->rgrc[0];
     m.Result = WVR_VALIDRECTS;
+}
+
+RECT TSkinForm::RecordWindowRect() {
+    GetWindowRect(window_, &paintedWindowRect_);
+    return paintedWindowRect_;
 }
 
 POINT TSkinForm::ScreenToFrame(POINT point) const {

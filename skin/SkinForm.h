@@ -268,22 +268,6 @@ public:
     // goes on over it.
     void ToolButtonCustomDraw(TToolBar* sender, TToolButton* button, TCustomDrawState state, bool& defaultDraw);
 
-    // ---- the menu bar at work (SkinMenuTracking.cpp) ----
-    // Opens item's popup below it and returns once it is closed (false without a popup to open,
-    // or while another is open); the item's command is posted first.
-    bool TrackMenuBarItem(TMenuBtn* item);
-    // The open popup closes, and item's opens after it.
-    void SwitchToMenuBarItem(TMenuBtn* item);
-    void EndMenuTracking();
-    // The first enabled, visible item of the bar whose caption has key as its accelerator.
-    TMenuBtn* FindMenuBtnByAccel(wchar_t key) const;
-    // CM_DIALOGCHAR: a letter typed with Alt alone opens the bar item of that accelerator once
-    // the form's controls have declined it (answer 1); a form other than the application's main
-    // form hands a letter it does not take on to the main form (answer 0).
-    void DialogCharToMenu(TChainedMessage& m);
-    // A message of the open popup's loop; true when it switched to another item (the message is
-    // then dropped).
-    bool FilterMenuMessage(MSG& message);
     // Expires when this object is freed.
     std::weak_ptr<int> Liveness() const { return alive_; }
 
@@ -294,7 +278,12 @@ public:
     void SetHotObject(TNCObject* object) { hotObject_ = object; }
     const TRect& CaptionTextRect() const { return captionTextRect_; }
     bool OwnsRegion() const { return ownsRegion_; }
-    bool MenuTracking() const { return menuTracking_; }
+    // A popup of the skin-drawn menu bar is open, or about to be.
+    bool MenuTracking() const { return menuBar_ && menuBar_->Tracking().Active(); }
+    // A screen point in frame coordinates (a minimized window's frame is its title bar).
+    POINT ScreenToFrame(POINT point) const;
+    // The window's rectangle now, kept as the one the frame was last painted at.
+    RECT RecordWindowRect();
 
     // The system caption font.
     HFONT CaptionFont() const { return captionFont_.get(); }
@@ -360,7 +349,6 @@ private:
     // The item of the form's menu bar with command, or null.
     TMenuItem* BarMenuItem(UINT command) const;
     void LeaveHoverControl();
-    POINT ScreenToFrame(POINT point) const;
     TSkinFrameMetrics FrameMetrics() const;
     TSysButtonFacts ButtonFacts() const;
     TNCObject* NCObjectAt(TPoint point) const;
@@ -372,8 +360,10 @@ private:
     void WMNCLButtonDblClk(TChainedMessage& message);
     void WMNCRButtonDown(TChainedMessage& message);
     void TakeNativeMenu();
-    TMenuBtn* NeighbourMenuBarItem(int step) const;
-    void MenuSelect(WPARAM wParam, LPARAM lParam);
+    // CM_DIALOGCHAR: a letter typed with Alt alone opens the bar item of that accelerator once
+    // the form's controls have declined it (answer 1); a form other than the application's main
+    // form hands a letter it does not take on to the main form (answer 0).
+    void DialogCharToMenu(TChainedMessage& m);
     void OpenMenuItemAt(TChainedMessage& message);
     void GiveMenuBack();
     void ReleaseControlSkins();
@@ -447,7 +437,6 @@ private:
     int paintedWidth_ = 0, paintedHeight_ = 0;
     bool ownsRegion_ = false;
     int regionWidth_ = 0, regionHeight_ = 0;
-    bool menuTracking_ = false;
     std::unique_ptr<TSkinSystemMenu> systemMenu_;
     std::unique_ptr<TSkinMenuBar> menuBar_;  // after hotObject_: its items leave that first
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

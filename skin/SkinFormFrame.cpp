@@ -379,7 +379,7 @@ void TSkinForm::CloseWindow(UINT message) {
 // ---- the mouse in the frame ----
 
 void TSkinForm::HoverTimerTick(TObject*) {
-    if (menuTracking_) return;
+    if (MenuTracking()) return;
     POINT cursor;
     if (!GetCursorPos(&cursor)) return;
     if (hotObject_ != nullptr && !RectContains(hotObject_->Bounds, ToPoint(ScreenToFrame(cursor)))) {
@@ -420,7 +420,7 @@ void TSkinForm::WMNCLButtonDown(TChainedMessage& m) {
         object->MouseDown();
         m.Result = 0;
         // The popup's loop runs in here; this object may be gone when it returns.
-        if (auto* item = dynamic_cast<TMenuBtn*>(object)) TrackMenuBarItem(item);
+        if (auto* item = dynamic_cast<TMenuBtn*>(object)) item->Bar.Tracking().Track(*item);
         return;
     }
     // A maximized window is not dragged by its title.
