@@ -43,7 +43,7 @@ TSkinForm::TSkinForm(TComponent* owner)
       captionFont_(MakeCaptionFont()),
       controlCanvas_(std::make_unique<TCanvas>()),
       controls_(std::make_unique<TSkinControlRegistry>(*this)),
-      doubleClickTime_(static_cast<int>(GetDoubleClickTime())) {}
+      systemMenu_(std::make_unique<TSkinSystemMenu>(*this)) {}
 
 TSkinForm::~TSkinForm() = default;
 
@@ -108,9 +108,9 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
     ownerWindow_ = GetWindow(window, GW_OWNER);
 
     captionFlags_ = 0;
-    if ((windowStyle_ & WS_SYSMENU) != 0 || systemMenu_ != nullptr) captionFlags_ |= 8;
-    if ((windowStyle_ & WS_MINIMIZEBOX) != 0) captionFlags_ |= 2;
-    if ((windowStyle_ & WS_MAXIMIZEBOX) != 0) captionFlags_ |= 1;
+    if ((windowStyle_ & WS_SYSMENU) != 0 || systemMenu_->Native() != nullptr) captionFlags_ |= cfSystemMenu;
+    if ((windowStyle_ & WS_MINIMIZEBOX) != 0) captionFlags_ |= cfMinimizeBox;
+    if ((windowStyle_ & WS_MAXIMIZEBOX) != 0) captionFlags_ |= cfMaximizeBox;
     UpdateWindowState();
     sizeable_ = (windowStyle_ & WS_THICKFRAME) != 0;
     DetectMDIClient();
@@ -119,18 +119,18 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
         if (skinData->Options().Contains(xoMDIChildBorder)) frameSkinned_ = false;
     }
 
-    frameKind_ = 1;
-    if ((windowStyle_ & WS_CAPTION) != WS_CAPTION) frameKind_ = 2;
-    else if ((windowStyle_ & WS_THICKFRAME) != 0) frameKind_ = 0;
-    else if ((windowStyle_ & DS_MODALFRAME) != 0) frameKind_ = 3;
-    if ((ex & WS_EX_DLGMODALFRAME) != 0) frameKind_ = 3;
+    frameKind_ = fkFixed;
+    if ((windowStyle_ & WS_CAPTION) != WS_CAPTION) frameKind_ = fkNone;
+    else if ((windowStyle_ & WS_THICKFRAME) != 0) frameKind_ = fkSizeable;
+    else if ((windowStyle_ & DS_MODALFRAME) != 0) frameKind_ = fkDialog;
+    if ((ex & WS_EX_DLGMODALFRAME) != 0) frameKind_ = fkDialog;
     isDialog_ = className_ == L"#32770" || className_ == L"TMessageForm";
-    if (isDialog_) frameKind_ = 3;
+    if (isDialog_) frameKind_ = fkDialog;
 
     const TSkinPlatform& platform = SkinPlatform();
     if (platform.Major >= 5 && platform.Minor == 0 &&
         ((platform.NT && (ex & WS_EX_APPWINDOW) != 0) || (ownerWindow_ == nullptr && mdiKind_ != 2)))
-        captionFlags_ |= 16;
+        captionFlags_ |= cfCaptionRemoved;
     isUnicode_ = IsWindowUnicode(window) != FALSE;
 
     // The window's own frame, menu bar included, before the skin takes caption and menu away:
@@ -199,7 +199,7 @@ void TSkinForm::TakeNativeMenu() {
 void TSkinForm::TakeWindowMenu() { nativeMenu_.TakeFrom(window_, form_ == nullptr); }
 
 void TSkinForm::SetCaptionStyle(bool withCaption) {
-    if ((captionFlags_ & 16) == 0) return;
+    if ((captionFlags_ & cfCaptionRemoved) == 0) return;
     windowStyle_ = Style(window_);
     if (withCaption) windowStyle_ |= WS_CAPTION;
     else windowStyle_ &= ~WS_CAPTION;
@@ -209,10 +209,10 @@ void TSkinForm::SetCaptionStyle(bool withCaption) {
 // Every painting of the frame takes the system menu style out, so that the window's own caption
 // buttons are never drawn; it comes back when skinning ends.
 void TSkinForm::SetSysMenuStyle(bool remove) {
-    if ((captionFlags_ & 16) != 0) return;
+    if ((captionFlags_ & cfCaptionRemoved) != 0) return;
     windowStyle_ = Style(window_);
     if (remove) windowStyle_ &= ~WS_SYSMENU;
-    else if ((captionFlags_ & 8) != 0) windowStyle_ |= WS_SYSMENU;
+    else if ((captionFlags_ & cfSystemMenu) != 0) windowStyle_ |= WS_SYSMENU;
     SetWindowLongPtrW(window_, GWL_STYLE, windowStyle_);
 }
 
@@ -237,7 +237,7 @@ void TSkinForm::RecordFrameSize() {
 }
 
 void TSkinForm::Start() {
-    systemMenu_ = GetSystemMenu(window_, FALSE);
+    systemMenu_->ReadNative();
     LoadWindowIcon();
     if (form_ != nullptr) controls_->SkinAllControls(*form_);
     else controls_->SkinChildWindows(window_);
@@ -258,7 +258,7 @@ void TSkinForm::Start() {
             skinState_ = ssRunning;
             UpdateRegion();
         }
-    } else if (skinState_ == ssAttached && frameSkinned_ && !isChild_ && frameKind_ != 2 && windowState_ != 2) {
+    } else if (skinState_ == ssAttached && frameSkinned_ && !isChild_ && frameKind_ != fkNone && windowState_ != 2) {
         skinState_ = ssSizing;
         // A maximized window is laid out in the skinned frame unpainted: the frame change below
         // repaints it and its children once, after the layout.
@@ -378,7 +378,7 @@ void TSkinForm::Unskin() {
         UnskinControlsOnly();
         return;
     }
-    systemMenuPopup_.reset();
+    systemMenu_->Clear();
     if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(false);
     if (!Attached()) return;
     formLink_.reset();
@@ -433,7 +433,7 @@ void TSkinForm::Unhook() {
         UnskinControlsOnly();
         return;
     }
-    systemMenuPopup_.reset();
+    systemMenu_->Clear();
     if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(false);
     if (!Attached()) return;
     formLink_.reset();
@@ -517,11 +517,11 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
         }
         return;
     case WM_MENUSELECT:
-        if (menuTracking_) MenuSelect(m.WParam, m.LParam);
+        if (MenuTracking()) menuBar_->Tracking().MenuSelect(m.WParam, m.LParam);
         m.PassOn();
         return;
     case WM_NCDESTROY:
-        if (menuTracking_) EndMenu();
+        if (MenuTracking()) EndMenu();
         skinState_ = ssDestroying;
         Unhook();
         m.PassOn();
@@ -532,7 +532,7 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
         // The skinned system menu is the system menu too: its window is skinned as one.
         if (TSkinManage* manager = SkinManager()) {
             const auto menu = reinterpret_cast<HMENU>(m.WParam);
-            manager->SetMenuKind(menu == systemMenu_ || (menu != nullptr && menu == openSystemMenu_) ? 2 : 1);
+            manager->SetMenuKind(systemMenu_->IsSystemMenu(menu) ? mkSystemMenu : mkWindowMenu);
         }
         m.PassOn();
         return;
@@ -626,22 +626,22 @@ void TSkinForm::WMSysCommand(TChainedMessage& m) {
     // without one), Alt and a letter the item of that accelerator; the system's menu mode never
     // starts on the bar.
     const auto key = static_cast<wchar_t>(m.LParam);
-    if (command == SC_KEYMENU && !menuTracking_ && key == L' ') {
+    if (command == SC_KEYMENU && !MenuTracking() && key == L' ') {
         // Alt+Space: the skinned system menu at the client area's top-left. It is not passed on:
         // the default procedure would start the window's own system menu after it.
         POINT origin{0, 0};
         ClientToScreen(window_, &origin);
         m.Result = 0;
-        ShowSystemMenu(origin);
+        systemMenu_->Show(origin);
         return;
     }
-    if (command == SC_KEYMENU && !menuTracking_ && key != L' ' && key != L'-' && GetCapture() == nullptr) {
-        TMenuBtn* item = key == 0 ? (menuBar_ && menuBar_->ItemCount() > 0 ? &menuBar_->Items(0) : nullptr)
-                                  : FindMenuBtnByAccel(key);
+    if (command == SC_KEYMENU && !MenuTracking() && key != L' ' && key != L'-' && GetCapture() == nullptr) {
+        TMenuBtn* item = !menuBar_ ? nullptr : key == 0 ? (menuBar_->ItemCount() > 0 ? &menuBar_->Items(0) : nullptr)
+                                                        : menuBar_->ItemByAccel(key);
         if (key == 0 || item != nullptr) {
             m.Result = 1;
             // The popup's loop runs in here; this object may be gone when it returns.
-            if (item != nullptr) TrackMenuBarItem(item);
+            if (item != nullptr) item->Bar.Tracking().Track(*item);
             return;
         }
     }
@@ -687,7 +687,7 @@ void TSkinForm::NonClientPhase(TChainedMessage& m) {
         SetSysMenuStyle(true);
         if (!skinData_->NCPaintEnabled()) {
             m.Result = 0;
-        } else if (frameKind_ == 2) {
+        } else if (frameKind_ == fkNone) {
             m.PassOn();
         } else {
             PaintNonClient(nullptr);
@@ -720,7 +720,7 @@ void TSkinForm::WMNCCalcSize(TChainedMessage& m) {
     }
     auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam);
     // A minimized MDI child keeps the system's bar.
-    if (frameKind_ != 2 && !(mdiKind_ == 2 && windowState_ != 0)) {
+    if (frameKind_ != fkNone && !(mdiKind_ == 2 && windowState_ != 0)) {
         const WINDOWPOS& pos = *params->lppos;
         // A window smaller than its frame gets an empty client area inside it, never a negative one.
         RECT client;
@@ -732,6 +732,11 @@ void TSkinForm::WMNCCalcSize(TChainedMessage& m) {
     }
     params->rgrc[1] = params->rgrc[0];
     m.Result = WVR_VALIDRECTS;
+}
+
+RECT TSkinForm::RecordWindowRect() {
+    GetWindowRect(window_, &paintedWindowRect_);
+    return paintedWindowRect_;
 }
 
 POINT TSkinForm::ScreenToFrame(POINT point) const {

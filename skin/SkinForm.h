@@ -42,6 +42,7 @@
 #include "framework/rtl/WinApi.h"
 #include "skin/SkinControl.h"
 #include "skin/SkinDescription.h"
+#include "skin/SkinFormSystemMenu.h"
 #include "skin/SkinFrameLayout.h"
 #include "skin/SkinManage.h"
 #include "skin/SkinMenuBar.h"
@@ -67,6 +68,16 @@ enum TSkinFormState : int {
     ssDestroying = 4,   // WM_NCDESTROY is being handled
     ssSizing = 5,       // the window is being fitted to the skinned frame
     ssDestroyed = 6,    // the window is gone; the object waits to be freed
+};
+
+// What the window's caption has (CaptionFlags), as bits.
+enum TSkinCaptionFlag : int {
+    cfMaximizeBox = 1,
+    cfMinimizeBox = 2,
+    cfSystemMenu = 8,
+    // The skin takes the caption style out rather than the system menu style, to keep the
+    // system from drawing its caption buttons.
+    cfCaptionRemoved = 16,
 };
 
 class TSkinForm : public TComponent, public TSkinControlList {
@@ -128,7 +139,7 @@ public:
     // Repaints the whole window.
     void RefreshWindow();
     // Puts the caption style back (true) or takes it out (false), for windows whose caption the
-    // skin replaces that way (CaptionFlags bit 16).
+    // skin replaces that way (cfCaptionRemoved).
     void SetCaptionStyle(bool withCaption);
     // Takes the system menu style out (true) or puts it back when the window has a system menu.
     void SetSysMenuStyle(bool remove);
@@ -176,6 +187,8 @@ public:
     void MaximizeOrRestore();
     void MinimizeOrRestore();
     void RestoreWindow();
+    // Stops the hover timer and posts message to the window: WM_CLOSE, or WM_SYSCOMMAND (SC_CLOSE).
+    void CloseWindow(UINT message);
     // The window's system menu has a close item.
     bool CanClose() const;
     // An MDI frame: the active child is maximized.
@@ -184,28 +197,6 @@ public:
     void MDIChildCommand(UINT command);
     // An MDI child: its frame follows the children's mode (TSkinManage::UpdateMDIChildFrames).
     void FollowMaximizedChildMode(bool maximized);
-
-    // ---- the skinned system menu (SkinFormSystemMenu.cpp) ----
-    // The skin's popup at a screen point, built anew from the window's system menu. A second
-    // request within the double-click time on the hot icon button (a double click on the icon)
-    // closes the window instead.
-    void ShowSystemMenu(POINT screenPoint);
-    // SystemMenuPopup := one skin-drawn item per item of the window's system menu (Tag: its
-    // command; enabled and glyph by the window's state and caption boxes); none when the window
-    // has no system menu. Systems whose system menu reads less get BuildSimpleSystemMenu.
-    void BuildSystemMenu();
-    // Restore, Maximize and Minimize (each only with its box), a line and Close, acting directly.
-    void BuildSimpleSystemMenu();
-    // OnClick of the items: the item's command is posted as WM_SYSCOMMAND.
-    void SysMenuClick(TObject* sender);
-    // OnClick of the simple menu's items, by Tag: 0 restore, 1 maximize, 2 minimize, 3 close.
-    void SimpleSysMenuClick(TObject* sender);
-    // The double-click time of the system menu's requests: the system's when the object was
-    // made.
-    int DoubleClickTime() const { return doubleClickTime_; }
-    void SetDoubleClickTime(int milliseconds) { doubleClickTime_ = milliseconds; }
-    // The popup last built, null when none (Tag kSkinTagSystemMenu).
-    TPopupMenu* SystemMenuPopup() const { return systemMenuPopup_.get(); }
 
     // ---- owner-drawn menus (SkinFormMenus.cpp) ----
     // The main menus form owns: owner-drawn by the skin (items below the top level without a
@@ -245,22 +236,6 @@ public:
     // goes on over it.
     void ToolButtonCustomDraw(TToolBar* sender, TToolButton* button, TCustomDrawState state, bool& defaultDraw);
 
-    // ---- the menu bar at work (SkinMenuTracking.cpp) ----
-    // Opens item's popup below it and returns once it is closed (false without a popup to open,
-    // or while another is open); the item's command is posted first.
-    bool TrackMenuBarItem(TMenuBtn* item);
-    // The open popup closes, and item's opens after it.
-    void SwitchToMenuBarItem(TMenuBtn* item);
-    void EndMenuTracking();
-    // The first enabled, visible item of the bar whose caption has key as its accelerator.
-    TMenuBtn* FindMenuBtnByAccel(wchar_t key) const;
-    // CM_DIALOGCHAR: a letter typed with Alt alone opens the bar item of that accelerator once
-    // the form's controls have declined it (answer 1); a form other than the application's main
-    // form hands a letter it does not take on to the main form (answer 0).
-    void DialogCharToMenu(TChainedMessage& m);
-    // A message of the open popup's loop; true when it switched to another item (the message is
-    // then dropped).
-    bool FilterMenuMessage(MSG& message);
     // Expires when this object is freed.
     std::weak_ptr<int> Liveness() const { return alive_; }
 
@@ -271,7 +246,12 @@ public:
     void SetHotObject(TNCObject* object) { hotObject_ = object; }
     const TRect& CaptionTextRect() const { return captionTextRect_; }
     bool OwnsRegion() const { return ownsRegion_; }
-    bool MenuTracking() const { return menuTracking_; }
+    // A popup of the skin-drawn menu bar is open, or about to be.
+    bool MenuTracking() const { return menuBar_ && menuBar_->Tracking().Active(); }
+    // A screen point in frame coordinates (a minimized window's frame is its title bar).
+    POINT ScreenToFrame(POINT point) const;
+    // The window's rectangle now, kept as the one the frame was last painted at.
+    RECT RecordWindowRect();
 
     // The system caption font.
     HFONT CaptionFont() const { return captionFont_.get(); }
@@ -285,10 +265,10 @@ public:
     bool IsActive() const { return isActive_; }
     bool IsDialog() const { return isDialog_; }
     bool IsChild() const { return isChild_; }
-    int FrameKind() const { return frameKind_; }        // 0 sizeable, 1 fixed, 2 none, 3 dialog
+    TSkinFrameKind FrameKind() const { return frameKind_; }
     int MDIKind() const { return mdiKind_; }            // 0 ordinary, 1 MDI frame, 2 MDI child
     HWND MDIClient() const { return mdiClient_; }       // an MDI frame's client, else null
-    int CaptionFlags() const { return captionFlags_; }  // 1 maximize box, 2 minimize box, 8 system menu, 16 caption removed
+    int CaptionFlags() const { return captionFlags_; }  // TSkinCaptionFlag bits
     int WindowState() const { return windowState_; }    // 0 normal, 1 maximized, 2 minimized
     int BorderLeftWidth() const { return borderLeftWidth_; }
     int CaptionHeight() const { return captionHeight_; }
@@ -305,7 +285,8 @@ public:
     void TakeWindowMenu();
     // The skin-drawn menu bar, null for a window without a menu.
     TSkinMenuBar* MenuBar() const { return menuBar_.get(); }
-    HMENU SystemMenu() const { return systemMenu_; }
+    // The skinned system menu.
+    TSkinSystemMenu& SystemMenu() { return *systemMenu_; }
 
     static constexpr const wchar_t* CaptionPrefix = L"  ";
     static constexpr const wchar_t* CaptionSuffix = L" ";
@@ -336,7 +317,6 @@ private:
     // The item of the form's menu bar with command, or null.
     TMenuItem* BarMenuItem(UINT command) const;
     void LeaveHoverControl();
-    POINT ScreenToFrame(POINT point) const;
     TSkinFrameMetrics FrameMetrics() const;
     TSysButtonFacts ButtonFacts() const;
     TNCObject* NCObjectAt(TPoint point) const;
@@ -348,9 +328,10 @@ private:
     void WMNCLButtonDblClk(TChainedMessage& message);
     void WMNCRButtonDown(TChainedMessage& message);
     void TakeNativeMenu();
-    bool IsOnHotIconButton(POINT screenPoint) const;
-    TMenuBtn* NeighbourMenuBarItem(int step) const;
-    void MenuSelect(WPARAM wParam, LPARAM lParam);
+    // CM_DIALOGCHAR: a letter typed with Alt alone opens the bar item of that accelerator once
+    // the form's controls have declined it (answer 1); a form other than the application's main
+    // form hands a letter it does not take on to the main form (answer 0).
+    void DialogCharToMenu(TChainedMessage& m);
     void OpenMenuItemAt(TChainedMessage& message);
     void GiveMenuBack();
     void ReleaseControlSkins();
@@ -379,7 +360,7 @@ private:
     bool isUnicode_ = false;
     bool isDialog_ = false;
     bool isChild_ = false;
-    int frameKind_ = 1;
+    TSkinFrameKind frameKind_ = fkFixed;
     int mdiKind_ = 0;
     HWND mdiClient_ = nullptr;
     bool savedMenuUpdate_ = false;  // the skin's MenuUpdate when the MDI frame was attached
@@ -387,7 +368,6 @@ private:
     int windowState_ = 0;
     LONG windowStyle_ = 0;
     HWND ownerWindow_ = nullptr;
-    int doubleClickTime_ = 0;
 
     RECT clientArea_{};
     int nativeFrameWidth_ = 0, nativeFrameHeight_ = 0;
@@ -397,7 +377,6 @@ private:
     int captionTextWidth_ = 0;
     String captionText_;
     TTakenMenu nativeMenu_;
-    HMENU systemMenu_ = nullptr;
     TColor savedColor_ = 0;
 
     // The frame's state.
@@ -415,12 +394,7 @@ private:
     int paintedWidth_ = 0, paintedHeight_ = 0;
     bool ownsRegion_ = false;
     int regionWidth_ = 0, regionHeight_ = 0;
-    bool menuTracking_ = false;
-    // The skinned system menu; while it is open it is held by ShowSystemMenu instead.
-    std::unique_ptr<TPopupMenu> systemMenuPopup_;
-    HMENU openSystemMenu_ = nullptr;  // the skinned system menu's handle while it is open
-    bool sysMenuShown_ = false;
-    DWORD lastSysMenuTime_ = 0;
+    std::unique_ptr<TSkinSystemMenu> systemMenu_;
     std::unique_ptr<TSkinMenuBar> menuBar_;  // after hotObject_: its items leave that first
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -49,7 +49,7 @@ void TSkinForm::UpdateBorderMetrics() {
     captionHeight_ = metrics.Caption;
     borderRightWidth_ = metrics.Right;
     borderBottomHeight_ = metrics.Bottom;
-    if (frameKind_ == 2) menuBarHeight_ = 0;
+    if (frameKind_ == fkNone) menuBarHeight_ = 0;
 
     ClearSysButtons();
     for (std::size_t i = 0; i < skin.SysButtons.size(); ++i)
@@ -79,9 +79,9 @@ TSysButtonFacts TSkinForm::ButtonFacts() const {
     TSysButtonFacts facts;
     facts.Maximized = windowState_ == 1;
     facts.Active = isActive_;
-    facts.MaximizeBox = (captionFlags_ & 1) != 0;
-    facts.MinimizeBox = (captionFlags_ & 2) != 0;
-    facts.SystemMenu = (captionFlags_ & 8) != 0;
+    facts.MaximizeBox = (captionFlags_ & cfMaximizeBox) != 0;
+    facts.MinimizeBox = (captionFlags_ & cfMinimizeBox) != 0;
+    facts.SystemMenu = (captionFlags_ & cfSystemMenu) != 0;
     facts.FrameKind = frameKind_;
     facts.DialogClass = isDialog_;
     facts.MdiChildMaximized = mdiKind_ == 1 && menuBar_ != nullptr && IsMDIChildMaximized();
@@ -150,7 +150,8 @@ TNCObject* TSkinForm::NCObjectAt(TPoint point) const {
 void TSkinForm::PaintNonClient(HDC dc) {
     // Without the manager's scratch bitmap (the program ends) the frame is left as it is.
     if (SkinScratchBitmap() == nullptr) return;
-    if ((skinState_ != ssRunning && skinState_ != ssRecolouring) || frameKind_ == 2 || skinData_ == nullptr) return;
+    if ((skinState_ != ssRunning && skinState_ != ssRecolouring) || frameKind_ == fkNone || skinData_ == nullptr)
+        return;
     if (IsMaximizedMDIChild()) return;
     UniqueWindowDC own;
     if (dc == nullptr) {
@@ -312,7 +313,7 @@ void TSkinForm::DrawWindowIcon(HDC dc, const TRect& rect) {
 // ---- what the buttons do ----
 
 bool TSkinForm::CanClose() const {
-    HMENU menu = systemMenu_ != nullptr ? systemMenu_ : GetSystemMenu(window_, FALSE);
+    HMENU menu = systemMenu_->Native() != nullptr ? systemMenu_->Native() : GetSystemMenu(window_, FALSE);
     return menu != nullptr && GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) != static_cast<UINT>(-1);
 }
 
@@ -323,8 +324,7 @@ void TSkinForm::DoSysButtonAction(int x, int y) {
     switch (SysButtonActionOf(action)) {
     case TSysButtonAction::Close:
         if (!CanClose()) return;
-        hoverTimer_->SetEnabled(false);
-        PostMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+        CloseWindow(WM_SYSCOMMAND);
         return;
     case TSysButtonAction::MaximizeOrRestore:
         if (button->Enabled) MaximizeOrRestore();
@@ -333,7 +333,7 @@ void TSkinForm::DoSysButtonAction(int x, int y) {
         if (button->Enabled) MinimizeOrRestore();
         return;
     case TSysButtonAction::SystemMenu: {
-        ShowSystemMenu(POINT{paintedWindowRect_.left + x + 1, paintedWindowRect_.top + y + 1});
+        systemMenu_->Show(POINT{paintedWindowRect_.left + x + 1, paintedWindowRect_.top + y + 1});
         return;
     }
     case TSysButtonAction::MdiChildMinimize: MDIChildCommand(SC_MINIMIZE); return;
@@ -371,10 +371,15 @@ void TSkinForm::RestoreWindow() {
     PostMessageW(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
+void TSkinForm::CloseWindow(UINT message) {
+    hoverTimer_->SetEnabled(false);
+    PostMessageW(window_, message, message == WM_SYSCOMMAND ? SC_CLOSE : 0, 0);
+}
+
 // ---- the mouse in the frame ----
 
 void TSkinForm::HoverTimerTick(TObject*) {
-    if (menuTracking_) return;
+    if (MenuTracking()) return;
     POINT cursor;
     if (!GetCursorPos(&cursor)) return;
     if (hotObject_ != nullptr && !RectContains(hotObject_->Bounds, ToPoint(ScreenToFrame(cursor)))) {
@@ -415,7 +420,7 @@ void TSkinForm::WMNCLButtonDown(TChainedMessage& m) {
         object->MouseDown();
         m.Result = 0;
         // The popup's loop runs in here; this object may be gone when it returns.
-        if (auto* item = dynamic_cast<TMenuBtn*>(object)) TrackMenuBarItem(item);
+        if (auto* item = dynamic_cast<TMenuBtn*>(object)) item->Bar.Tracking().Track(*item);
         return;
     }
     // A maximized window is not dragged by its title.
@@ -440,13 +445,12 @@ void TSkinForm::WMNCLButtonUp(TChainedMessage& m) {
 void TSkinForm::WMNCLButtonDblClk(TChainedMessage& m) {
     if (TWinSysButton* button = SysButtonAt(ToPoint(ScreenToFrame(POINT{m.XPos(), m.YPos()})))) {
         if (ShowsWindowIcon(button->Definition()->Action)) {
-            hoverTimer_->SetEnabled(false);
-            PostMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+            CloseWindow(WM_SYSCOMMAND);
         }
         m.Result = 0;
         return;
     }
-    switch (FrameDoubleClick(static_cast<int>(m.WParam), windowState_, (captionFlags_ & 1) != 0)) {
+    switch (FrameDoubleClick(static_cast<int>(m.WParam), windowState_, (captionFlags_ & cfMaximizeBox) != 0)) {
     case TCaptionDoubleClick::Restore: RestoreWindow(); break;
     case TCaptionDoubleClick::Maximize: MaximizeOrRestore(); break;
     case TCaptionDoubleClick::Default: m.PassOn(); return;
@@ -459,7 +463,7 @@ void TSkinForm::WMNCRButtonDown(TChainedMessage& m) {
         m.PassOn();
         return;
     }
-    ShowSystemMenu(POINT{m.XPos(), m.YPos()});
+    systemMenu_->Show(POINT{m.XPos(), m.YPos()});
     m.Result = 0;
 }
 

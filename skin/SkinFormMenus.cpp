@@ -159,7 +159,7 @@ void TSkinForm::WMMeasureItem(TChainedMessage& m) {
         MeasureMainMenuItem(item, &canvas, width, height);
     } else {
         String text = NativeMenuText(NativeMenu(), mis->itemID);
-        if (text.empty()) text = NativeMenuText(systemMenu_, mis->itemID);
+        if (text.empty()) text = NativeMenuText(systemMenu_->Native(), mis->itemID);
         const HDC handle = canvas.Handle();
         const SelectionGuard font(handle, canvas.Font().Handle());
         RECT r{0, 0, 0, 0};
@@ -217,4 +217,43 @@ std::unique_ptr<TMenuItem> TSkinForm::MenuItemFromNative(HMENU menu, UINT comman
         item->SetChecked((state & MF_CHECKED) != 0);
     }
     return item;
+}
+
+namespace {
+
+// The keys held with a typed character: Alt from its key data (the context bit of WM_SYSCHAR),
+// Shift and Ctrl from the keyboard.
+TShiftState KeyDataShiftState(LPARAM keyData) {
+    TShiftState shift;
+    if (GetKeyState(VK_SHIFT) < 0) shift.Include(ssShift);
+    if (GetKeyState(VK_CONTROL) < 0) shift.Include(ssCtrl);
+    if ((keyData & 0x20000000) != 0) shift.Include(ssAlt);
+    return shift;
+}
+
+}  // namespace
+
+void TSkinForm::DialogCharToMenu(TChainedMessage& m) {
+    m.PassOn();  // a control's own accelerator comes first
+    if (m.Result != 0) return;
+    TMenuBtn* item = menuBar_ ? menuBar_->ItemByAccel(static_cast<wchar_t>(m.WParam)) : nullptr;
+    if (item != nullptr && KeyDataShiftState(m.LParam) == TShiftState{ssAlt}) {
+        // Posted: the item opens once the key's own processing is over.
+        menuBar_->Tracking().SwitchTo(item);
+        m.Result = 1;
+        return;
+    }
+    // The framework has no MDI forms, so a dialog's letter has one place to go: the main form,
+    // whose own bar may take it. The dialog's answer stays 0 either way.
+    TCustomForm* mainForm = Application().MainForm();
+    if (form_ != nullptr && mainForm != nullptr && mainForm != form_)
+        mainForm->Perform(CM_DIALOGCHAR, m.WParam, m.LParam);
+    m.Result = 0;
+}
+
+// lParam: a screen point. A title-bar button there comes first and is left alone.
+void TSkinForm::OpenMenuItemAt(TChainedMessage& m) {
+    m.Result = 0;
+    const POINT frame = ScreenToFrame(POINT{m.XPos(), m.YPos()});
+    if (auto* item = dynamic_cast<TMenuBtn*>(NCObjectAt(Point(frame.x, frame.y)))) item->Bar.Tracking().Track(*item);
 }

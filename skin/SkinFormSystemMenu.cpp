@@ -1,9 +1,9 @@
-// TSkinForm's system menu: a popup of the framework's, drawn by the skin, in place of the
-// window's own system menu (on the icon, the caption's right button and Alt+Space).
+// The skinned window's system menu (SkinFormSystemMenu.h).
+#include "skin/SkinFormSystemMenu.h"
+
 #include <memory>
 
 #include "framework/controls/Menus.h"
-#include "framework/controls/Timer.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinManage.h"
@@ -20,61 +20,71 @@ String NativeItemText(HMENU menu, int position) {
 
 }  // namespace
 
-void TSkinForm::ShowSystemMenu(POINT screenPoint) {
-    if (openSystemMenu_ != nullptr) return;
+TSkinSystemMenu::TSkinSystemMenu(TSkinForm& form)
+    : form_(form), doubleClickTime_(static_cast<int>(GetDoubleClickTime())) {}
+
+TSkinSystemMenu::~TSkinSystemMenu() = default;
+
+void TSkinSystemMenu::ReadNative() { native_ = GetSystemMenu(form_.WindowHandle(), FALSE); }
+
+void TSkinSystemMenu::Clear() { popup_.reset(); }
+
+void TSkinSystemMenu::Show(POINT screenPoint) {
+    if (open_ != nullptr) return;
     const DWORD now = GetTickCount();
-    const bool again = sysMenuShown_ && doubleClickTime_ >= 0 &&
-                       now - lastSysMenuTime_ <= static_cast<DWORD>(doubleClickTime_);
+    const bool again = shown_ && doubleClickTime_ >= 0 && now - lastShownTime_ <= static_cast<DWORD>(doubleClickTime_);
     // The second click of a double click on the icon. Any other quick request (the caption's
     // right button just after the menu closed, Alt+Space) opens the menu as usual.
     if (again && IsOnHotIconButton(screenPoint)) {
-        hoverTimer_->SetEnabled(false);
-        PostMessageW(window_, WM_CLOSE, 0, 0);
+        form_.CloseWindow(WM_CLOSE);
         return;
     }
-    if (TSkinManage* manager = SkinManager()) manager->SetMenuKind(2);
-    sysMenuShown_ = true;
-    lastSysMenuTime_ = now;
-    BuildSystemMenu();
-    if (!systemMenuPopup_) return;
+    if (TSkinManage* manager = SkinManager()) manager->SetMenuKind(mkSystemMenu);
+    shown_ = true;
+    lastShownTime_ = now;
+    Build();
+    if (!popup_) return;
     // The popup's loop runs in Popup: should the window go meanwhile and take this object with it,
     // the popup still lives until the loop is over.
-    std::unique_ptr<TPopupMenu> popup = std::move(systemMenuPopup_);
-    const std::weak_ptr<int> alive = Liveness();
-    openSystemMenu_ = popup->Handle();
+    std::unique_ptr<TPopupMenu> popup = std::move(popup_);
+    const std::weak_ptr<int> alive = form_.Liveness();
+    open_ = popup->Handle();
     popup->Popup(screenPoint.x, screenPoint.y);
     if (alive.expired()) return;
-    openSystemMenu_ = nullptr;
-    if (!systemMenuPopup_) systemMenuPopup_ = std::move(popup);
+    open_ = nullptr;
+    if (!popup_) popup_ = std::move(popup);
 }
 
 // The hot object is the button showing the window's icon and point (screen coordinates, a
 // release point plus (1, 1)) is on it.
-bool TSkinForm::IsOnHotIconButton(POINT screenPoint) const {
-    auto* button = dynamic_cast<TWinSysButton*>(hotObject_);
+bool TSkinSystemMenu::IsOnHotIconButton(POINT screenPoint) const {
+    auto* button = dynamic_cast<TWinSysButton*>(form_.HotObject());
     if (button == nullptr || button->Definition() == nullptr || !ShowsWindowIcon(button->Definition()->Action))
         return false;
     RECT outer;
-    GetWindowRect(window_, &outer);
+    GetWindowRect(form_.WindowHandle(), &outer);
     const TRect& b = button->Bounds;
     return RectContains(Rect(b.Left, b.Top, b.Right + 1, b.Bottom + 1),
                         Point(screenPoint.x - outer.left, screenPoint.y - outer.top));
 }
 
-void TSkinForm::BuildSystemMenu() {
-    if (openSystemMenu_ != nullptr || skinData_ == nullptr) return;
-    systemMenuPopup_.reset();
+void TSkinSystemMenu::Build() {
+    TSkinData* skinData = form_.SkinData();
+    if (open_ != nullptr || skinData == nullptr) return;
+    popup_.reset();
     const TSkinPlatform& platform = SkinPlatform();
     if (platform.NT && platform.Major < 5) {
-        BuildSimpleSystemMenu();
+        BuildSimple();
         return;
     }
-    HMENU native = systemMenu_ != nullptr ? systemMenu_ : GetSystemMenu(window_, FALSE);
+    HMENU native = native_ != nullptr ? native_ : GetSystemMenu(form_.WindowHandle(), FALSE);
     if (native == nullptr) return;
     auto popup = std::make_unique<TPopupMenu>(nullptr);
     popup->SetTag(kSkinTagSystemMenu);
-    popup->SetImages(&skinData_->SysMenuGlyphs());
-    const TSystemMenuWindowFacts facts{windowState_, (captionFlags_ & 2) != 0, (captionFlags_ & 1) != 0};
+    popup->SetImages(&skinData->SysMenuGlyphs());
+    const int caption = form_.CaptionFlags();
+    const TSystemMenuWindowFacts facts{form_.WindowState(), (caption & cfMinimizeBox) != 0,
+                                       (caption & cfMaximizeBox) != 0};
     const int count = GetMenuItemCount(native);
     for (int i = 0; i < count; ++i) {
         MENUITEMINFOW info{};
@@ -89,21 +99,20 @@ void TSkinForm::BuildSystemMenu() {
         item->SetEnabled(look.Enabled);
         item->SetChecked(look.Checked);
         item->SetImageIndex(look.Glyph);
-        item->OnClick = TNotifyEvent(this, &TSkinForm::SysMenuClick);
-        item->OnDrawItem = TMenuDrawItemEvent(this, &TSkinForm::DrawMenuItem);
-        item->OnMeasureItem = TMenuMeasureItemEvent(this, &TSkinForm::MeasureMenuItem);
+        item->OnClick = TNotifyEvent(this, &TSkinSystemMenu::ItemClick);
+        item->OnDrawItem = TMenuDrawItemEvent(&form_, &TSkinForm::DrawMenuItem);
+        item->OnMeasureItem = TMenuMeasureItemEvent(&form_, &TSkinForm::MeasureMenuItem);
         popup->Items()->Add(item);
     }
     popup->SetOwnerDraw(true);
-    systemMenuPopup_ = std::move(popup);
+    popup_ = std::move(popup);
 }
 
-void TSkinForm::BuildSimpleSystemMenu() {
-    if (openSystemMenu_ != nullptr || skinData_ == nullptr) return;
-    systemMenuPopup_.reset();
+void TSkinSystemMenu::BuildSimple() {
+    const int caption = form_.CaptionFlags();
     auto popup = std::make_unique<TPopupMenu>(nullptr);
     popup->SetTag(kSkinTagSystemMenu);
-    popup->SetImages(&skinData_->SysMenuGlyphs());
+    popup->SetImages(&form_.SkinData()->SysMenuGlyphs());
     struct TSimpleItem {
         const wchar_t* Caption;
         int Tag;
@@ -111,8 +120,8 @@ void TSkinForm::BuildSimpleSystemMenu() {
     };
     const TSimpleItem items[] = {
         {L" Restore ", 0, true},
-        {L" Maximize ", 1, (captionFlags_ & 1) != 0},
-        {L" Minimize ", 2, (captionFlags_ & 2) != 0},
+        {L" Maximize ", 1, (caption & cfMaximizeBox) != 0},
+        {L" Minimize ", 2, (caption & cfMinimizeBox) != 0},
         {L"-", 100, true},
         // The short-cut's text as the system's own menu writes it, which no framework short-cut
         // gives.
@@ -124,31 +133,29 @@ void TSkinForm::BuildSimpleSystemMenu() {
         item->SetCaption(simple.Caption);
         item->SetTag(simple.Tag);
         item->SetImageIndex(simple.Tag <= smgClose ? simple.Tag : smgNone);
-        item->OnClick = TNotifyEvent(this, &TSkinForm::SimpleSysMenuClick);
-        item->OnDrawItem = TMenuDrawItemEvent(this, &TSkinForm::DrawMenuItem);
-        item->OnMeasureItem = TMenuMeasureItemEvent(this, &TSkinForm::MeasureMenuItem);
+        item->OnClick = TNotifyEvent(this, &TSkinSystemMenu::SimpleItemClick);
+        item->OnDrawItem = TMenuDrawItemEvent(&form_, &TSkinForm::DrawMenuItem);
+        item->OnMeasureItem = TMenuMeasureItemEvent(&form_, &TSkinForm::MeasureMenuItem);
         popup->Items()->Add(item);
     }
     popup->SetOwnerDraw(true);
-    systemMenuPopup_ = std::move(popup);
+    popup_ = std::move(popup);
 }
 
-void TSkinForm::SysMenuClick(TObject* sender) {
+void TSkinSystemMenu::ItemClick(TObject* sender) {
     auto* item = dynamic_cast<TMenuItem*>(sender);
-    if (item != nullptr) PostMessageW(window_, WM_SYSCOMMAND, static_cast<WPARAM>(static_cast<UINT>(item->Tag())), 0);
+    if (item == nullptr) return;
+    PostMessageW(form_.WindowHandle(), WM_SYSCOMMAND, static_cast<WPARAM>(static_cast<UINT>(item->Tag())), 0);
 }
 
-void TSkinForm::SimpleSysMenuClick(TObject* sender) {
+void TSkinSystemMenu::SimpleItemClick(TObject* sender) {
     auto* item = dynamic_cast<TMenuItem*>(sender);
     if (item == nullptr) return;
     switch (item->Tag()) {
-    case 0: RestoreWindow(); break;
-    case 1: MaximizeOrRestore(); break;
-    case 2: MinimizeOrRestore(); break;
-    case 3:
-        hoverTimer_->SetEnabled(false);
-        PostMessageW(window_, WM_CLOSE, 0, 0);
-        break;
+    case 0: form_.RestoreWindow(); break;
+    case 1: form_.MaximizeOrRestore(); break;
+    case 2: form_.MinimizeOrRestore(); break;
+    case 3: form_.CloseWindow(WM_CLOSE); break;
     default: break;
     }
 }

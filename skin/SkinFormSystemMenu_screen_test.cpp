@@ -81,8 +81,8 @@ TEST_F(SkinSystemMenuTest, ItsItemsAreTheWindowsSystemMenuWithEnabledStateAndGly
         TLocal<TForm> form(nullptr);
         Prepare(form, c.Icons, c.State);
         TSkinForm* skinned = SkinForm(form);
-        skinned->BuildSystemMenu();
-        TPopupMenu* popup = skinned->SystemMenuPopup();
+        skinned->SystemMenu().Build();
+        TPopupMenu* popup = skinned->SystemMenu().Popup();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->Tag(), 33333);
         EXPECT_TRUE(popup->OwnerDraw());
@@ -102,7 +102,7 @@ TEST_F(SkinSystemMenuTest, ItsItemsAreTheWindowsSystemMenuWithEnabledStateAndGly
             EXPECT_EQ(static_cast<UINT>(item->Tag()), id);
             EXPECT_EQ(item->OnDrawItem, TMenuDrawItemEvent(skinned, &TSkinForm::DrawMenuItem));
             EXPECT_EQ(item->OnMeasureItem, TMenuMeasureItemEvent(skinned, &TSkinForm::MeasureMenuItem));
-            EXPECT_EQ(item->OnClick, TNotifyEvent(skinned, &TSkinForm::SysMenuClick));
+            EXPECT_EQ(item->OnClick, TNotifyEvent(&skinned->SystemMenu(), &TSkinSystemMenu::ItemClick));
             const auto glyph = glyphs.find(id);
             EXPECT_EQ(item->ImageIndex(), glyph != glyphs.end() ? glyph->second : -1);
             for (int k = 0; k < 6; ++k) {
@@ -120,9 +120,9 @@ TEST_F(SkinSystemMenuTest, ASystemWithoutAFullSystemMenuGetsTheSimpleOne) {
     Prepare(form, {biSystemMenu, biMinimize}, wsNormal);
     TSkinForm* skinned = SkinForm(form);
     const TSkinPlatform saved = SetSkinPlatform(TSkinPlatform{true, 4, 0});
-    skinned->BuildSystemMenu();
+    skinned->SystemMenu().Build();
     SetSkinPlatform(saved);
-    TPopupMenu* popup = skinned->SystemMenuPopup();
+    TPopupMenu* popup = skinned->SystemMenu().Popup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->Tag(), 33333);
     struct TItem {
@@ -138,7 +138,7 @@ TEST_F(SkinSystemMenuTest, ASystemWithoutAFullSystemMenuGetsTheSimpleOne) {
         EXPECT_EQ(item->Caption(), String(expected[i].Caption)) << i;
         EXPECT_EQ(item->Tag(), expected[i].Tag) << i;
         EXPECT_EQ(item->ImageIndex(), expected[i].Glyph) << i;
-        EXPECT_EQ(item->OnClick, TNotifyEvent(skinned, &TSkinForm::SimpleSysMenuClick)) << i;
+        EXPECT_EQ(item->OnClick, TNotifyEvent(&skinned->SystemMenu(), &TSkinSystemMenu::SimpleItemClick)) << i;
     }
 }
 
@@ -232,8 +232,8 @@ TEST_F(SkinSystemMenuTest, TheCaptionsRightButtonAndAltSpaceOpenTheSkinnedMenuAn
             found = person.Found();
         }
         ASSERT_TRUE(found) << "no menu opened";
-        ASSERT_NE(skinned->SystemMenuPopup(), nullptr);
-        EXPECT_EQ(shown.load(), skinned->SystemMenuPopup()->Handle()) << "another menu than the skinned one opened";
+        ASSERT_NE(skinned->SystemMenu().Popup(), nullptr);
+        EXPECT_EQ(shown.load(), skinned->SystemMenu().Popup()->Handle()) << "another menu than the skinned one opened";
         EXPECT_EQ(left.load(), expected.x);
         EXPECT_EQ(top.load(), expected.y);
         EXPECT_TRUE(PumpUntil([&] { return !recorder.Commands.empty(); })) << "no system command came";
@@ -282,11 +282,11 @@ TEST_F(SkinSystemMenuTest, RestoreIsChosenByItsLetterOrByTheArrowsAndEnter) {
         SetCursorPos(0, 0);  // away from the popup
 
         // The restore item's letter and its place among the items the arrows stop at.
-        skinned->BuildSystemMenu();
-        ASSERT_NE(skinned->SystemMenuPopup(), nullptr);
+        skinned->SystemMenu().Build();
+        ASSERT_NE(skinned->SystemMenu().Popup(), nullptr);
         wchar_t letter = 0;
         int presses = 0;
-        TMenuItem* items = skinned->SystemMenuPopup()->Items();
+        TMenuItem* items = skinned->SystemMenu().Popup()->Items();
         for (int i = 0; i < items->Count(); ++i) {
             if (items->Items(i)->IsLine()) continue;
             ++presses;
@@ -352,7 +352,7 @@ TEST_F(SkinSystemMenuTest, ASecondClickOnTheIconWithinTheDoubleClickTimeClosesTh
     Prepare(form, {biSystemMenu, biMinimize, biMaximize}, wsNormal);
     TSkinForm* skinned = SkinForm(form);
     const HWND window = form.Handle();
-    skinned->SetDoubleClickTime(60000);  // every request below comes within it
+    skinned->SystemMenu().SetDoubleClickTime(60000);  // every request below comes within it
     TCloseRecorder closes(window);
     RECT outer;
     GetWindowRect(window, &outer);

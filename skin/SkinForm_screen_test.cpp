@@ -334,7 +334,7 @@ TEST_F(SkinnedWindow, CalculatesItsClientFromTheNewWindowPosition) {
     frameless.SetBounds(400, 60, 200, 150);
     frameless.Show();
     const TSkinForm* bare = SkinForm(frameless);
-    ASSERT_EQ(bare->FrameKind(), 2);
+    ASSERT_EQ(bare->FrameKind(), fkNone);
     const int menuBar = GetSystemMetrics(SM_CYMENU);
 
     struct TCase {

@@ -25,7 +25,7 @@ bool ConditionHolds(int value, bool second, const TSysButtonFacts& f, int action
     case 7: return !f.MaximizeBox;
     case 9: return !f.MinimizeBox;
     case 100: return second ? firstHeld : f.MdiChildMaximized;
-    case 200: return f.FrameKind == 3 && !f.DialogClass;
+    case 200: return f.FrameKind == fkDialog && !f.DialogClass;
     default: break;
     }
     if (value >= 201 && value <= 999) return true;
@@ -35,8 +35,8 @@ bool ConditionHolds(int value, bool second, const TSysButtonFacts& f, int action
 
 }  // namespace
 
-TSkinFrameMetrics SkinFrameMetrics(const TSkinDescription& skin, int frameKind) {
-    if (frameKind == 2) return {};
+TSkinFrameMetrics SkinFrameMetrics(const TSkinDescription& skin, TSkinFrameKind frameKind) {
+    if (frameKind == fkNone) return {};
     TSkinFrameMetrics m;
     m.Caption = FrameHeight(skin.BorderTop.Image, skin.BorderTop.Frame);
     m.Bottom = FrameHeight(skin.BorderBottom.Image, skin.BorderBottom.Frame);
@@ -134,7 +134,7 @@ TRect CaptionTextPlacement(const TRect& title, int textWidth, int textHeight, co
     } else {
         t.Right = std::min(t.Right, title.Right - element.RightWidth);
     }
-    if (facts.FrameKind == 3 && element.TextAlignment == 0) t.Left -= 16;
+    if (facts.FrameKind == fkDialog && element.TextAlignment == 0) t.Left -= 16;
     return t;
 }
 
@@ -152,7 +152,7 @@ TSysButtonShow SysButtonShow(const TSkinSysButtonElement& button, const TSysButt
     case 3:
     case 11:
     case 12:
-        if (f.FrameKind == 3) show.Visible = false;
+        if (f.FrameKind == fkDialog) show.Visible = false;
         break;
     default: break;
     }
@@ -253,13 +253,13 @@ TMdiChildFrameSteps MdiChildFrameSteps(bool maximized, int windowState, bool own
     return steps;
 }
 
-TSkinRegionPlan SkinRegionPlan(int width, int height, const TSkinFrameMetrics& m, int frameKind,
+TSkinRegionPlan SkinRegionPlan(int width, int height, const TSkinFrameMetrics& m, TSkinFrameKind frameKind,
                                const int (&trans)[4]) {
     TSkinRegionPlan plan;
     plan.WholeWindow = std::all_of(std::begin(trans), std::end(trans), [](int t) { return t == 0; });
     if (plan.WholeWindow) return plan;
     plan.Inner = Rect(m.Left, m.Caption, width - m.Right, height - m.Bottom);
-    if (frameKind == 2) return plan;
+    if (frameKind == fkNone) return plan;
     const TRect left = Rect(0, 0, m.Left, height);
     const TRect right = Rect(width - m.Right, 0, width, height);
     const TRect bottom = Rect(m.Left, height - m.Bottom, width - m.Right, height);

@@ -20,6 +20,14 @@ inline bool RectContains(const TRect& r, const TPoint& p) {
     return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
 }
 
+// The kind of a skinned window's frame, from its style.
+enum TSkinFrameKind : int {
+    fkSizeable = 0,  // WS_THICKFRAME
+    fkFixed = 1,
+    fkNone = 2,      // no full caption: the skin draws no frame
+    fkDialog = 3,    // a modal frame, or a dialog's class
+};
+
 // The frame's sizes: the side pieces' frame width, the top piece's frame height (the caption)
 // and the bottom piece's.
 struct TSkinFrameMetrics {
@@ -27,8 +35,8 @@ struct TSkinFrameMetrics {
     friend bool operator==(const TSkinFrameMetrics&, const TSkinFrameMetrics&) = default;
 };
 // From the border pieces' images: the top and bottom pieces stack their frames, the sides lie
-// side by side; a Frame below 1 counts as 1. All 0 for a window without frame (frameKind 2).
-TSkinFrameMetrics SkinFrameMetrics(const TSkinDescription& skin, int frameKind);
+// side by side; a Frame below 1 counts as 1. All 0 for a window without frame (fkNone).
+TSkinFrameMetrics SkinFrameMetrics(const TSkinDescription& skin, TSkinFrameKind frameKind);
 
 enum TSkinBorderPiece { bpLeft = 1, bpRight = 2, bpTop = 3, bpBottom = 4 };
 // The piece's element in the description.
@@ -90,7 +98,7 @@ struct TCaptionFacts {
     bool RightToLeft = false;
     bool Popup = false;  // WS_POPUP
     int CaptionClip = 0;
-    int FrameKind = 0;
+    TSkinFrameKind FrameKind = fkSizeable;
 };
 TRect CaptionTextPlacement(const TRect& title, int textWidth, int textHeight, const TSkinTitleElement& element,
                            const TCaptionFacts& facts);
@@ -100,7 +108,7 @@ struct TSysButtonFacts {
     bool Maximized = false;
     bool Active = true;
     bool MinimizeBox = false, MaximizeBox = false, SystemMenu = false;
-    int FrameKind = 0;
+    TSkinFrameKind FrameKind = fkSizeable;
     bool DialogClass = false;     // "#32770" or "TMessageForm"
     bool MdiChildMaximized = false;  // an MDI child of this frame is maximized under a skin-drawn menu bar
 };
@@ -194,5 +202,5 @@ struct TSkinRegionPlan {
     std::vector<TSkinRegionArea> Areas;
 };
 // trans: the pieces' Trans, left, right, top, bottom; only 1 cuts a piece to its pixels.
-TSkinRegionPlan SkinRegionPlan(int width, int height, const TSkinFrameMetrics& metrics, int frameKind,
+TSkinRegionPlan SkinRegionPlan(int width, int height, const TSkinFrameMetrics& metrics, TSkinFrameKind frameKind,
                                const int (&trans)[4]);

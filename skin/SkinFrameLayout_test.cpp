@@ -41,9 +41,9 @@ TSkinSysButtonElement Button(int action, int visibility, int visibility1 = 0) {
 
 TEST(SkinFrameLayout, MetricsComeFromOneFrameOfEachPiece) {
     const TSkinDescription ours = OurDescription();
-    EXPECT_EQ(SkinFrameMetrics(ours, 0), (TSkinFrameMetrics{4, 31, 4, 5}));
-    EXPECT_EQ(SkinFrameMetrics(ours, 3), (TSkinFrameMetrics{4, 31, 4, 5}));
-    EXPECT_EQ(SkinFrameMetrics(ours, 2), TSkinFrameMetrics{}) << "a window without frame has none";
+    EXPECT_EQ(SkinFrameMetrics(ours, fkSizeable), (TSkinFrameMetrics{4, 31, 4, 5}));
+    EXPECT_EQ(SkinFrameMetrics(ours, fkDialog), (TSkinFrameMetrics{4, 31, 4, 5}));
+    EXPECT_EQ(SkinFrameMetrics(ours, fkNone), TSkinFrameMetrics{}) << "a window without frame has none";
 
     // Frame counts below 1 count as 1: no division by 0 or by a negative count.
     TSkinDescription odd;
@@ -54,7 +54,7 @@ TEST(SkinFrameLayout, MetricsComeFromOneFrameOfEachPiece) {
     odd.BorderTop.Image = Strip(142, 62);
     odd.BorderTop.Frame = 0;
     odd.BorderBottom.Frame = 0;  // no image: no bottom
-    EXPECT_EQ(SkinFrameMetrics(odd, 0), (TSkinFrameMetrics{8, 62, 8, 0}));
+    EXPECT_EQ(SkinFrameMetrics(odd, fkSizeable), (TSkinFrameMetrics{8, 62, 8, 0}));
 }
 
 TEST(SkinFrameLayout, PiecesShowFrameOneActiveAndTwoInactive) {
@@ -117,8 +117,8 @@ TEST(SkinFrameLayout, CaptionTextIsPlacedByTheTitlesAlignmentAndClipped) {
         {"clipped before the right clip", 0, 0, 0, 400, {}, Rect(20, 10, 276, 23)},
         {"a popup clips at its buttons", 0, 0, 0, 400, {false, true, 240}, Rect(20, 10, 235, 23)},
         {"a popup without buttons", 0, 0, 0, 400, {false, true, 5}, Rect(20, 10, 420, 23)},
-        {"a dialog frame moves a left caption", 0, 0, 0, 100, {false, false, 0, 3}, Rect(4, 10, 120, 23)},
-        {"a dialog frame leaves a centred one", 1, 0, 0, 100, {false, false, 0, 3}, Rect(100, 10, 200, 23)},
+        {"a dialog frame moves a left caption", 0, 0, 0, 100, {false, false, 0, fkDialog}, Rect(4, 10, 120, 23)},
+        {"a dialog frame leaves a centred one", 1, 0, 0, 100, {false, false, 0, fkDialog}, Rect(100, 10, 200, 23)},
     };
     for (const TCase& c : cases) {
         element.TextAlignment = c.Alignment;
@@ -149,12 +149,12 @@ TEST(SkinFrameLayout, OurButtonsShowByBorderStyle) {
     TSysButtonFacts maximized = sizeable;
     maximized.Maximized = true;
     TSysButtonFacts minimizeOnly;  // bsSingle, BorderIcons [biSystemMenu, biMinimize]
-    minimizeOnly.FrameKind = 1;
+    minimizeOnly.FrameKind = fkFixed;
     minimizeOnly.MinimizeBox = minimizeOnly.SystemMenu = true;
     TSysButtonFacts noIcons;  // BorderIcons []
-    noIcons.FrameKind = 1;
+    noIcons.FrameKind = fkFixed;
     TSysButtonFacts dialog;  // bsDialog
-    dialog.FrameKind = 3;
+    dialog.FrameKind = fkDialog;
     dialog.SystemMenu = true;
     TSysButtonFacts inactive = sizeable;
     inactive.Active = false;
@@ -184,9 +184,9 @@ TEST(SkinFrameLayout, OurButtonsShowByBorderStyle) {
 
 TEST(SkinFrameLayout, EachVisibilityValueHasItsCondition) {
     TSysButtonFacts plain;  // normal, active, no boxes, no system menu, fixed frame
-    plain.FrameKind = 1;
+    plain.FrameKind = fkFixed;
     TSysButtonFacts dialogFrame = plain;
-    dialogFrame.FrameKind = 3;
+    dialogFrame.FrameKind = fkDialog;
     TSysButtonFacts dialogClass = dialogFrame;
     dialogClass.DialogClass = true;
     TSysButtonFacts boxesNoMenu = plain;
@@ -229,7 +229,7 @@ TEST(SkinFrameLayout, Visibility1000AsksTheWindow) {
 
 TEST(SkinFrameLayout, ActionsHaveTheirOwnRules) {
     TSysButtonFacts facts;
-    facts.FrameKind = 0;
+    facts.FrameKind = fkSizeable;
     EXPECT_FALSE(SysButtonShow(Button(0, 0), facts, nullptr).Visible) << "close without a system menu";
     facts.SystemMenu = true;
     EXPECT_TRUE(SysButtonShow(Button(0, 0), facts, nullptr).Visible);
@@ -237,7 +237,7 @@ TEST(SkinFrameLayout, ActionsHaveTheirOwnRules) {
     facts.MaximizeBox = true;
     EXPECT_EQ(SysButtonShow(Button(1, 0), facts, nullptr), (TSysButtonShow{true, true}));
     EXPECT_EQ(SysButtonShow(Button(2, 0), facts, nullptr), (TSysButtonShow{true, false}));
-    facts.FrameKind = 3;
+    facts.FrameKind = fkDialog;
     for (int action : {3, 11, 12}) EXPECT_FALSE(SysButtonShow(Button(action, 0), facts, nullptr).Visible) << action;
     EXPECT_TRUE(SysButtonShow(Button(40, 0), facts, nullptr).Visible);
 
@@ -438,10 +438,10 @@ TEST(SkinFrameLayout, APointIsTheFramesOrTheMinimizedBarsOwn) {
 
 TEST(SkinFrameLayout, TheRegionIsTheClientAndEachPieceWholeOrByItsPixels) {
     const TSkinFrameMetrics m{4, 31, 4, 5};
-    const TSkinRegionPlan none = SkinRegionPlan(300, 200, m, 0, {0, 0, 0, 0});
+    const TSkinRegionPlan none = SkinRegionPlan(300, 200, m, fkSizeable, {0, 0, 0, 0});
     EXPECT_TRUE(none.WholeWindow);
 
-    const TSkinRegionPlan bottomOnly = SkinRegionPlan(300, 200, m, 0, {0, 0, 0, 1});
+    const TSkinRegionPlan bottomOnly = SkinRegionPlan(300, 200, m, fkSizeable, {0, 0, 0, 1});
     EXPECT_FALSE(bottomOnly.WholeWindow) << "a skin whose only transparent piece is the bottom one is shaped";
     EXPECT_EQ(bottomOnly.Inner, Rect(4, 31, 296, 195));
     const std::vector<TSkinRegionArea> expected = {{bpLeft, Rect(0, 0, 4, 200), true},
@@ -464,12 +464,12 @@ TEST(SkinFrameLayout, TheRegionIsTheClientAndEachPieceWholeOrByItsPixels) {
         {"no room for the top", 8, 200, m, {false, false, false, true}},
     };
     for (const TCase& c : cases) {
-        const TSkinRegionPlan plan = SkinRegionPlan(c.Width, c.Height, c.Metrics, 0, {1, 1, 1, 1});
+        const TSkinRegionPlan plan = SkinRegionPlan(c.Width, c.Height, c.Metrics, fkSizeable, {1, 1, 1, 1});
         ASSERT_EQ(plan.Areas.size(), 4u) << c.Name;
         for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(plan.Areas[i].Whole, c.Whole[i]) << c.Name << " area " << i;
     }
-    EXPECT_TRUE(SkinRegionPlan(300, 200, m, 0, {2, 0, 0, 0}).Areas[0].Whole) << "only Trans 1 cuts";
-    EXPECT_TRUE(SkinRegionPlan(300, 200, m, 2, {1, 1, 1, 1}).Areas.empty()) << "a window without frame";
+    EXPECT_TRUE(SkinRegionPlan(300, 200, m, fkSizeable, {2, 0, 0, 0}).Areas[0].Whole) << "only Trans 1 cuts";
+    EXPECT_TRUE(SkinRegionPlan(300, 200, m, fkNone, {1, 1, 1, 1}).Areas.empty()) << "a window without frame";
 }
 
 }  // namespace

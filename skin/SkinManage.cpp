@@ -179,7 +179,7 @@ void TSkinManage::RemoveSkinData(TSkinData* data) {
         const std::shared_ptr<TSkinPopMenu> menu = popupMenus_[i];
         popupMenus_.erase(popupMenus_.begin() + static_cast<std::ptrdiff_t>(i));
         menu->Detach();
-        if (popupMenus_.empty()) menuKind_ = 0;
+        if (popupMenus_.empty()) menuKind_ = mkPopupMenu;
     }
     std::erase(skinDataList_, data);
 }
@@ -448,13 +448,13 @@ bool TSkinManage::SkinMenuWindow(HWND window) {
     if (skin == nullptr || skin->SkinNotLoaded()) return false;
     const TSkinControlTypes kinds = skin->SkinControls();
     switch (menuKind_) {
-    case 0:
+    case mkPopupMenu:
         if (!kinds.Contains(xcPopupMenu)) return false;
         break;
-    case 1:
+    case mkWindowMenu:
         if (!kinds.Contains(xcMainMenu) && !kinds.Contains(xcMenuItem)) return false;
         break;
-    case 2:
+    case mkSystemMenu:
         if (!kinds.Contains(xcSystemMenu)) return false;
         break;
     default:
@@ -474,7 +474,7 @@ bool TSkinManage::UnskinMenuWindow(HWND window) {
         const std::shared_ptr<TSkinPopMenu> menu = *it;
         popupMenus_.erase(it);
         menu->Detach();
-        if (popupMenus_.empty()) menuKind_ = 0;
+        if (popupMenus_.empty()) menuKind_ = mkPopupMenu;
         return true;
     }
     return false;

@@ -16,7 +16,7 @@
 //                                             CM_SKINSTART is posted to the window
 // A program's main window is skinned before it is first shown (SkinBeforeShowing), so that it
 // appears once, in its skin; its activation then finds it skinned.
-//   a popup-menu window is destroyed        -> its TSkinPopMenu goes; MenuKind is 0 after the last
+//   a popup-menu window is destroyed        -> its TSkinPopMenu goes; MenuKind is mkPopupMenu after the last
 // The components ask for deferred actions (skin all, unskin all, refresh) with SetAction; they
 // run on a one-shot timer. Before the first window activation no timer starts: a request only
 // switches skinning on or off, and each window is skinned when it is first activated.
@@ -46,6 +46,13 @@ class TSkinData;
 class TSkinPopMenu;
 class TWinControl;
 class TCustomForm;
+
+// Which menu the next popup-menu window belongs to; each kind has its own skin switch.
+enum TSkinMenuKind : int {
+    mkPopupMenu = 0,   // a context menu (xcPopupMenu)
+    mkWindowMenu = 1,  // a popup of a window's menu bar (xcMainMenu or xcMenuItem)
+    mkSystemMenu = 2,  // a window's system menu (xcSystemMenu)
+};
 
 // The manager's view of the object that skins one window (TSkinForm).
 class TSkinnedWindow {
@@ -150,9 +157,9 @@ public:
     // A TSkinManagerState (SkinManagerLink.h), kept as a number.
     int State() const { return state_; }
     void SetState(int value) { state_ = value; }
-    // 0, 1 (a window's menu) or 2 (the system menu): the kind of the next popup-menu window.
-    int MenuKind() const { return menuKind_; }
-    void SetMenuKind(int value) { menuKind_ = value; }
+    // The kind of the next popup-menu window.
+    TSkinMenuKind MenuKind() const { return menuKind_; }
+    void SetMenuKind(TSkinMenuKind value) { menuKind_ = value; }
 
     // How SkinWindow makes a window's object (TSkinForm by default).
     void SetWindowFactory(TSkinWindowFactory factory) { factory_ = std::move(factory); }
@@ -184,7 +191,7 @@ private:
     bool active_ = false;
     bool skinAllRunning_ = false;
     int state_ = msWaiting;
-    int menuKind_ = 0;
+    TSkinMenuKind menuKind_ = mkPopupMenu;
     bool maximizedChildMode_ = false;
     int actionCode_ = 0;
     TSkinData* requestingSkinData_ = nullptr;

@@ -498,17 +498,18 @@ TEST_F(SkinManage, APopupMenuWindowIsSkinnedByItsKindsSwitchAndMenuKindEndsWithT
     const TSkinControlTypes all = kDefaultSkinControls + TSkinControlTypes{xcMenuItem};
     struct TCase {
         const char* Name;
-        int MenuKind;
+        TSkinMenuKind MenuKind;
         TSkinControlTypes Controls;
         bool Skinned;
     };
     const TCase cases[] = {
-        {"a context menu", 0, all, true},
-        {"a context menu without xcPopupMenu", 0, all - TSkinControlTypes{xcPopupMenu}, false},
-        {"a window's menu", 1, all - TSkinControlTypes{xcPopupMenu, xcSystemMenu}, true},
-        {"a window's menu without xcMainMenu and xcMenuItem", 1, all - TSkinControlTypes{xcMainMenu, xcMenuItem}, false},
-        {"the system menu", 2, TSkinControlTypes{xcSystemMenu}, true},
-        {"the system menu without xcSystemMenu", 2, all - TSkinControlTypes{xcSystemMenu}, false},
+        {"a context menu", mkPopupMenu, all, true},
+        {"a context menu without xcPopupMenu", mkPopupMenu, all - TSkinControlTypes{xcPopupMenu}, false},
+        {"a window's menu", mkWindowMenu, all - TSkinControlTypes{xcPopupMenu, xcSystemMenu}, true},
+        {"a window's menu without xcMainMenu and xcMenuItem", mkWindowMenu,
+         all - TSkinControlTypes{xcMainMenu, xcMenuItem}, false},
+        {"the system menu", mkSystemMenu, TSkinControlTypes{xcSystemMenu}, true},
+        {"the system menu without xcSystemMenu", mkSystemMenu, all - TSkinControlTypes{xcSystemMenu}, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -528,7 +529,7 @@ TEST_F(SkinManage, APopupMenuWindowIsSkinnedByItsKindsSwitchAndMenuKindEndsWithT
             EXPECT_EQ(probe.TopLeft, (TProbePixel{kMenuBackgroundElement, 1, 1}));
             EXPECT_EQ(probe.BottomRight, (TProbePixel{kMenuBackgroundElement, 1, 5}));
             EXPECT_TRUE(PumpUntil([&] { return manager_->PopupMenuCount() == 0; }));
-            EXPECT_EQ(manager_->MenuKind(), 0);
+            EXPECT_EQ(manager_->MenuKind(), mkPopupMenu);
         } else {
             EXPECT_FALSE(probe.TopLeft.has_value()) << "an unskinned menu shows a skin's pixel";
             EXPECT_EQ(manager_->PopupMenuCount(), 0);
@@ -547,9 +548,9 @@ TEST_F(SkinManage, ASkinnedWindowTellsTheKindOfTheMenuThatOpens) {
     const HMENU system = GetSystemMenu(form->Handle(), FALSE);
     ASSERT_NE(system, nullptr);
     SendMessageW(form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(system), MAKELPARAM(0, TRUE));
-    EXPECT_EQ(manager_->MenuKind(), 2);
+    EXPECT_EQ(manager_->MenuKind(), mkSystemMenu);
     SendMessageW(form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(form->Menu()->Handle()), 0);
-    EXPECT_EQ(manager_->MenuKind(), 1);
+    EXPECT_EQ(manager_->MenuKind(), mkWindowMenu);
 }
 
 TEST_F(SkinManage, FreeingTheSkinComponentUnskinsItsWindows) {

@@ -74,7 +74,9 @@ void TTakenMenu::WindowDestroyed() {
 void TMenuBtn::Paint() { Bar.PaintItem(*this); }
 
 TSkinMenuBar::TSkinMenuBar(TSkinForm& form)
-    : form_(form), barBitmap_(std::make_unique<TBitmap>()) {}
+    : form_(form),
+      barBitmap_(std::make_unique<TBitmap>()),
+      tracking_(std::make_unique<TMenuBarTracking>(form, *this)) {}
 
 TSkinMenuBar::~TSkinMenuBar() { ClearItems(); }
 
@@ -274,6 +276,12 @@ void TSkinMenuBar::PaintItem(TMenuBtn& item) {
 }
 
 bool TSkinMenuBar::RightToLeft() const { return menu_ != nullptr && menu_->RightToLeft(); }
+
+TMenuBtn* TSkinMenuBar::ItemByAccel(wchar_t key) const {
+    for (const std::unique_ptr<TMenuBtn>& item : items_)
+        if (item->ItemEnabled && item->Visible && IsAccel(key, item->Caption)) return item.get();
+    return nullptr;
+}
 
 TMenuBtn* TSkinMenuBar::ItemAt(TPoint point) const {
     for (const std::unique_ptr<TMenuBtn>& item : items_)

@@ -15,6 +15,7 @@
 #include "framework/graphics/Geometry.h"
 #include "framework/rtl/System.h"
 #include "framework/rtl/WinApi.h"
+#include "skin/SkinMenuTracking.h"
 #include "skin/SkinNCObject.h"
 
 class TBitmap;
@@ -89,6 +90,10 @@ public:
     void PaintBar(HDC dc, const TRect& rect);
     // The first item whose bounds hold point (frame coordinates) and whose caption is not empty.
     TMenuBtn* ItemAt(TPoint point) const;
+    // The first enabled, visible item whose caption has key as its accelerator.
+    TMenuBtn* ItemByAccel(wchar_t key) const;
+    // The bar's popups at work.
+    TMenuBarTracking& Tracking() const { return *tracking_; }
     // The bar's background kept from the last PaintBar under rect (frame coordinates), on dc.
     void PaintBackground(HDC dc, const TRect& rect) const;
     // Repaints one item on the window's DC over the background kept from the last PaintBar.
@@ -116,4 +121,5 @@ private:
     TMainMenu* menu_ = nullptr;
     TRect barRect_;
     std::unique_ptr<TBitmap> barBitmap_;  // the painted background, without captions
+    std::unique_ptr<TMenuBarTracking> tracking_;
 };

@@ -503,7 +503,7 @@ TEST_F(SkinMenuBarTest, AnItemOpensItsPopupWithTheFirstItemHighlightedAndEscapeE
     bool trackingWhileOpen = false;
     TMenuRecorder recorder(window, [&] {
         trackingWhileOpen = skinned->MenuTracking() && THookSubscription::HookInstalled(hkMsgFilter);
-        reentry = skinned->TrackMenuBarItem(&bar.Items(3)) ? 1 : 0;
+        reentry = bar.Tracking().Track(bar.Items(3)) ? 1 : 0;
     });
     const TRect outer = OuterRect(window);
     const TRect b = bar.Items(0).Bounds;
@@ -634,9 +634,9 @@ TEST_F(SkinMenuBarTest, AltOrF10WithoutABarIsSwallowedAndAcceleratorsFindOnlyEna
     Prepare(form);
     TSkinForm* skinned = SkinForm(form);
     // "&Editar" is disabled: Alt+E finds no item.
-    EXPECT_EQ(skinned->FindMenuBtnByAccel(L'e'), nullptr);
-    EXPECT_EQ(skinned->FindMenuBtnByAccel(L'A'), &skinned->MenuBar()->Items(0));
-    EXPECT_EQ(skinned->FindMenuBtnByAccel(L'x'), nullptr);
+    EXPECT_EQ(skinned->MenuBar()->ItemByAccel(L'e'), nullptr);
+    EXPECT_EQ(skinned->MenuBar()->ItemByAccel(L'A'), &skinned->MenuBar()->Items(0));
+    EXPECT_EQ(skinned->MenuBar()->ItemByAccel(L'x'), nullptr);
 }
 
 // A control with an accelerator of its own: it takes its letter when typed with Alt.
@@ -742,8 +742,8 @@ TEST_F(SkinMenuBarTest, AltSpaceOpensTheSystemMenuAtTheClientOrigin) {
         found = closer.Found();
     }
     EXPECT_TRUE(found) << "no menu opened";
-    ASSERT_NE(skinned->SystemMenuPopup(), nullptr);
-    EXPECT_EQ(shown.load(), skinned->SystemMenuPopup()->Handle());
+    ASSERT_NE(skinned->SystemMenu().Popup(), nullptr);
+    EXPECT_EQ(shown.load(), skinned->SystemMenu().Popup()->Handle());
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(left.load(), origin.x);
     EXPECT_EQ(top.load(), origin.y);
@@ -872,7 +872,7 @@ TOpenShots ShootWhileOpen(TSkinForm& skinned, TMenuBtn& item) {
             PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
             PostMessageW(popup, WM_KEYUP, VK_ESCAPE, 0xC0000001);
         });
-        skinned.TrackMenuBarItem(&item);  // returns once the popup is closed
+        item.Bar.Tracking().Track(item);  // returns once the popup is closed
         found = person.Found();
     }
     EXPECT_TRUE(found) << "no popup opened";
