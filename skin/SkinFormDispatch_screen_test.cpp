@@ -49,6 +49,19 @@ protected:
 
     TSkinForm* Skin(TForm& form) { return StartSkinForm(form, skin_.get()); }
 
+    // A form with a page control of two pages, for the caller to fill and show.
+    struct TTwoPages {
+        TPageControl* Pages;
+        TTabSheet* First;
+        TTabSheet* Second;
+    };
+    TTwoPages AddTwoPages(TForm& form, int width, int height) {
+        form_ = &form;
+        form.SetBounds(60, 60, width, height);
+        auto* pages = Add<TPageControl>(form, L"Pages", 8, 8, width - 40, height - 60);
+        return {pages, Add<TTabSheet>(*pages, L"First", 0, 0), Add<TTabSheet>(*pages, L"Second", 0, 0)};
+    }
+
     // Control name -> the class of its skin ("" when it has none).
     static std::map<std::string, std::string> SkinClasses(TSkinForm& skinned, TForm& form) {
         std::map<std::string, std::string> result;
@@ -249,11 +262,7 @@ TEST_F(SkinFormDispatch, AScrollBarSkinIsMadeAnewWhenItsControlsWindowIs) {
 
 TEST_F(SkinFormDispatch, AHiddenPagesControlsAreSkinnedAsThePageIsFirstShownBeforeItPaints) {
     TLocal<TForm> form(nullptr);
-    form_ = &form;
-    form.SetBounds(60, 60, 480, 340);
-    auto* pages = Add<TPageControl>(form, L"Pages", 8, 8, 440, 280);
-    auto* first = Add<TTabSheet>(*pages, L"First", 0, 0);
-    auto* second = Add<TTabSheet>(*pages, L"Second", 0, 0);
+    const auto [pages, first, second] = AddTwoPages(form, 480, 340);
     Add<TButton>(*first, L"Shown", 8, 8);
     Add<TEdit>(*second, L"Name", 8, 8);
     Add<TButton>(*second, L"Ok", 8, 40);
@@ -306,11 +315,7 @@ TEST_F(SkinFormDispatch, AHiddenPagesControlsAreSkinnedAsThePageIsFirstShownBefo
 
 TEST_F(SkinFormDispatch, AHiddenPageWithoutItsOwnSkinHasItsControlsSkinnedAtTheStart) {
     TLocal<TForm> form(nullptr);
-    form_ = &form;
-    form.SetBounds(60, 60, 420, 300);
-    auto* pages = Add<TPageControl>(form, L"Pages", 8, 8, 380, 240);
-    auto* first = Add<TTabSheet>(*pages, L"First", 0, 0);
-    auto* second = Add<TTabSheet>(*pages, L"Second", 0, 0);
+    const auto [pages, first, second] = AddTwoPages(form, 420, 300);
     Add<TButton>(*second, L"Ok", 8, 8);
     pages->SetActivePage(first);
     form.Show();

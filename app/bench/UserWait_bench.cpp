@@ -541,6 +541,23 @@ HWND ReadySaveDialog(const TProgram& program, int round, std::wstring& file) {
     return dialog;
 }
 
+// OKs the save dialog the program shows: the file it names, the program's marks before the
+// click, the click's time and when the dialog was gone.
+struct TDialogOk {
+    std::wstring File;
+    long FirstMark;
+    long long Ok, Closed;
+};
+TDialogOk OkSaveDialog(const TProgram& program, int round) {
+    TDialogOk result{};
+    const HWND dialog = ReadySaveDialog(program, round, result.File);
+    result.FirstMark = program.MarkCount();
+    result.Ok = Now();
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    result.Closed = WaitFor([&] { return !IsWindow(dialog); });
+    return result;
+}
+
 // From the Save dialog's OK to the complete PDF file.
 TSaveFigure SaveRound(TProgram& program, TFigures& figures, int round) {
     const HWND preview = PreviewOf(program);
@@ -548,12 +565,7 @@ TSaveFigure SaveRound(TProgram& program, TFigures& figures, int round) {
     if (toolbars.empty()) Fail("no tool bar in the preview");
     // Save is the fourteenth button (34 pixels each, from x = 2), after three separators of 8.
     Click(toolbars.front(), 2 + 13 * 34 + 3 * 8 + 17, 2 + 15);
-    std::wstring file;
-    const HWND dialog = ReadySaveDialog(program, round, file);
-    const long first = program.MarkCount();
-    const long long ok = Now();
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    const long long closed = WaitFor([&] { return !IsWindow(dialog); });
+    const auto [file, first, ok, closed] = OkSaveDialog(program, round);
     // The file appears complete: it is written aside and then put in place.
     const long long written = WaitFor([&] { return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES; });
     if (written == 0) Fail("no PDF file");
@@ -581,12 +593,7 @@ struct TSaveFloor {
 // dialog, OK'd the same way, and then makes, shows and destroys a bare progress window.
 TSaveFloor FloorSaveRound(TProgram& floor, TFigures& figures, int round) {
     PostMessageW(floor.Window(), WM_APP, 0, 0);
-    std::wstring file;
-    const HWND dialog = ReadySaveDialog(floor, round, file);
-    const long first = floor.MarkCount();
-    const long long ok = Now();
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    const long long closed = WaitFor([&] { return !IsWindow(dialog); });
+    const auto [file, first, ok, closed] = OkSaveDialog(floor, round);
     if (WaitFor([&] { return MarkTime(floor.Marks(first), "floor: done") != 0; }, 10000) == 0)
         Fail("the floor's save never ended");
     figures.Add("save dialog gone (seen from outside)", Milliseconds(ok, closed));
