@@ -85,13 +85,8 @@ void TSkinButton::InitControl(TSkinControlList* form, TSkinData* skinData, bool 
 }
 
 bool TSkinButton::BeforeProc(TChainedMessage& message) {
+    if (PaintAllOf(message)) return false;
     switch (message.Msg) {
-    case WM_PAINT:
-        PaintOnWMPaint(message);
-        return false;
-    case WM_ERASEBKGND:
-        message.Result = 1;
-        return false;
     case WM_TIMER:
         // Timer 1 is the system button's own; any other belongs to the control's owner.
         if (message.WParam != 1 || Handle() == nullptr) break;

@@ -67,16 +67,7 @@ void PaintWindowlessChildren(TWinControl& control, HDC dc) {
 // TSkinStatusBar
 
 bool TSkinStatusBar::BeforeProc(TChainedMessage& message) {
-    switch (message.Msg) {
-    case WM_PAINT:
-        PaintOnWMPaint(message);
-        return false;
-    case WM_ERASEBKGND:
-        message.Result = 1;
-        return false;
-    default:
-        return TSkinControl::BeforeProc(message);
-    }
+    return !PaintAllOf(message) && TSkinControl::BeforeProc(message);
 }
 
 void TSkinStatusBar::PaintControl(HDC dc, const TRect& rect) {

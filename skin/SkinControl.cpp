@@ -380,6 +380,13 @@ void TSkinControl::ForwardMouseDown(const TMessage& message) {
     control_->MouseDown(mbLeft, MouseShiftState(message.WParam), p.X, p.Y);
 }
 
+bool TSkinControl::PaintAllOf(TMessage& message) {
+    if (message.Msg == WM_PAINT) PaintOnWMPaint(message);
+    else if (message.Msg == WM_ERASEBKGND) message.Result = 1;
+    else return false;
+    return true;
+}
+
 void TSkinControl::PaintOnWMPaint(TMessage& message) {
     RECT r{};
     const bool haveRect = handle_ != nullptr && GetWindowRect(handle_, &r);

@@ -128,6 +128,9 @@ public:
     void ForwardMouseDown(const TMessage& message);
     // Paints for WM_PAINT: into BeginPaint's DC when wParam is 0, else into wParam's DC.
     void PaintOnWMPaint(TMessage& message);
+    // For a skin that paints all of its control: paints WM_PAINT and answers WM_ERASEBKGND with
+    // nothing erased (the paint covers it). Returns whether the message was one of the two.
+    bool PaintAllOf(TMessage& message);
     // Answers WM_ERASEBKGND with the parent's background; Result 1.
     void EraseWithParent(TMessage& message);
     // Frame frameNumber of frameCount of element, nine-sliced to rect.

@@ -373,18 +373,26 @@ void TSkinForm::RestoreFormColours() {
     if (form_ != nullptr && skinState_ != ssDestroying) form_->SetColor(savedColor_);
 }
 
-void TSkinForm::Unskin() {
+// What taking the skin off and unhooking share. A window that kept its own frame has only its
+// controls' skins to give back (false); an attached one lets go of its timer, its procedures and
+// its control skins (true).
+bool TSkinForm::LetGoOfWindow() {
     if (!frameSkinned_) {
         UnskinControlsOnly();
-        return;
+        return false;
     }
     systemMenu_->Clear();
     if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(false);
-    if (!Attached()) return;
+    if (!Attached()) return false;
     formLink_.reset();
     windowSubclass_.reset();
     clientSubclass_.reset();
     ReleaseControlSkins();
+    return true;
+}
+
+void TSkinForm::Unskin() {
+    if (!LetGoOfWindow()) return;
     RestoreFormColours();
     SetSysMenuStyle(false);
     SetCaptionStyle(true);
@@ -429,17 +437,7 @@ void TSkinForm::GiveMenuBack() {
 }
 
 void TSkinForm::Unhook() {
-    if (!frameSkinned_) {
-        UnskinControlsOnly();
-        return;
-    }
-    systemMenu_->Clear();
-    if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(false);
-    if (!Attached()) return;
-    formLink_.reset();
-    windowSubclass_.reset();
-    clientSubclass_.reset();
-    ReleaseControlSkins();
+    if (!LetGoOfWindow()) return;
     GiveMenuBack();
     menuBar_.reset();
 }

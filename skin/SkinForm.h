@@ -296,6 +296,8 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    // The part Unskin and Unhook share; false when there is nothing more for them to do.
+    bool LetGoOfWindow();
     void FormWndProc(TChainedMessage& message);
     bool FramePhase(TChainedMessage& message);
     void NonClientPhase(TChainedMessage& message);

@@ -44,14 +44,10 @@ void TSkinHeader::InitHandle(HWND handle, TSkinData* skinData, TSkinControlList*
 }
 
 bool TSkinHeader::BeforeProc(TChainedMessage& message) {
-    switch (message.Msg) {
-    case WM_PAINT: PaintOnWMPaint(message); return false;
-    case WM_ERASEBKGND:
-        if (SkinData() == nullptr || !SkinData()->Description().Headerbar) return TSkinControl::BeforeProc(message);
-        message.Result = 1;
-        return false;
-    default: return TSkinControl::BeforeProc(message);
-    }
+    // Without the skin's header bar the system erases behind the sections.
+    if (message.Msg == WM_ERASEBKGND && (SkinData() == nullptr || !SkinData()->Description().Headerbar))
+        return TSkinControl::BeforeProc(message);
+    return !PaintAllOf(message) && TSkinControl::BeforeProc(message);
 }
 
 void TSkinHeader::AfterProc(TChainedMessage& message) {

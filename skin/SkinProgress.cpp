@@ -30,17 +30,9 @@ bool TSkinProgress::HasImage() const {
 }
 
 bool TSkinProgress::BeforeProc(TChainedMessage& message) {
-    switch (message.Msg) {
-    case WM_PAINT:
-        if (!HasImage()) return TSkinControl::BeforeProc(message);
-        PaintOnWMPaint(message);
-        return false;
-    case WM_ERASEBKGND:
-        message.Result = 1;
-        return false;
-    default:
-        return TSkinControl::BeforeProc(message);
-    }
+    // Without the skin's images the system paints the bar.
+    if (message.Msg == WM_PAINT && !HasImage()) return TSkinControl::BeforeProc(message);
+    return !PaintAllOf(message) && TSkinControl::BeforeProc(message);
 }
 
 int TSkinProgress::BarExtent(int width) const {
