@@ -8,7 +8,10 @@
 // and waits until the preview's status line shows the complete report; then saves it as PDF
 // through the preview's Save dialog and waits for the complete file. In the same turns the bare
 // window program opens the same common save dialog, OK'd the same way, and makes, shows and
-// destroys a bare progress window: the part of the save that is the system's own. It works the
+// destroys a bare progress window: the part of the save that is the system's own; and it asks
+// the style question in a bare message box and, answered No the same way, makes a bare window
+// laid out as the preview and shows it maximised, once with the system's frame and once with a
+// frame it paints itself: the part of the preview that is the system's own. It works the
 // programs through window messages only. A figure is printed as min, median and max over the
 // rounds, with its ratio to the floor taken round by round, and its target.
 //
@@ -457,9 +460,23 @@ double ShownToFirstPage(const std::vector<TWaitMark>& marks) {
     return 0;
 }
 
-// From the click on No to the preview's status line showing the whole report; the figure seen
-// from outside. firstPage: the preview window shown to page 1 painted (its marks).
-double PreviewRound(TProgram& program, TFigures& figures, int& pages, double& firstPage) {
+
+// The time between two marks, or 0 when either is missing.
+double Between(const std::vector<TWaitMark>& marks, const char* from, const char* to) {
+    const long long a = MarkTime(marks, from), b = MarkTime(marks, to);
+    return a != 0 && b != 0 ? Milliseconds(a, b) : 0;
+}
+
+struct TPreviewFigure {
+    double Complete;   // the click on No to the status line showing the whole report, seen from outside
+    double FirstPage;  // the preview window shown to page 1 painted (its marks)
+    double Answered;   // the click to the style question's return
+    double Making;     // the preview window's making to its handles made (and skinned, when it is)
+    double Showing;    // from then to the window shown maximised
+};
+
+// From the click on No to the preview's status line showing the whole report, with its parts.
+TPreviewFigure PreviewRound(TProgram& program, TFigures& figures, int& pages) {
     HWND generate = ButtonOf(program.Window(), L"Gerar Curriculo!");
     if (generate == nullptr) Fail("no Gerar Curriculo! button");
     Click(generate, 10, 10);
@@ -498,10 +515,56 @@ double PreviewRound(TProgram& program, TFigures& figures, int& pages, double& fi
     // it is told the pages once more after that: a click before then does nothing.
     if (WaitFor([&] { return SaveOffered(program.Marks(first)); }) == 0) Fail("the preview never offered Save");
     WaitForInputIdle(program.Process(), 5000);
-    AddMarks(figures, program.Marks(first), click);
-    firstPage = ShownToFirstPage(program.Marks(first));
-    figures.Add("preview window shown to page 1 painted (its marks)", firstPage);
-    return Milliseconds(click, complete);
+    const std::vector<TWaitMark> marks = program.Marks(first);
+    AddMarks(figures, marks, click);
+    TPreviewFigure figure{Milliseconds(click, complete), ShownToFirstPage(marks), 0,
+                          Between(marks, "preview window making", "preview window dressed"),
+                          Between(marks, "preview window dressed", "preview window shown")};
+    const long long answered = MarkTime(marks, "style question answered");
+    if (answered == 0 || figure.Making == 0 || figure.Showing == 0) Fail("no marks of the question or the preview window");
+    figure.Answered = Milliseconds(click, answered);
+    figures.Add("preview window shown to page 1 painted (its marks)", figure.FirstPage);
+    figures.Add("preview window making to dressed (its marks)", figure.Making);
+    figures.Add("preview window dressed to shown (its marks)", figure.Showing);
+    return figure;
+}
+
+struct TPreviewFloor {
+    double Answered;  // the click on No to MessageBoxW's return
+    double Making;    // the bare preview window's making to all its windows made, hidden
+    double Showing;   // from then to shown maximised, painted and idle
+    double Whole;     // the click to idle
+};
+
+// Wine's own part of the preview: the bare program (StartFloor.exe) asks the same question in a
+// bare MessageBoxW, answered No the same way, then makes a window laid out as the preview,
+// hidden, and shows it maximised; with ownFrame its frame is painted by the program itself.
+TPreviewFloor FloorPreviewRound(TProgram& floor, TFigures& figures, bool ownFrame) {
+    PostMessageW(floor.Window(), WM_APP + 1, ownFrame ? 1 : 0, 0);
+    HWND question = nullptr;
+    if (WaitFor([&] { return (question = floor.OwnWindow(L"#32770", L"Configurações Avançadas")) != nullptr; }) == 0)
+        Fail("no bare style question");
+    WaitForInputIdle(floor.Process(), 5000);
+    const long first = floor.MarkCount();
+    const long long click = Now();
+    PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+    if (WaitFor([&] { return MarkTime(floor.Marks(first), "floor: preview window idle") != 0; }, 10000) == 0)
+        Fail("the bare preview window never came up");
+    const std::vector<TWaitMark> marks = floor.Marks(first);
+    const std::string kind = ownFrame ? "self-framed: " : "plain frame: ";
+    AddMarks(figures, marks, click, kind);
+    const TPreviewFloor figure{Milliseconds(click, MarkTime(marks, "floor: style question answered")),
+                               Between(marks, "floor: preview window making", "floor: preview window made"),
+                               Between(marks, "floor: preview window made", "floor: preview window idle"),
+                               Milliseconds(click, MarkTime(marks, "floor: preview window idle"))};
+    figures.Add(kind + "preview window making to made", figure.Making);
+    figures.Add(kind + "preview window made to shown and idle", figure.Showing);
+    const HWND window = floor.OwnWindow(L"FolhavidaFloorPreview", nullptr);
+    if (window == nullptr) Fail("the bare preview window went");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitFor([&] { return !IsWindow(window); }) == 0) Fail("the bare preview window stayed");
+    WaitForInputIdle(floor.Process(), 5000);
+    return figure;
 }
 
 // The preview's window of the program.
@@ -730,27 +793,65 @@ int main(int argc, char** argv) {
         offDialogToFloor("save dialog closed, skin off / floor", 0);
     // The breakdown's figure: the window shown to page 1 painted.
     TRatio firstPageRatio("  of it: preview shown to page 1 painted, skinned / skin off", 0);
+    // The preview's parts beside Wine's own (the bare program doing the same calls).
+    TFigures previewFloor;
+    TRatio answeredSkinned("style question answered: skinned / bare box", 0),
+        answeredOff("style question answered: skin off / bare box", 0),
+        makingSkinned("making to dressed: skinned / bare windows made", 0),
+        makingSkinnedFramed("making to dressed: skinned / self-framed bare", 0),
+        makingOff("making to dressed: skin off / bare windows made", 0),
+        showingSkinned("dressed to shown: skinned / bare shown and idle", 0),
+        showingSkinnedFramed("dressed to shown: skinned / self-framed bare", 0),
+        showingOff("dressed to shown: skin off / bare shown and idle", 0),
+        lessPreviewFloor("(preview - Wine's floors) skinned / skin off", PreviewToSkinOff),
+        lessFramedFloor("  the same, the skinned less the self-framed floor", PreviewToSkinOff);
+    // The same from the medians: a difference of two round figures is noisier than either.
+    std::vector<double> completeSkinned, completeOff, wholeFloor, wholeFramed;
     int pages = 0;
     for (int round = 0; round < rounds; ++round) {
-        double previewMs[2] = {}, firstPageMs[2] = {};
+        double firstPageMs[2] = {};
+        TPreviewFigure preview[2] = {};
+        TPreviewFloor plainFloor{}, framedFloor{};
         TSaveFigure save[2] = {};
         TSaveFloor floorSave{};
         // The two programs and the floor in turn, each round starting with another.
         for (int turn = 0; turn < 3; ++turn) {
             const int which = (round + turn) % 3;
             if (which == 2) {
+                // The two frames in turn too.
+                for (int frame = 0; frame < 2; ++frame) {
+                    const bool ownFrame = (round + frame) % 2 == 1;
+                    (ownFrame ? framedFloor : plainFloor) = FloorPreviewRound(floor, previewFloor, ownFrame);
+                }
                 floorSave = FloorSaveRound(floor, saveFloor, round);
                 continue;
             }
             const bool isSkinned = which == 0;
             TProgram& program = isSkinned ? skinned : off;
-            previewMs[which] = PreviewRound(program, isSkinned ? previewSkinned : previewOff, pages, firstPageMs[which]);
+            preview[which] = PreviewRound(program, isSkinned ? previewSkinned : previewOff, pages);
+            firstPageMs[which] = preview[which].FirstPage;
             save[which] = SaveRound(program, isSkinned ? saveSkinned : saveOff, round);
             (isSkinned ? saveSkinned : saveOff).Add("the PDF writer itself (its marks)", save[which].Writer);
             ClosePreview(program);
         }
-        previewRatio.Add(previewMs[0], previewMs[1]);
+        previewRatio.Add(preview[0].Complete, preview[1].Complete);
         firstPageRatio.Add(firstPageMs[0], firstPageMs[1]);
+        answeredSkinned.Add(preview[0].Answered, plainFloor.Answered);
+        answeredOff.Add(preview[1].Answered, plainFloor.Answered);
+        makingSkinned.Add(preview[0].Making, plainFloor.Making);
+        makingSkinnedFramed.Add(preview[0].Making, framedFloor.Making);
+        makingOff.Add(preview[1].Making, plainFloor.Making);
+        showingSkinned.Add(preview[0].Showing, plainFloor.Showing);
+        showingSkinnedFramed.Add(preview[0].Showing, framedFloor.Showing);
+        showingOff.Add(preview[1].Showing, plainFloor.Showing);
+        lessPreviewFloor.Add(preview[0].Complete - plainFloor.Whole, preview[1].Complete - plainFloor.Whole);
+        lessFramedFloor.Add(preview[0].Complete - framedFloor.Whole, preview[1].Complete - plainFloor.Whole);
+        if (round > 0) {
+            completeSkinned.push_back(preview[0].Complete);
+            completeOff.push_back(preview[1].Complete);
+            wholeFloor.push_back(plainFloor.Whole);
+            wholeFramed.push_back(framedFloor.Whole);
+        }
         saveRatio.Add(save[0].Complete, save[0].Writer);
         saveOffRatio.Add(save[1].Complete, save[1].Writer);
         const double wine = floorSave.DialogClosed + floorSave.Progress;
@@ -767,6 +868,31 @@ int main(int argc, char** argv) {
     std::printf("preview ratio, round by round:\n");
     previewRatio.Print();
     firstPageRatio.Print();
+    previewFloor.Print("the floor in the same rounds: a bare MessageBoxW with the question's texts and buttons, "
+                       "answered No the same way, then a bare window laid out as the preview (the same window classes "
+                       "and styles), made hidden and shown maximised, with the system's frame and with a frame it "
+                       "paints itself; its marks:");
+    std::printf("the preview's parts beside Wine's floors, round by round (its marks: the question's return, making to "
+                "dressed, dressed to shown):\n");
+    answeredSkinned.Print();
+    answeredOff.Print();
+    makingSkinned.Print();
+    makingSkinnedFramed.Print();
+    makingOff.Print();
+    showingSkinned.Print();
+    showingSkinnedFramed.Print();
+    showingOff.Print();
+    lessPreviewFloor.Print();
+    lessFramedFloor.Print();
+    if (!completeSkinned.empty()) {
+        const double skinnedMs = SpreadOf(completeSkinned).Median, offMs = SpreadOf(completeOff).Median;
+        const double floorMs = SpreadOf(wholeFloor).Median, framedMs = SpreadOf(wholeFramed).Median;
+        std::printf("  from the medians: skinned %.1f, skin off %.1f, Wine's floors %.1f (self-framed %.1f) ms:\n"
+                    "    (preview - Wine's floors) skinned / skin off %.2f x, the skinned less the self-framed floor "
+                    "%.2f x  (target <= %.2f x)\n",
+                    skinnedMs, offMs, floorMs, framedMs, (skinnedMs - floorMs) / (offMs - floorMs),
+                    (skinnedMs - framedMs) / (offMs - floorMs), PreviewToSkinOff);
+    }
     saveSkinned.Print("Save dialog's OK to a complete PDF file, skinned; marks the program left:");
     saveOff.Print("the same with the skin off:");
     saveFloor.Print("the floor in the same rounds: a bare program's common save dialog (the preview's flags), OK'd the "
