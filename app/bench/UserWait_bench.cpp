@@ -179,6 +179,12 @@ BOOL CALLBACK CollectShownWindow(HWND window, LPARAM data) {
     return TRUE;
 }
 
+// Whether the window has a region of its own: the skinned frame's.
+bool HasRegion(HWND window) {
+    const UniqueRegion probe(CreateRectRgn(0, 0, 0, 0));
+    return GetWindowRgn(window, probe.get()) != ERROR;
+}
+
 // A program started by this one, optionally with the wait trace asked for. Closing it posts
 // WM_CLOSE to its window and ends it only when it does not go within ten seconds.
 class TProgram {
@@ -254,10 +260,7 @@ public:
         DWORD_PTR answer = 0;
         return SendMessageTimeoutW(window_, CM_SKINQUERY, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
     }
-    bool HasSkinRegion() const {
-        const UniqueRegion probe(CreateRectRgn(0, 0, 0, 0));
-        return GetWindowRgn(window_, probe.get()) != ERROR;
-    }
+    bool HasSkinRegion() const { return HasRegion(window_); }
 
     // The main window skinned: it answers the skin query with 1 and has the skinned frame's
     // region; when each first held.
@@ -476,14 +479,20 @@ struct TPreviewFigure {
 };
 
 // From the click on No to the preview's status line showing the whole report, with its parts.
-TPreviewFigure PreviewRound(TProgram& program, TFigures& figures, int& pages) {
+// A skinned question is answered once it is skinned, as a user sees it: the skin starts on it
+// after its first activation, and a click before then would wait for that start too (the
+// program may look idle before the start's posted message is taken).
+TPreviewFigure PreviewRound(TProgram& program, TFigures& figures, int& pages, bool skinned) {
     HWND generate = ButtonOf(program.Window(), L"Gerar Curriculo!");
     if (generate == nullptr) Fail("no Gerar Curriculo! button");
     Click(generate, 10, 10);
     HWND question = nullptr;
     if (WaitFor([&] { return (question = program.OwnWindow(L"#32770", L"Configurações Avançadas")) != nullptr; }) == 0)
         Fail("no style question");
+    if (skinned && WaitFor([&] { return HasRegion(question); }, 5000) == 0) Fail("the style question was not skinned");
     WaitForInputIdle(program.Process(), 5000);
+    // The region comes within the skin's start; a message sent now is answered once it is over.
+    SendMessageTimeoutW(question, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
     const long first = program.MarkCount();
     const long long click = Now();
     PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
@@ -828,7 +837,7 @@ int main(int argc, char** argv) {
             }
             const bool isSkinned = which == 0;
             TProgram& program = isSkinned ? skinned : off;
-            preview[which] = PreviewRound(program, isSkinned ? previewSkinned : previewOff, pages);
+            preview[which] = PreviewRound(program, isSkinned ? previewSkinned : previewOff, pages, isSkinned);
             firstPageMs[which] = preview[which].FirstPage;
             save[which] = SaveRound(program, isSkinned ? saveSkinned : saveOff, round);
             (isSkinned ? saveSkinned : saveOff).Add("the PDF writer itself (its marks)", save[which].Writer);
