@@ -554,6 +554,7 @@ TPreviewFloor FloorPreviewRound(TProgram& floor, TFigures& figures, bool ownFram
     if (WaitFor([&] { return (question = floor.OwnWindow(L"#32770", L"Configurações Avançadas")) != nullptr; }) == 0)
         Fail("no bare style question");
     WaitForInputIdle(floor.Process(), 5000);
+    SendMessageTimeoutW(question, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
     const long first = floor.MarkCount();
     const long long click = Now();
     PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
