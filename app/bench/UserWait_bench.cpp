@@ -463,7 +463,6 @@ double ShownToFirstPage(const std::vector<TWaitMark>& marks) {
     return 0;
 }
 
-
 // The time between two marks, or 0 when either is missing.
 double Between(const std::vector<TWaitMark>& marks, const char* from, const char* to) {
     const long long a = MarkTime(marks, from), b = MarkTime(marks, to);
