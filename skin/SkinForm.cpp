@@ -42,6 +42,7 @@ TSkinForm::TSkinForm(TComponent* owner)
     : TComponent(owner),
       controlCanvas_(std::make_unique<TCanvas>()),
       controls_(std::make_unique<TSkinControlRegistry>(*this)),
+      toolBars_(std::make_unique<TSkinToolBars>(*this)),
       frame_(std::make_unique<TSkinFormFrame>(*this)),
       systemMenu_(std::make_unique<TSkinSystemMenu>(*this)) {}
 
@@ -469,7 +470,7 @@ void TSkinForm::PageShowing(TWinControl& page) { controls_->PageShowing(page); }
 const std::vector<TSkinControl*>& TSkinForm::ControlSkins() const { return controls_->Skins(); }
 
 void TSkinForm::ReleaseControlSkins() {
-    ClearToolBarHandlers();
+    toolBars_->ClearHandlers();
     hoverControl_ = nullptr;
     controls_->ReleaseAll();
 }

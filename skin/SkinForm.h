@@ -36,7 +36,6 @@
 #include <vector>
 
 #include "framework/classes/Component.h"
-#include "framework/controls/ToolBar.h"
 #include "framework/graphics/Colors.h"
 #include "framework/graphics/GdiHandles.h"
 #include "framework/rtl/WinApi.h"
@@ -44,6 +43,7 @@
 #include "skin/SkinDescription.h"
 #include "skin/SkinFormFrame.h"
 #include "skin/SkinFormSystemMenu.h"
+#include "skin/SkinFormToolBars.h"
 #include "skin/SkinFrameLayout.h"
 #include "skin/SkinManage.h"
 #include "skin/SkinMenuBar.h"
@@ -196,17 +196,9 @@ public:
     TSkinControl* HoverControl() const { return hoverControl_; }
     void SetHoverControl(TSkinControl* skin) { hoverControl_ = skin; }
 
-    // ---- tool bars (SkinFormToolBars.cpp) ----
-    // The skin's custom-draw handlers on bar where it has none of its own; released with the
-    // control skins.
-    void SetToolBarHandlers(TToolBar& bar);
-    void ClearToolBarHandlers();
-    // The skin's gradient over the bar, unless the skin keeps tool bars' own background
-    // (xoToolbarBK).
-    void ToolBarCustomDraw(TToolBar* sender, const TRect& rect, bool& defaultDraw);
-    // The skin's button face under a pressed, hot or resting button; the button's own drawing
-    // goes on over it.
-    void ToolButtonCustomDraw(TToolBar* sender, TToolButton* button, TCustomDrawState state, bool& defaultDraw);
+    // ---- tool bars ----
+    // The skin's drawing on the window's tool bars.
+    TSkinToolBars& ToolBars() { return *toolBars_; }
 
     // Expires when this object is freed.
     std::weak_ptr<int> Liveness() const { return alive_; }
@@ -245,7 +237,6 @@ public:
 
 protected:
     void BeforeDestruction() override;
-    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     // The part Unskin and Unhook share; false when there is nothing more for them to do.
@@ -293,7 +284,7 @@ private:
     std::unique_ptr<TCanvas> controlCanvas_;
     TTimer* hoverTimer_ = nullptr;  // owned
     std::unique_ptr<TSkinControlRegistry> controls_;
-    std::vector<TToolBar*> toolBars_;  // those given the skin's custom-draw handlers
+    std::unique_ptr<TSkinToolBars> toolBars_;
 
     HWND window_ = nullptr;
     String className_;
