@@ -142,7 +142,7 @@ TWindowFigures Measure(TForm1& form, bool skinned, int runs) {
     const HWND window = form.Handle();
     if (skinned) {
         TSkinForm* skin = SkinOf(window);
-        f.Frame = MedianMs(runs * 4, [skin] { skin->PaintNonClient(nullptr); });
+        f.Frame = MedianMs(runs * 4, [skin] { skin->Frame().Paint(nullptr); });
     } else {
         f.Frame = MedianMs(runs * 4, [window] { SendMessageW(window, WM_NCPAINT, 1, 0); });
     }

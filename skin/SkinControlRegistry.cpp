@@ -287,7 +287,7 @@ void TSkinControlRegistry::ApplyDecision(TControl& control, const TSkinDecision&
     case TSkinDispatchAction::ToolBarSetup:
         SetPropByName(&control, L"Flat", L"True");
         if (auto* bar = dynamic_cast<TToolBar*>(&control)) {
-            window_.SetToolBarHandlers(*bar);
+            window_.ToolBars().SetHandlers(*bar);
             if (TMainMenu* menu = bar->Menu())
                 for (int i = 0; i < menu->Items()->Count(); ++i)
                     window_.SetItemTreeHandlers(menu->Items()->Items(i), true);

@@ -40,9 +40,10 @@ String WindowText(HWND window) {
 
 TSkinForm::TSkinForm(TComponent* owner)
     : TComponent(owner),
-      captionFont_(MakeCaptionFont()),
       controlCanvas_(std::make_unique<TCanvas>()),
       controls_(std::make_unique<TSkinControlRegistry>(*this)),
+      toolBars_(std::make_unique<TSkinToolBars>(*this)),
+      frame_(std::make_unique<TSkinFormFrame>(*this)),
       systemMenu_(std::make_unique<TSkinSystemMenu>(*this)) {}
 
 TSkinForm::~TSkinForm() = default;
@@ -53,15 +54,6 @@ void TSkinForm::BeforeDestruction() {
     windowSubclass_.reset();
     if (TSkinManage* manager = SkinManager()) manager->RemoveSkinForm(window_, this);
     TComponent::BeforeDestruction();
-}
-
-UniqueFont TSkinForm::MakeCaptionFont() {
-    // The record without the padded border width: the size every system version accepts.
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0))
-        return UniqueFont(static_cast<HFONT>(nullptr));
-    return UniqueFont(CreateFontIndirectW(&metrics.lfCaptionFont));
 }
 
 bool TSkinForm::Attached() const { return windowSubclass_ != nullptr && windowSubclass_->Attached(); }
@@ -153,11 +145,11 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
     if (frameSkinned_) {
         // A child window's GetMenu is its identifier.
         if (!isChild_ && GetMenu(window) != nullptr) {
-            menuBarHeight_ = GetSystemMetrics(SM_CYMENU);
+            frame_->SetMenuBarHeight(GetSystemMetrics(SM_CYMENU));
             TakeNativeMenu();
         }
         if (windowState_ != 2 && !(mdiKind_ == 2 && childMode)) SetCaptionStyle(false);
-        UpdateBorderMetrics();
+        frame_->UpdateMetrics();
     } else {
         skinState_ = ssRunning;
     }
@@ -165,7 +157,7 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
     // difference with a strip below it.
     if (mdiKind_ == 2) {
         const int native = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CXFRAME);
-        if (captionHeight_ < native) menuBarHeight_ = native - captionHeight_;
+        if (frame_->Metrics().Caption < native) frame_->SetMenuBarHeight(native - frame_->Metrics().Caption);
         if (windowState_ == 1 && manager != nullptr && !childMode) manager->UpdateMDIChildFrames(true);
     }
 }
@@ -238,7 +230,7 @@ void TSkinForm::RecordFrameSize() {
 
 void TSkinForm::Start() {
     systemMenu_->ReadNative();
-    LoadWindowIcon();
+    frame_->LoadWindowIcon();
     if (form_ != nullptr) controls_->SkinAllControls(*form_);
     else controls_->SkinChildWindows(window_);
     RecordFrameSize();
@@ -256,7 +248,7 @@ void TSkinForm::Start() {
             skinState_ = ssSizing;
             FitToSkinFrame(false);
             skinState_ = ssRunning;
-            UpdateRegion();
+            frame_->UpdateRegion();
         }
     } else if (skinState_ == ssAttached && frameSkinned_ && !isChild_ && frameKind_ != fkNone && windowState_ != 2) {
         skinState_ = ssSizing;
@@ -268,7 +260,7 @@ void TSkinForm::Start() {
         if (windowState_ == 1) {
             FrameChanged();
         } else {
-            UpdateRegion();
+            frame_->UpdateRegion();
             // The client kept bits of the window's own frame and menu bar where it moved: it is
             // painted anew.
             RefreshWindow();
@@ -293,20 +285,21 @@ void TSkinForm::FitToSkinFrame(bool keepClient) {
     RECT outer;
     GetWindowRect(window, &outer);
     if (isDialog_ || skinState_ == ssRecolouring) GetClientRect(window, &clientArea_);
-    int width = clientArea_.right + borderLeftWidth_ + borderRightWidth_;
+    const TSkinFrameMetrics& metrics = frame_->Metrics();
+    int width = clientArea_.right + metrics.Left + metrics.Right;
     if (keepClient) {
         GetClientRect(window, &clientArea_);
     } else if (form_ != nullptr) {
-        width = form_->ClientWidth() + borderLeftWidth_ + borderRightWidth_;
+        width = form_->ClientWidth() + metrics.Left + metrics.Right;
         clientArea_.bottom = form_->ClientHeight() - menuGrowth_;
     }
-    const int height = clientArea_.bottom + captionHeight_ + borderBottomHeight_ + menuBarHeight_;
+    const int height = clientArea_.bottom + metrics.Caption + metrics.Bottom + frame_->MenuBarHeight();
 
     if (isDialog_ && !keepClient) {
         captionText_ = WindowText(window);
         {
             const UniqueWindowDC dc = WindowDC(window);
-            const HGDIOBJ old = SelectObject(dc.get(), captionFont_.get());
+            const HGDIOBJ old = SelectObject(dc.get(), frame_->CaptionFont());
             SIZE extent{};
             GetTextExtentPoint32W(dc.get(), captionText_.c_str(), static_cast<int>(captionText_.size()), &extent);
             SelectObject(dc.get(), old);
@@ -412,15 +405,15 @@ void TSkinForm::Unskin() {
             GetWindowRect(window, &outer);
             // An MDI child stays where it is in its MDI client.
             if (isChild_) MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&outer), 2);
-            const int width = outer.right - outer.left - borderLeftWidth_ - borderRightWidth_ + nativeFrameWidth_;
-            const int height =
-                outer.bottom - outer.top - captionHeight_ - borderBottomHeight_ - menuBarHeight_ + nativeFrameHeight_;
+            const TSkinFrameMetrics& metrics = frame_->Metrics();
+            const int width = outer.right - outer.left - metrics.Left - metrics.Right + nativeFrameWidth_;
+            const int height = outer.bottom - outer.top - metrics.Caption - metrics.Bottom - frame_->MenuBarHeight() +
+                               nativeFrameHeight_;
             SetWindowPos(window, nullptr, outer.left, outer.top, width, height,
                          SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER);
         }
     }
-    SetWindowRgn(window, nullptr, TRUE);
-    ownsRegion_ = false;
+    frame_->DropRegion();
     if (skinState_ == ssDestroying) return;
     RepaintUnskinned();
     // The default procedure saw none of the activations while skinned and would paint the own
@@ -477,7 +470,7 @@ void TSkinForm::PageShowing(TWinControl& page) { controls_->PageShowing(page); }
 const std::vector<TSkinControl*>& TSkinForm::ControlSkins() const { return controls_->Skins(); }
 
 void TSkinForm::ReleaseControlSkins() {
-    ClearToolBarHandlers();
+    toolBars_->ClearHandlers();
     hoverControl_ = nullptr;
     controls_->ReleaseAll();
 }
@@ -615,7 +608,7 @@ void TSkinForm::WMSize(TChainedMessage& m) {
         TSkinManage* manager = SkinManager();
         if (windowState_ != 0 || (manager != nullptr && manager->MaximizedChildMode())) return;
     }
-    UpdateRegion();
+    frame_->UpdateRegion();
 }
 
 void TSkinForm::WMSysCommand(TChainedMessage& m) {
@@ -688,7 +681,7 @@ void TSkinForm::NonClientPhase(TChainedMessage& m) {
         } else if (frameKind_ == fkNone) {
             m.PassOn();
         } else {
-            PaintNonClient(nullptr);
+            frame_->Paint(nullptr);
             m.Result = 0;
         }
         return;
@@ -703,7 +696,7 @@ void TSkinForm::NonClientPhase(TChainedMessage& m) {
     case WM_MEASUREITEM: WMMeasureItem(m); return;
     case WM_DRAWITEM: WMDrawItem(m); return;
     case CM_SKINNCPAINT:
-        PaintNonClient(nullptr);
+        frame_->Paint(nullptr);
         m.Result = 0;
         return;
     default: m.PassOn(); return;
@@ -722,29 +715,15 @@ void TSkinForm::WMNCCalcSize(TChainedMessage& m) {
         const WINDOWPOS& pos = *params->lppos;
         // A window smaller than its frame gets an empty client area inside it, never a negative one.
         RECT client;
-        client.left = std::min<LONG>(pos.x + borderLeftWidth_, pos.x + pos.cx);
-        client.top = std::min<LONG>(pos.y + captionHeight_ + menuBarHeight_, pos.y + pos.cy);
-        client.right = std::max<LONG>(client.left, pos.x + pos.cx - borderRightWidth_);
-        client.bottom = std::max<LONG>(client.top, pos.y + pos.cy - borderBottomHeight_);
+        const TSkinFrameMetrics& metrics = frame_->Metrics();
+        client.left = std::min<LONG>(pos.x + metrics.Left, pos.x + pos.cx);
+        client.top = std::min<LONG>(pos.y + metrics.Caption + frame_->MenuBarHeight(), pos.y + pos.cy);
+        client.right = std::max<LONG>(client.left, pos.x + pos.cx - metrics.Right);
+        client.bottom = std::max<LONG>(client.top, pos.y + pos.cy - metrics.Bottom);
         params->rgrc[0] = client;
     }
     params->rgrc[1] = params->rgrc[0];
     m.Result = WVR_VALIDRECTS;
-}
-
-RECT TSkinForm::RecordWindowRect() {
-    GetWindowRect(window_, &paintedWindowRect_);
-    return paintedWindowRect_;
-}
-
-POINT TSkinForm::ScreenToFrame(POINT point) const {
-    POINT client = point;
-    ScreenToClient(window_, &client);
-    RECT outer{};
-    GetWindowRect(window_, &outer);
-    const TPoint frame = FramePoint(Point(point.x - outer.left, point.y - outer.top), Point(client.x, client.y),
-                                    FrameMetrics(), menuBarHeight_, windowState_ == 2);
-    return POINT{frame.X, frame.Y};
 }
 
 void TSkinForm::WMNCHitTest(TChainedMessage& m) {
@@ -752,8 +731,9 @@ void TSkinForm::WMNCHitTest(TChainedMessage& m) {
     const TDefaultHit byDefault = m.Result == HTNOWHERE  ? TDefaultHit::Nowhere
                                   : m.Result == HTCAPTION ? TDefaultHit::Caption
                                                           : TDefaultHit::Other;
-    const POINT point = ScreenToFrame(POINT{m.XPos(), m.YPos()});
-    switch (FrameHitAt(Point(point.x, point.y), byDefault, captionHeight_, menuBarHeight_, windowState_ == 2)) {
+    const POINT point = frame_->ScreenToFrame(POINT{m.XPos(), m.YPos()});
+    switch (FrameHitAt(Point(point.x, point.y), byDefault, frame_->Metrics().Caption, frame_->MenuBarHeight(),
+                       windowState_ == 2)) {
     case TFrameHit::Caption: m.Result = HTCAPTION; break;
     case TFrameHit::MenuBar: m.Result = HTMENU; break;
     case TFrameHit::Default: break;
@@ -769,7 +749,7 @@ void TSkinForm::WMNCActivate(TChainedMessage& m) {
     // drawn active only with its frame; a child's own procedure keeps the MDI client's record.
     if (mdiKind_ == 1) SendMessageW(mdiClient_, WM_NCACTIVATE, m.WParam, 0);
     else if (mdiKind_ == 2) m.PassOn();
-    PaintNonClient(nullptr);
+    frame_->Paint(nullptr);
     m.Result = TRUE;
 }
 
@@ -778,9 +758,9 @@ void TSkinForm::WMNCActivate(TChainedMessage& m) {
 void TSkinForm::WMSetText(TChainedMessage& m) {
     const bool visible = IsWindowVisible(window_) != FALSE;
     PassOnWithoutVisible(m);
-    if (m.Msg == WM_SETICON) LoadWindowIcon();
+    if (m.Msg == WM_SETICON) frame_->LoadWindowIcon();
     if (!visible) return;
-    if (windowState_ == 2) PaintNonClient(nullptr);
+    if (windowState_ == 2) frame_->Paint(nullptr);
     else FrameChanged();
 }
 
@@ -798,7 +778,7 @@ void TSkinForm::ControlWndProc(TChainedMessage& m) {
         if (m.WParam != 0) {
             const HDC dc = reinterpret_cast<HDC>(m.WParam);
             const SavedDCState saved(dc);
-            PaintNonClient(dc);
+            frame_->Paint(dc);
         }
         m.Result = kSkinHandshake;
         return;
@@ -825,7 +805,7 @@ void TSkinForm::MenuChanged(TChainedMessage& m) {
         // MenuUpdate cleared: the bar keeps the items it has; the native bar goes either way.
         if (menuBar_ && skinData_->MenuUpdate()) menuBar_->BuildFromMenu();
         else TakeWindowMenu();
-        PaintNonClient(nullptr);
+        frame_->Paint(nullptr);
     }
 }
 
@@ -857,7 +837,7 @@ void TSkinForm::ClientWndProc(TChainedMessage& m) {
             skinData_->SetMenuUpdate(savedMenuUpdate_);
             menuBar_->BuildFromMenu();
         }
-        PaintNonClient(nullptr);
+        frame_->Paint(nullptr);
         return;
     case WM_MDITILE:
     case WM_MDICASCADE:
@@ -869,7 +849,7 @@ void TSkinForm::ClientWndProc(TChainedMessage& m) {
         if (!frameSkinned_) return;
         if (m.WParam != 0 && menuBar_) menuBar_->RefreshFromMenu();
         SetMenu(window_, nullptr);
-        PaintNonClient(nullptr);
+        frame_->Paint(nullptr);
         return;
     case CM_SKINMDIREDRAW:
         RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
@@ -893,10 +873,10 @@ void TSkinForm::MDIChildCommand(UINT command) {
 }
 
 void TSkinForm::FollowMaximizedChildMode(bool maximized) {
-    const TMdiChildFrameSteps steps = MdiChildFrameSteps(maximized, windowState_, ownsRegion_);
-    if (steps.ClearRegion) ClearRegion();
+    const TMdiChildFrameSteps steps = MdiChildFrameSteps(maximized, windowState_, frame_->OwnsRegion());
+    if (steps.ClearRegion) frame_->ClearRegion();
     if (steps.ToNormalState) windowState_ = 0;
-    if (steps.UpdateRegion) UpdateRegion();
+    if (steps.UpdateRegion) frame_->UpdateRegion();
     if (steps.CaptionStyle >= 0) SetCaptionStyle(steps.CaptionStyle == 1);
     if (steps.FrameChanged) FrameChanged();
 }
@@ -915,8 +895,8 @@ public:
     void Unskin() override { form_.Unskin(); }
     void Unhook() override { form_.Unhook(); }
     void RefreshWindow() override { form_.RefreshWindow(); }
-    void ClearSysButtons() override { form_.ClearSysButtons(); }
-    void UpdateBorderMetrics() override { form_.UpdateBorderMetrics(); }
+    void ClearSysButtons() override { form_.Frame().ClearSysButtons(); }
+    void UpdateBorderMetrics() override { form_.Frame().UpdateMetrics(); }
     void ReskinColors() override { form_.ReskinColors(); }
     void SkinChildWindow(HWND child) override { form_.Controls().SkinChildWindow(child); }
     int MDIKind() const override { return form_.MDIKind(); }

@@ -21,10 +21,10 @@
 // cleared). Framework messages (CM_MENUCHANGED, CM_SKINRECOLOR, CM_SKINPING, CM_SKINPAINTFRAME)
 // reach only the form procedure, the link into the form's WindowProc.
 //
-// The frame itself (SkinFormFrame.cpp): the border pieces, the title bar with its caption and
-// title-bar buttons, the menu strip, painted from SkinFrameLayout's decisions; the buttons are hot
-// objects (SkinNCObject.h) that follow the frame's mouse messages and a 250 ms hover timer; and the
-// window's region, cut to the border pieces' opaque pixels.
+// The frame itself is a TSkinFormFrame (SkinFormFrame.h): the border pieces, the title bar with
+// its caption and title-bar buttons, the menu strip, and the window's region; the buttons are hot
+// objects (SkinNCObject.h) that follow the frame's mouse messages, which this object hands on
+// (SkinFormFrameActions.cpp), and a 250 ms hover timer.
 //
 // MDI: a frame (a window with an "MDIClient" child) also joins its MDI client's message handling
 // (ClientWndProc: children made, destroyed, tiled, cascaded, a new frame menu); its menu bar
@@ -36,13 +36,14 @@
 #include <vector>
 
 #include "framework/classes/Component.h"
-#include "framework/controls/ToolBar.h"
 #include "framework/graphics/Colors.h"
 #include "framework/graphics/GdiHandles.h"
 #include "framework/rtl/WinApi.h"
 #include "skin/SkinControl.h"
 #include "skin/SkinDescription.h"
+#include "skin/SkinFormFrame.h"
 #include "skin/SkinFormSystemMenu.h"
+#include "skin/SkinFormToolBars.h"
 #include "skin/SkinFrameLayout.h"
 #include "skin/SkinManage.h"
 #include "skin/SkinMenuBar.h"
@@ -125,11 +126,6 @@ public:
     // The canvas every control skin of this window draws with.
     TCanvas& ControlCanvas() { return *controlCanvas_; }
 
-    // The four frame sizes from the skin's border pieces (none for a frameless window), and one
-    // title-bar button object per button the skin defines.
-    void UpdateBorderMetrics();
-    // Frees the title-bar button objects (the skin is about to change); the hot object goes too.
-    void ClearSysButtons();
     // Resizes the window so that its client area keeps its size inside the skinned frame; a
     // dialog also widens for its caption. keepClient: the client rectangle as the window has it
     // now, else the one recorded at the start.
@@ -152,38 +148,14 @@ public:
     TSkinControlRegistry& Controls() { return *controls_; }
     const TSkinControlRegistry& Controls() const { return *controls_; }
 
-    // ---- the frame (SkinFormFrame.cpp) ----
-    // Paints the skinned frame into dc, or into the window's own DC when dc is null: the side and
-    // bottom pieces, the title bar, and the menu strip in the face colour. A minimized window shows
-    // its title bar only.
-    void PaintNonClient(HDC dc);
-    // The title bar composed off-screen (the side pieces' top, the top piece, the caption, the
-    // title-bar buttons laid out anew) and copied to dc at (0, 0).
-    void PaintTitleBar(HDC dc);
-    // The caption text and its backing in title (frame coordinates); sets CaptionTextRect.
-    void PaintCaption(TCanvas& canvas, const TRect& title);
-    // One border piece rendered opaque to rect: frame 1 while active, 2 when not.
-    void PaintBorder(TSkinBorderPiece piece, const TRect& rect, HDC dc);
-    // Decides which title-bar buttons show and where, and the caption clip.
-    void LayoutSysButtons();
-    // Whether button index shows now (also decides whether it is enabled).
-    bool IsSysButtonVisible(std::size_t index);
-    // The buttons onto the title bar's bitmap as a repaint shows them: frame 1, or 4 while inactive.
-    void PaintSysButtons(TBitmap& title);
-    // One button in a new state, on the window's DC.
-    void PaintSysButton(TWinSysButton& button, int state);
-    // The first visible button that acts and contains point (frame coordinates), or null.
-    TWinSysButton* SysButtonAt(TPoint point) const;
+    // ---- the frame ----
+    // The frame painter: sizes, painting, title-bar buttons, the hot object, icon and region.
+    TSkinFormFrame& Frame() { return *frame_; }
+    const TSkinFormFrame& Frame() const { return *frame_; }
+
+    // ---- what the title-bar buttons do (SkinFormFrameActions.cpp) ----
     // What the button at point (frame coordinates) does when released there.
     void DoSysButtonAction(int x, int y);
-    // Cuts the window to the border pieces' opaque pixels (again only when its size changed).
-    void UpdateRegion();
-    // Gives the window its rectangle back.
-    void ClearRegion();
-    // The window's small icon (its big one at the small size when it has no small one, its
-    // class's when it was given none).
-    void LoadWindowIcon();
-    void DrawWindowIcon(HDC dc, const TRect& rect);
     void MaximizeOrRestore();
     void MinimizeOrRestore();
     void RestoreWindow();
@@ -224,38 +196,15 @@ public:
     TSkinControl* HoverControl() const { return hoverControl_; }
     void SetHoverControl(TSkinControl* skin) { hoverControl_ = skin; }
 
-    // ---- tool bars (SkinFormToolBars.cpp) ----
-    // The skin's custom-draw handlers on bar where it has none of its own; released with the
-    // control skins.
-    void SetToolBarHandlers(TToolBar& bar);
-    void ClearToolBarHandlers();
-    // The skin's gradient over the bar, unless the skin keeps tool bars' own background
-    // (xoToolbarBK).
-    void ToolBarCustomDraw(TToolBar* sender, const TRect& rect, bool& defaultDraw);
-    // The skin's button face under a pressed, hot or resting button; the button's own drawing
-    // goes on over it.
-    void ToolButtonCustomDraw(TToolBar* sender, TToolButton* button, TCustomDrawState state, bool& defaultDraw);
+    // ---- tool bars ----
+    // The skin's drawing on the window's tool bars.
+    TSkinToolBars& ToolBars() { return *toolBars_; }
 
     // Expires when this object is freed.
     std::weak_ptr<int> Liveness() const { return alive_; }
 
-    std::size_t SysButtonCount() const { return sysButtons_.size(); }
-    TWinSysButton& SysButton(std::size_t index) { return *sysButtons_[index]; }
-    // The hot or pressed frame object, null when none.
-    TNCObject* HotObject() const { return hotObject_; }
-    void SetHotObject(TNCObject* object) { hotObject_ = object; }
-    const TRect& CaptionTextRect() const { return captionTextRect_; }
-    bool OwnsRegion() const { return ownsRegion_; }
     // A popup of the skin-drawn menu bar is open, or about to be.
     bool MenuTracking() const { return menuBar_ && menuBar_->Tracking().Active(); }
-    // A screen point in frame coordinates (a minimized window's frame is its title bar).
-    POINT ScreenToFrame(POINT point) const;
-    // The window's rectangle now, kept as the one the frame was last painted at.
-    RECT RecordWindowRect();
-
-    // The system caption font.
-    HFONT CaptionFont() const { return captionFont_.get(); }
-
     // State the manager and the frame painting read.
     int SkinState() const { return skinState_; }
     bool Attached() const;
@@ -270,11 +219,9 @@ public:
     HWND MDIClient() const { return mdiClient_; }       // an MDI frame's client, else null
     int CaptionFlags() const { return captionFlags_; }  // TSkinCaptionFlag bits
     int WindowState() const { return windowState_; }    // 0 normal, 1 maximized, 2 minimized
-    int BorderLeftWidth() const { return borderLeftWidth_; }
-    int CaptionHeight() const { return captionHeight_; }
-    int BorderRightWidth() const { return borderRightWidth_; }
-    int BorderBottomHeight() const { return borderBottomHeight_; }
-    int MenuBarHeight() const { return menuBarHeight_; }
+    bool RightToLeft() const { return rightToLeft_; }
+    // A maximized MDI child keeps the system's frame.
+    bool IsMaximizedMDIChild() const { return mdiKind_ == 2 && windowState_ == 1; }
     int NativeFrameWidth() const { return nativeFrameWidth_; }
     int NativeFrameHeight() const { return nativeFrameHeight_; }
     int CaptionTextWidth() const { return captionTextWidth_; }
@@ -288,12 +235,8 @@ public:
     // The skinned system menu.
     TSkinSystemMenu& SystemMenu() { return *systemMenu_; }
 
-    static constexpr const wchar_t* CaptionPrefix = L"  ";
-    static constexpr const wchar_t* CaptionSuffix = L" ";
-
 protected:
     void BeforeDestruction() override;
-    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     // The part Unskin and Unhook share; false when there is nothing more for them to do.
@@ -304,7 +247,6 @@ private:
     void ControlWndProc(TChainedMessage& message);
     void ClientWndProc(TChainedMessage& message);
     void DetectMDIClient();
-    bool IsMaximizedMDIChild() const { return mdiKind_ == 2 && windowState_ == 1; }
     void Start();
     void RecordFrameSize();
     void WMNCCalcSize(TChainedMessage& message);
@@ -319,10 +261,6 @@ private:
     // The item of the form's menu bar with command, or null.
     TMenuItem* BarMenuItem(UINT command) const;
     void LeaveHoverControl();
-    TSkinFrameMetrics FrameMetrics() const;
-    TSysButtonFacts ButtonFacts() const;
-    TNCObject* NCObjectAt(TPoint point) const;
-    UniqueRegion PieceRegion(TSkinBorderPiece piece, const TRect& area);
     void HoverTimerTick(TObject* sender);
     void WMNCMouseMove(TChainedMessage& message);
     void WMNCLButtonDown(TChainedMessage& message);
@@ -339,16 +277,14 @@ private:
     void ReleaseControlSkins();
     void RestoreFormColours();
     TSkinColour ButtonFaceColour() const;
-    static UniqueFont MakeCaptionFont();
 
     std::unique_ptr<TWindowSubclass> windowSubclass_;  // set exactly while the window is attached
     std::unique_ptr<TWindowSubclass> clientSubclass_;  // an MDI frame's client, while attached
     std::unique_ptr<TWindowProcLink> formLink_;
-    UniqueFont captionFont_;
     std::unique_ptr<TCanvas> controlCanvas_;
     TTimer* hoverTimer_ = nullptr;  // owned
     std::unique_ptr<TSkinControlRegistry> controls_;
-    std::vector<TToolBar*> toolBars_;  // those given the skin's custom-draw handlers
+    std::unique_ptr<TSkinToolBars> toolBars_;
 
     HWND window_ = nullptr;
     String className_;
@@ -374,30 +310,15 @@ private:
     RECT clientArea_{};
     int nativeFrameWidth_ = 0, nativeFrameHeight_ = 0;
     int menuGrowth_ = 0;  // how much the client grew when the native menu bar left
-    int borderLeftWidth_ = 0, captionHeight_ = 0, borderRightWidth_ = 0, borderBottomHeight_ = 0;
-    int menuBarHeight_ = 0;
     int captionTextWidth_ = 0;
     String captionText_;
     TTakenMenu nativeMenu_;
     TColor savedColor_ = 0;
 
-    // The frame's state.
-    std::vector<std::unique_ptr<TWinSysButton>> sysButtons_;
-    TNCObject* hotObject_ = nullptr;
+    std::unique_ptr<TSkinFormFrame> frame_;
     TSkinControl* hoverControl_ = nullptr;
-    HICON iconHandle_ = nullptr;  // the window's, not owned
-    UniqueIcon smallIcon_;        // a copy of it at the small-icon size
-    int iconSize_ = 16;
-    std::unique_ptr<TBitmap> iconBitmap_;
-    std::unique_ptr<TBitmap> titleBitmap_;
-    TRect captionTextRect_;
-    int captionClip_ = 0;
-    RECT paintedWindowRect_{};
-    int paintedWidth_ = 0, paintedHeight_ = 0;
-    bool ownsRegion_ = false;
-    int regionWidth_ = 0, regionHeight_ = 0;
     std::unique_ptr<TSkinSystemMenu> systemMenu_;
-    std::unique_ptr<TSkinMenuBar> menuBar_;  // after hotObject_: its items leave that first
+    std::unique_ptr<TSkinMenuBar> menuBar_;  // after frame_: its items leave the hot object first
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -88,10 +88,10 @@ TFigures PaintNonClientMs(int runs) {
     RECT outer;
     GetWindowRect(window, &outer);
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-    skinned->PaintNonClient(nullptr);  // the first paint makes the off-screen title bar
-    const double onWindow = MedianMs(runs, [skinned] { skinned->PaintNonClient(nullptr); });
+    skinned->Frame().Paint(nullptr);  // the first paint makes the off-screen title bar
+    const double onWindow = MedianMs(runs, [skinned] { skinned->Frame().Paint(nullptr); });
     TBitmap target(width, height, pf24bit);
-    const double onBitmap = MedianMs(runs, [&] { skinned->PaintNonClient(target.Canvas().Handle()); });
+    const double onBitmap = MedianMs(runs, [&] { skinned->Frame().Paint(target.Canvas().Handle()); });
     return {onWindow, onBitmap, floor, width, height};
 }
 

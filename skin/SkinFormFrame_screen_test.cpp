@@ -218,9 +218,9 @@ TEST_F(SkinFrame, NothingOfTheSystemsCaptionShowsAfterTextIconAndActivation) {
         PumpMessages();
         auto image = WindowImage(window);
         SaveScreenshot(*image, Wide(step.Name));
-        const TRect text = skinned->CaptionTextRect();
-        ASSERT_EQ(skinned->SysButton(4).Definition()->Action, 3);
-        const TRect iconBounds = skinned->SysButton(4).Bounds;
+        const TRect text = skinned->Frame().CaptionTextRect();
+        ASSERT_EQ(skinned->Frame().SysButton(4).Definition()->Action, 3);
+        const TRect iconBounds = skinned->Frame().SysButton(4).Bounds;
         const TRect client = Rect(kLeft, kCaption, image->Width() - kRight, image->Height() - kBottom);
         const UniqueRegion region = WindowRegion(window);
         ASSERT_TRUE(region);
@@ -258,10 +258,10 @@ TEST_F(SkinFrame, ButtonsSitAtTheirPlacesInFrameOneActiveAndFourInactive) {
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.get()));
     PumpMessages();
     const int w = OuterRect(window).Width();
-    EXPECT_EQ(skinned->SysButton(0).Bounds, Rect(w - 35, 5, w - 11, 26));
-    EXPECT_EQ(skinned->SysButton(1).Bounds, Rect(w - 59, 5, w - 35, 26));
-    EXPECT_EQ(skinned->SysButton(2).Bounds, Rect(w - 83, 5, w - 59, 26));
-    EXPECT_EQ(skinned->SysButton(4).Bounds, Rect(8, 7, 24, 23));
+    EXPECT_EQ(skinned->Frame().SysButton(0).Bounds, Rect(w - 35, 5, w - 11, 26));
+    EXPECT_EQ(skinned->Frame().SysButton(1).Bounds, Rect(w - 59, 5, w - 35, 26));
+    EXPECT_EQ(skinned->Frame().SysButton(2).Bounds, Rect(w - 83, 5, w - 59, 26));
+    EXPECT_EQ(skinned->Frame().SysButton(4).Bounds, Rect(8, 7, 24, 23));
 
     for (const int frame : {1, 4}) {
         SCOPED_TRACE(frame == 1 ? "active" : "inactive");
@@ -322,8 +322,8 @@ TEST_F(SkinFrame, ButtonsShowByBorderStyleAndIcons) {
         const int w = OuterRect(window).Width();
         auto image = WindowImage(window);
         SaveScreenshot(*image, Wide(c.Name));
-        for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(skinned->SysButton(i).Visible, c.Visible[i]) << "button " << i;
-        EXPECT_EQ(skinned->SysButton(1).Enabled, c.MaximizeEnabled);
+        for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(skinned->Frame().SysButton(i).Visible, c.Visible[i]) << "button " << i;
+        EXPECT_EQ(skinned->Frame().SysButton(1).Enabled, c.MaximizeEnabled);
         // Where the three show when all do: close, maximize, minimize.
         const int xs[] = {w - 20, w - 40, w - 70};
         for (std::size_t i = 0; i < 3; ++i) {
@@ -360,15 +360,15 @@ TEST_F(SkinFrame, AButtonOfVisibility1000ShowsWhenTheWindowSaysSo) {
         m.Result = answer;
     });
     TSkinForm* skinned = SkinForm(form);
-    ASSERT_EQ(skinned->SysButton(5).Definition()->Visibility, 1000);
-    EXPECT_FALSE(skinned->SysButton(5).Visible);
+    ASSERT_EQ(skinned->Frame().SysButton(5).Definition()->Visibility, 1000);
+    EXPECT_FALSE(skinned->Frame().SysButton(5).Visible);
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back(), (std::pair<WPARAM, LPARAM>{1000, 0}));
     answer = 1;
     RedrawWindow(form.Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_TRUE(skinned->SysButton(5).Visible);
+    EXPECT_TRUE(skinned->Frame().SysButton(5).Visible);
     const int w = OuterRect(form.Handle()).Width();
-    EXPECT_EQ(skinned->SysButtonAt(Point(w - 100, 15)), &skinned->SysButton(5));
+    EXPECT_EQ(skinned->Frame().SysButtonAt(Point(w - 100, 15)), &skinned->Frame().SysButton(5));
 }
 
 // ---- the buttons and the mouse ----
@@ -381,11 +381,11 @@ TEST_F(SkinFrame, ACustomActionIsPostedOnlyWhenReleasedOverItsButton) {
     TSkinForm* skinned = SkinForm(form);
     const HWND window = form.Handle();
     const int w = OuterRect(window).Width();
-    ASSERT_EQ(skinned->SysButton(5).Definition()->Action, 40);
-    ASSERT_EQ(skinned->SysButton(5).Bounds, Rect(w - 107, 5, w - 83, 26));
+    ASSERT_EQ(skinned->Frame().SysButton(5).Definition()->Action, 40);
+    ASSERT_EQ(skinned->Frame().SysButton(5).Bounds, Rect(w - 107, 5, w - 83, 26));
     const int buttonX = w - 100, captionX = w - 150, y = 15;
-    ASSERT_EQ(skinned->SysButtonAt(Point(buttonX, y)), &skinned->SysButton(5));
-    ASSERT_EQ(skinned->SysButtonAt(Point(captionX, y)), nullptr);
+    ASSERT_EQ(skinned->Frame().SysButtonAt(Point(buttonX, y)), &skinned->Frame().SysButton(5));
+    ASSERT_EQ(skinned->Frame().SysButtonAt(Point(captionX, y)), nullptr);
 
     struct TCase {
         const char* Name;
@@ -397,11 +397,11 @@ TEST_F(SkinFrame, ACustomActionIsPostedOnlyWhenReleasedOverItsButton) {
                            TCase{"moved away, released on the caption", true, captionX, 0}}) {
         below.Drain();
         EXPECT_EQ(SendFrameMouse(window, WM_NCLBUTTONDOWN, HTCAPTION, buttonX, y), 0) << c.Name;
-        EXPECT_EQ(skinned->HotObject(), &skinned->SysButton(5)) << c.Name;
-        EXPECT_EQ(skinned->SysButton(5).State, nsPressed) << c.Name;
+        EXPECT_EQ(skinned->Frame().HotObject(), &skinned->Frame().SysButton(5)) << c.Name;
+        EXPECT_EQ(skinned->Frame().SysButton(5).State, nsPressed) << c.Name;
         if (c.MoveAway) {
             SendFrameMouse(window, WM_NCMOUSEMOVE, HTCAPTION, captionX, y);
-            EXPECT_EQ(skinned->HotObject(), nullptr) << c.Name;
+            EXPECT_EQ(skinned->Frame().HotObject(), nullptr) << c.Name;
         }
         SendFrameMouse(window, WM_NCLBUTTONUP, HTCAPTION, c.ReleaseX, y);
         below.Drain();
@@ -433,7 +433,7 @@ TEST_F(SkinFrame, ACaptionDoubleClickMaximizesAndTheNextRestores) {
     const HWND window = form.Handle();
     const TRect normal = OuterRect(window);
     const int x = normal.Width() / 2 + 40, y = 15;  // on the caption, right of its text
-    ASSERT_EQ(skinned->SysButtonAt(Point(x, y)), nullptr);
+    ASSERT_EQ(skinned->Frame().SysButtonAt(Point(x, y)), nullptr);
 
     EXPECT_EQ(SendFrameMouse(window, WM_NCLBUTTONDBLCLK, HTCAPTION, x, y), 0);
     ASSERT_TRUE(PumpUntil([&] { return IsZoomed(window) != FALSE; })) << "not maximized";
@@ -617,10 +617,10 @@ TEST_F(SkinFrame, TheHoverTimerTakesTheHotButtonBackWhenTheMouseIsElsewhere) {
     const int w = OuterRect(window).Width();
     SetCursorPos(1200, 1000);  // far from the window
     SendFrameMouse(window, WM_NCMOUSEMOVE, HTCAPTION, w - 20, 15, false);
-    EXPECT_EQ(skinned->HotObject(), &skinned->SysButton(0));
+    EXPECT_EQ(skinned->Frame().HotObject(), &skinned->Frame().SysButton(0));
     EXPECT_TRUE(Shows(window, w - 20, 15, peClose, 3)) << "the hot button shows frame 3";
-    EXPECT_TRUE(PumpUntil([&] { return skinned->HotObject() == nullptr; })) << "the hover timer left it hot";
-    EXPECT_EQ(skinned->SysButton(0).State, nsNormal);
+    EXPECT_TRUE(PumpUntil([&] { return skinned->Frame().HotObject() == nullptr; })) << "the hover timer left it hot";
+    EXPECT_EQ(skinned->Frame().SysButton(0).State, nsNormal);
     EXPECT_TRUE(WaitForPixel(window, w - 20, 15, peClose, 1));
 }
 
@@ -633,12 +633,12 @@ TEST_F(SkinFrame, FreeingTheButtonsForgetsTheHotOne) {
     const int w = OuterRect(window).Width();
     SetCursorPos(1200, 1000);  // far from the window: the buttons come back normal
     SendFrameMouse(window, WM_NCMOUSEMOVE, HTCAPTION, w - 20, 15, false);
-    ASSERT_NE(skinned->HotObject(), nullptr);
-    skinned->ClearSysButtons();
-    EXPECT_EQ(skinned->HotObject(), nullptr);
-    EXPECT_EQ(skinned->SysButtonCount(), 0u);
-    skinned->UpdateBorderMetrics();
-    EXPECT_EQ(skinned->SysButtonCount(), skin_->Description().SysButtons.size());
+    ASSERT_NE(skinned->Frame().HotObject(), nullptr);
+    skinned->Frame().ClearSysButtons();
+    EXPECT_EQ(skinned->Frame().HotObject(), nullptr);
+    EXPECT_EQ(skinned->Frame().SysButtonCount(), 0u);
+    skinned->Frame().UpdateMetrics();
+    EXPECT_EQ(skinned->Frame().SysButtonCount(), skin_->Description().SysButtons.size());
     RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_TRUE(WaitForPixel(window, w - 20, 15, peClose, 1));
 }
@@ -661,7 +661,7 @@ TEST_F(SkinFrame, TheIconAndARightClickOnTheCaptionOpenTheSystemMenu) {
          }},
         {"right click", [&] { SendFrameMouse(window, WM_NCRBUTTONDOWN, HTCAPTION, 200, 15); }},
     };
-    ASSERT_TRUE(skinned->SysButtonAt(Point(12, 12)) == &skinned->SysButton(4));
+    ASSERT_TRUE(skinned->Frame().SysButtonAt(Point(12, 12)) == &skinned->Frame().SysButton(4));
     for (const TGesture& g : gestures) {
         const TWindowWatcher closer(L"#32768", [](HWND popup) {
             PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
@@ -687,9 +687,9 @@ TEST_F(SkinFrame, ButtonsBesideTheCaptionFollowItsText) {
     for (const wchar_t* title : {L"Folhavida", L"Folhavida - currículo de Maria"}) {
         SetWindowTextW(window, title);
         PumpMessages();
-        const TRect text = skinned->CaptionTextRect();
+        const TRect text = skinned->Frame().CaptionTextRect();
         EXPECT_EQ(text.Left, kLeft + skin_->Description().Title.LeftWidth);
-        EXPECT_EQ(skinned->SysButton(5).Bounds, Rect(text.Right + 2, 5, text.Right + 26, 26));
+        EXPECT_EQ(skinned->Frame().SysButton(5).Bounds, Rect(text.Right + 2, 5, text.Right + 26, 26));
         auto image = WindowImage(window);
         EXPECT_EQ(Element(*image, text.Right + 3, 15), peClose);
         EXPECT_EQ(Element(*image, text.Right + 1, 15), peTop);
@@ -800,7 +800,7 @@ TEST_F(SkinFrame, AResizeRebuildsTheRegion) {
     PumpMessages();
     const TRect outer = OuterRect(window);
     ASSERT_EQ(outer.Width(), before + 50);
-    EXPECT_TRUE(skinned->OwnsRegion());
+    EXPECT_TRUE(skinned->Frame().OwnsRegion());
     RECT box{};
     const UniqueRegion region = WindowRegion(window);
     ASSERT_TRUE(region);
@@ -808,10 +808,10 @@ TEST_F(SkinFrame, AResizeRebuildsTheRegion) {
     EXPECT_EQ(Rect(box.left, box.top, box.right, box.bottom), Rect(0, 0, outer.Width(), outer.Height()));
     ExpectRegion(window, {{-kRight - 1, 0, false}, {before - kRight - 1, 0, true}, {-kRight - 5, 0, true}});
 
-    skinned->ClearRegion();
-    EXPECT_FALSE(skinned->OwnsRegion());
+    skinned->Frame().ClearRegion();
+    EXPECT_FALSE(skinned->Frame().OwnsRegion());
     EXPECT_FALSE(WindowRegion(window)) << "the region stayed";
-    skinned->UpdateRegion();
+    skinned->Frame().UpdateRegion();
     ExpectRegion(window, {{-kRight - 1, 0, false}, {-kRight - 5, 0, true}});
 }
 

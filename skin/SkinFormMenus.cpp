@@ -254,6 +254,7 @@ void TSkinForm::DialogCharToMenu(TChainedMessage& m) {
 // lParam: a screen point. A title-bar button there comes first and is left alone.
 void TSkinForm::OpenMenuItemAt(TChainedMessage& m) {
     m.Result = 0;
-    const POINT frame = ScreenToFrame(POINT{m.XPos(), m.YPos()});
-    if (auto* item = dynamic_cast<TMenuBtn*>(NCObjectAt(Point(frame.x, frame.y)))) item->Bar.Tracking().Track(*item);
+    const POINT frame = frame_->ScreenToFrame(POINT{m.XPos(), m.YPos()});
+    if (auto* item = dynamic_cast<TMenuBtn*>(frame_->ObjectAt(Point(frame.x, frame.y))))
+        item->Bar.Tracking().Track(*item);
 }

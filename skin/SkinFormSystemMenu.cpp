@@ -58,7 +58,7 @@ void TSkinSystemMenu::Show(POINT screenPoint) {
 // The hot object is the button showing the window's icon and point (screen coordinates, a
 // release point plus (1, 1)) is on it.
 bool TSkinSystemMenu::IsOnHotIconButton(POINT screenPoint) const {
-    auto* button = dynamic_cast<TWinSysButton*>(form_.HotObject());
+    auto* button = dynamic_cast<TWinSysButton*>(form_.Frame().HotObject());
     if (button == nullptr || button->Definition() == nullptr || !ShowsWindowIcon(button->Definition()->Action))
         return false;
     RECT outer;

@@ -364,8 +364,8 @@ TEST_F(SkinSystemMenuTest, ASecondClickOnTheIconWithinTheDoubleClickTimeClosesTh
         frameMouse(WM_NCLBUTTONDOWN, 12, 12);
         frameMouse(WM_NCLBUTTONUP, 12, 12);
     };
-    ASSERT_NE(skinned->SysButtonAt(Point(12, 12)), nullptr);
-    ASSERT_EQ(skinned->SysButtonAt(Point(12, 12))->Definition()->Action, 3) << "the probe skin's icon button";
+    ASSERT_NE(skinned->Frame().SysButtonAt(Point(12, 12)), nullptr);
+    ASSERT_EQ(skinned->Frame().SysButtonAt(Point(12, 12))->Definition()->Action, 3) << "the probe skin's icon button";
     struct TStep {
         const char* Name;
         std::function<void()> Do;

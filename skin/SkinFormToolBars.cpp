@@ -1,9 +1,8 @@
-// TSkinForm's tool bars: the skin's gradient behind them and its button faces under their
-// buttons, through the tool bar's custom drawing.
+#include "skin/SkinFormToolBars.h"
+
 #include <algorithm>
 #include <utility>
 
-#include "framework/controls/ToolBar.h"
 #include "skin/SkinData.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinPrimitives.h"
@@ -21,9 +20,13 @@ int ToolButtonFrame(TCustomDrawState state) {
 
 }  // namespace
 
-void TSkinForm::SetToolBarHandlers(TToolBar& bar) {
-    const TTBCustomDrawEvent background(this, &TSkinForm::ToolBarCustomDraw);
-    const TTBCustomDrawBtnEvent button(this, &TSkinForm::ToolButtonCustomDraw);
+TSkinToolBars::TSkinToolBars(TSkinForm& form) : TComponent(nullptr), form_(form) {}
+
+TSkinToolBars::~TSkinToolBars() = default;
+
+void TSkinToolBars::SetHandlers(TToolBar& bar) {
+    const TTBCustomDrawEvent background(this, &TSkinToolBars::BarCustomDraw);
+    const TTBCustomDrawBtnEvent button(this, &TSkinToolBars::ButtonCustomDraw);
     bool changed = false;
     if (!bar.OnCustomDraw) {
         bar.OnCustomDraw = background;
@@ -33,31 +36,32 @@ void TSkinForm::SetToolBarHandlers(TToolBar& bar) {
         bar.OnCustomDrawButton = button;
         changed = true;
     }
-    if (!changed || std::find(toolBars_.begin(), toolBars_.end(), &bar) != toolBars_.end()) return;
-    toolBars_.push_back(&bar);
+    if (!changed || std::find(bars_.begin(), bars_.end(), &bar) != bars_.end()) return;
+    bars_.push_back(&bar);
     bar.FreeNotification(this);
     bar.Invalidate();
     for (int i = 0; i < bar.ControlCount(); ++i) bar.Controls(i)->Invalidate();
 }
 
-void TSkinForm::ClearToolBarHandlers() {
-    const TTBCustomDrawEvent background(this, &TSkinForm::ToolBarCustomDraw);
-    const TTBCustomDrawBtnEvent button(this, &TSkinForm::ToolButtonCustomDraw);
-    for (TToolBar* bar : std::exchange(toolBars_, {})) {
+void TSkinToolBars::ClearHandlers() {
+    const TTBCustomDrawEvent background(this, &TSkinToolBars::BarCustomDraw);
+    const TTBCustomDrawBtnEvent button(this, &TSkinToolBars::ButtonCustomDraw);
+    for (TToolBar* bar : std::exchange(bars_, {})) {
         if (bar->OnCustomDraw == background) bar->OnCustomDraw = nullptr;
         if (bar->OnCustomDrawButton == button) bar->OnCustomDrawButton = nullptr;
         bar->RemoveFreeNotification(this);
     }
 }
 
-void TSkinForm::Notification(TComponent* component, TOperation operation) {
+void TSkinToolBars::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
-    if (operation == opRemove) std::erase(toolBars_, component);
+    if (operation == opRemove) std::erase(bars_, component);
 }
 
-void TSkinForm::ToolBarCustomDraw(TToolBar* sender, const TRect& rect, bool&) {
-    if (sender == nullptr || skinData_ == nullptr || skinData_->Options().Contains(xoToolbarBK)) return;
-    TBitmap& gradient = skinData_->Elements().Images(skinData_->Elements().ToolbarGradient).Bitmap;
+void TSkinToolBars::BarCustomDraw(TToolBar* sender, const TRect& rect, bool&) {
+    TSkinData* skinData = form_.SkinData();
+    if (sender == nullptr || skinData == nullptr || skinData->Options().Contains(xoToolbarBK)) return;
+    TBitmap& gradient = skinData->Elements().Images(skinData->Elements().ToolbarGradient).Bitmap;
     if (gradient.Empty()) return;
     HDC dc = sender->Canvas().Handle();
     const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
@@ -66,10 +70,11 @@ void TSkinForm::ToolBarCustomDraw(TToolBar* sender, const TRect& rect, bool&) {
     SetStretchBltMode(dc, oldMode);
 }
 
-void TSkinForm::ToolButtonCustomDraw(TToolBar*, TToolButton* button, TCustomDrawState state, bool&) {
-    if (button == nullptr || skinData_ == nullptr || skinState_ != ssRunning) return;
-    const TSkinButtonsElement& buttons = skinData_->Description().Buttons;
-    TBitmap& strip = skinData_->Elements().Images(buttons).Bitmap;
+void TSkinToolBars::ButtonCustomDraw(TToolBar*, TToolButton* button, TCustomDrawState state, bool&) {
+    TSkinData* skinData = form_.SkinData();
+    if (button == nullptr || skinData == nullptr || form_.SkinState() != ssRunning) return;
+    const TSkinButtonsElement& buttons = skinData->Description().Buttons;
+    TBitmap& strip = skinData->Elements().Images(buttons).Bitmap;
     const int frame = ToolButtonFrame(state);
     if (strip.Empty() || frame == 0) return;
     TCanvas& canvas = button->Canvas();

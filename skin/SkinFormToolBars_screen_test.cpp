@@ -65,8 +65,9 @@ TEST_F(SkinToolBarTest, ButtonsShowTheSkinsFaceByStateAndTheBarItsGradientOnlyWh
     EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle(); })) << "the window did not come to the front";
     TSkinForm* skinned = SkinForm(form);
     EXPECT_TRUE(bar->Flat());
-    EXPECT_EQ(bar->OnCustomDraw, TTBCustomDrawEvent(skinned, &TSkinForm::ToolBarCustomDraw));
-    EXPECT_EQ(bar->OnCustomDrawButton, TTBCustomDrawBtnEvent(skinned, &TSkinForm::ToolButtonCustomDraw));
+    TSkinToolBars* bars = &skinned->ToolBars();
+    EXPECT_EQ(bar->OnCustomDraw, TTBCustomDrawEvent(bars, &TSkinToolBars::BarCustomDraw));
+    EXPECT_EQ(bar->OnCustomDrawButton, TTBCustomDrawBtnEvent(bars, &TSkinToolBars::ButtonCustomDraw));
 
     disabled->SetEnabled(false);
     down->SetDown(true);
@@ -130,8 +131,9 @@ TEST_F(SkinToolBarTest, AToolBarsOwnHandlersStayAndAFreedBarIsForgotten) {
     PumpMessages();
     TSkinForm* skinned = SkinForm(form);
     EXPECT_EQ(kept->OnCustomDraw, TTBCustomDrawEvent(&own, &TOwnDrawing::Bar));
-    EXPECT_EQ(kept->OnCustomDrawButton, TTBCustomDrawBtnEvent(skinned, &TSkinForm::ToolButtonCustomDraw));
-    EXPECT_EQ(freed->OnCustomDraw, TTBCustomDrawEvent(skinned, &TSkinForm::ToolBarCustomDraw));
+    TSkinToolBars* bars = &skinned->ToolBars();
+    EXPECT_EQ(kept->OnCustomDrawButton, TTBCustomDrawBtnEvent(bars, &TSkinToolBars::ButtonCustomDraw));
+    EXPECT_EQ(freed->OnCustomDraw, TTBCustomDrawEvent(bars, &TSkinToolBars::BarCustomDraw));
     delete freed;
     skinned->Unskin();  // would reach the freed bar if it had not been forgotten
     EXPECT_EQ(kept->OnCustomDraw, TTBCustomDrawEvent(&own, &TOwnDrawing::Bar));

@@ -160,7 +160,7 @@ TEST_F(SkinnedWindow, KeepsItsClientInsideTheSkinsFrameAndGivesTheOwnFrameBack) 
 
         TSkinForm* skinned = SkinForm(form);
         const int menuBar = withMenu ? GetSystemMetrics(SM_CYMENU) : 0;
-        EXPECT_EQ(skinned->MenuBarHeight(), menuBar);
+        EXPECT_EQ(skinned->Frame().MenuBarHeight(), menuBar);
         EXPECT_EQ(ClientRectOf(window), client);
         EXPECT_EQ(OuterRect(window).Width(), client.Width() + kLeft + kRight);
         EXPECT_EQ(OuterRect(window).Height(), client.Height() + kCaption + kBottom + menuBar);

@@ -147,7 +147,7 @@ protected:
     // right end.
     TPoint ButtonCorner(const TMdiButton& button) const {
         const int width = OuterRect(frame_.get()).Width();
-        const int bar = frame_skin_->MenuBarHeight();
+        const int bar = frame_skin_->Frame().MenuBarHeight();
         return Point(width - button.XCoord - kRight, kCaption + (bar - kMdiButtonSize) / 2);
     }
     // The button shows one of its four frames (the hot one while the mouse is over it).

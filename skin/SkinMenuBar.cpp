@@ -83,7 +83,7 @@ TSkinMenuBar::~TSkinMenuBar() { ClearItems(); }
 // The hover timer may tick after the items went: it must not find one as the hot object.
 void TSkinMenuBar::ClearItems() {
     for (const std::unique_ptr<TMenuBtn>& item : items_)
-        if (form_.HotObject() == item.get()) form_.SetHotObject(nullptr);
+        form_.Frame().ForgetHotObject(*item);
     items_.clear();
 }
 
@@ -173,9 +173,9 @@ void TSkinMenuBar::PlaceItems(TCanvas& canvas, const TRect& bar) {
 void TSkinMenuBar::LayoutBar() {
     RECT outer;
     GetWindowRect(form_.WindowHandle(), &outer);
-    const TRect bar = Rect(form_.BorderLeftWidth(), form_.CaptionHeight(),
-                           outer.right - outer.left - form_.BorderRightWidth(),
-                           form_.CaptionHeight() + form_.MenuBarHeight());
+    const TSkinFrameMetrics& metrics = form_.Frame().Metrics();
+    const TRect bar = Rect(metrics.Left, metrics.Caption, outer.right - outer.left - metrics.Right,
+                           metrics.Caption + form_.Frame().MenuBarHeight());
     TBitmap measure(1, 1);
     TCanvas& canvas = measure.Canvas();
     canvas.Font().Assign(*Screen().MenuFont());
@@ -221,8 +221,8 @@ void TSkinMenuBar::PaintBar(HDC dc, const TRect& rect) {
     }
     if (form_.MDIKind() == 1 && form_.IsMDIChildMaximized()) {
         // The title bar's layout, just done, placed them in the bar.
-        for (std::size_t i = 0; i < form_.SysButtonCount(); ++i) {
-            TWinSysButton& button = form_.SysButton(i);
+        for (std::size_t i = 0; i < form_.Frame().SysButtonCount(); ++i) {
+            TWinSysButton& button = form_.Frame().SysButton(i);
             const TSkinSysButtonElement* definition = button.Definition();
             if (definition == nullptr || definition->Visibility != 100 || !button.Visible) continue;
             TBitmap& strip = skin->Elements().Images(*definition).Bitmap;

@@ -268,7 +268,7 @@ TEST_F(SkinMenuBarTest, AHotItemIsFramedAndLeavesNoFrameBehind) {
     const TRect outer = OuterRect(window);
     SetCursorPos(outer.Left + b.Left + 3, outer.Top + b.Top + 3);
     SendMessageW(window, WM_NCMOUSEMOVE, HTMENU, MAKELPARAM(outer.Left + b.Left + 3, outer.Top + b.Top + 3));
-    EXPECT_EQ(skinned->HotObject(), &help);
+    EXPECT_EQ(skinned->Frame().HotObject(), &help);
     auto image = WindowImage(window);
     SaveScreenshot(*image, L"hot");
     const int frame = 2 * (b.Width() + b.Height()) - 4;
@@ -279,7 +279,7 @@ TEST_F(SkinMenuBarTest, AHotItemIsFramedAndLeavesNoFrameBehind) {
     help.MouseLeave();
     image = WindowImage(window);
     EXPECT_EQ(CountPixels(*image, b, kHilight, 2), 0);
-    EXPECT_EQ(skinned->HotObject(), nullptr);
+    EXPECT_EQ(skinned->Frame().HotObject(), nullptr);
 }
 
 TEST_F(SkinMenuBarTest, FreeingTheBarForgetsTheHotItem) {
@@ -287,9 +287,9 @@ TEST_F(SkinMenuBarTest, FreeingTheBarForgetsTheHotItem) {
     Prepare(form);
     TSkinForm* skinned = SkinForm(form);
     skinned->MenuBar()->Items(0).MouseEnter();
-    ASSERT_EQ(skinned->HotObject(), &skinned->MenuBar()->Items(0));
+    ASSERT_EQ(skinned->Frame().HotObject(), &skinned->MenuBar()->Items(0));
     skinned->MenuBar()->BuildFromMenuItems();
-    EXPECT_EQ(skinned->HotObject(), nullptr);
+    EXPECT_EQ(skinned->Frame().HotObject(), nullptr);
 }
 
 // ---- owner-drawn menus ----
@@ -518,7 +518,7 @@ TEST_F(SkinMenuBarTest, AnItemOpensItsPopupWithTheFirstItemHighlightedAndEscapeE
     PumpMessages();
     EXPECT_TRUE(recorder.Commanded(file->Command())) << "the item's command was not posted";
     EXPECT_FALSE(recorder.Commanded(form.Menu()->Items()->Items(3)->Command()));
-    EXPECT_EQ(skinned->HotObject(), nullptr);
+    EXPECT_EQ(skinned->Frame().HotObject(), nullptr);
 }
 
 TEST_F(SkinMenuBarTest, LeftInTheFirstPopupOpensTheLastItemAndRightInTheLastTheFirst) {

@@ -35,7 +35,7 @@ bool TMenuBarTracking::Track(TMenuBtn& item) {
     const HWND window = form_.WindowHandle();
     PostMessageW(window, WM_COMMAND, item.Command, 0);
     if (item.SubMenu == nullptr) return false;
-    const RECT outer = form_.RecordWindowRect();
+    const RECT outer = form_.Frame().RecordWindowRect();
     const TSkinPlatform& platform = SkinPlatform();
     if (!(platform.NT && platform.Major == 4)) MakePopupOwnerDrawn(item.SubMenu);
     tracking_ = true;
@@ -71,11 +71,7 @@ bool TMenuBarTracking::Track(TMenuBtn& item) {
     }
     if (alive.expired()) return true;
     tracking_ = false;
-    TNCObject* hot = form_.HotObject();
-    if (hot != nullptr && IsWindow(window)) {
-        hot->MouseLeave();
-        form_.SetHotObject(nullptr);
-    }
+    if (form_.Frame().HotObject() != nullptr && IsWindow(window)) form_.Frame().LeaveHotObject();
     return true;
 }
 
@@ -132,7 +128,7 @@ bool TMenuBarTracking::FilterMessage(MSG& msg) {
     case WM_MOUSEMOVE:
         if (!SamePoint(msg.pt, lastMousePoint_)) {
             lastMousePoint_ = msg.pt;
-            POINT frame = form_.ScreenToFrame(msg.pt);
+            POINT frame = form_.Frame().ScreenToFrame(msg.pt);
             target = bar_.ItemAt(Point(frame.x, frame.y));
         }
         break;

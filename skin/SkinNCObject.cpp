@@ -4,10 +4,10 @@
 #include "skin/SkinForm.h"
 
 void TNCObject::MouseDown() {
-    TNCObject* hot = Form.HotObject();
+    TNCObject* hot = Form.Frame().HotObject();
     if (hot != nullptr && hot != this) hot->MouseLeave();
     if (!Visible) return;
-    Form.SetHotObject(this);
+    Form.Frame().SetHotObject(this);
     State = nsPressed;
     Paint();
 }
@@ -19,23 +19,23 @@ void TNCObject::MouseUp() {
 }
 
 void TNCObject::MouseEnter() {
-    TNCObject* hot = Form.HotObject();
+    TNCObject* hot = Form.Frame().HotObject();
     if (hot == this) return;
     if (hot != nullptr) hot->MouseLeave();
     if (!Visible) return;
-    Form.SetHotObject(this);
+    Form.Frame().SetHotObject(this);
     State = nsHot;
     Paint();
 }
 
 void TNCObject::MouseLeave() {
     if (!Visible) return;
-    Form.SetHotObject(nullptr);
+    Form.Frame().SetHotObject(nullptr);
     State = nsNormal;
     Paint();
 }
 
-void TWinSysButton::Paint() { Form.PaintSysButton(*this, State); }
+void TWinSysButton::Paint() { Form.Frame().PaintSysButton(*this, State); }
 
 const TSkinSysButtonElement* TWinSysButton::Definition() const {
     const TSkinData* skin = Form.SkinData();

@@ -1,7 +1,7 @@
 // The hot objects of a skinned window's frame: the title-bar buttons (TWinSysButton) and, later,
 // the menu-bar items. Each knows its rectangle in frame coordinates and its state, and follows
 // the mouse: the window's frame messages call MouseEnter, MouseDown, MouseUp and MouseLeave, and
-// the window remembers the one object that is hot or pressed (TSkinForm::HotObject). An object
+// the frame remembers the one object that is hot or pressed (TSkinFormFrame::HotObject). An object
 // that changes state paints itself at once, on the window's DC.
 #pragma once
 
