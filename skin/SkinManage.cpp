@@ -105,7 +105,7 @@ TBitmap* SkinScratchBitmap() {
 
 void InstallSkinManager() {
     static TManagerLink link;
-    SetSkinManagerLink(&link);
+    RegisterSkinManagerLink(&link);
 }
 
 // ---- TSkinManage ----
