@@ -236,8 +236,8 @@ public:
     // goes on over it.
     void ToolButtonCustomDraw(TToolBar* sender, TToolButton* button, TCustomDrawState state, bool& defaultDraw);
 
-    // Expires when this object is freed.
-    std::weak_ptr<int> Liveness() const { return alive_; }
+    // Dies when this object is freed.
+    TLivenessToken Liveness() const { return alive_.Token(); }
 
     std::size_t SysButtonCount() const { return sysButtons_.size(); }
     TWinSysButton& SysButton(std::size_t index) { return *sysButtons_[index]; }
@@ -398,7 +398,7 @@ private:
     int regionWidth_ = 0, regionHeight_ = 0;
     std::unique_ptr<TSkinSystemMenu> systemMenu_;
     std::unique_ptr<TSkinMenuBar> menuBar_;  // after hotObject_: its items leave that first
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    TLiveness alive_;
 };
 
 // The skin manager's factory for a window's object (TSkinWindowFactory): a TSkinForm owned by

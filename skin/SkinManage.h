@@ -185,7 +185,7 @@ private:
     UINT_PTR timerId_ = 0;
     std::unique_ptr<THookSubscription> hook_;
     std::vector<std::unique_ptr<TSkinnedWindow>> skinForms_;
-    std::vector<std::shared_ptr<TSkinPopMenu>> popupMenus_;
+    std::vector<std::unique_ptr<TSkinPopMenu>> popupMenus_;
     std::vector<TSkinData*> skinDataList_;
     TSkinData* defaultSkinData_ = nullptr;
     bool active_ = false;
