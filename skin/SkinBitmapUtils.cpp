@@ -2,7 +2,13 @@
 
 #include <cstdint>
 
+#include "framework/classes/ComponentScope.h"
+
 namespace {
+
+struct TSharedGradients {
+    TGradientCache Cache;
+};
 
 TColor SystemColorValue(int index) { return static_cast<TColor>(GetSysColor(index)); }
 
@@ -61,10 +67,7 @@ void RotateBitmapRight(TBitmap& bitmap) { Rewrite(bitmap, [](const TSkinPixels& 
 
 TColor BlendColors(TColor c1, TColor c2, int weight) { return BlendColors(c1, c2, weight, &SystemColorValue); }
 
-TGradientCache& SharedGradientCache() {
-    static TGradientCache cache;
-    return cache;
-}
+TGradientCache& SharedGradientCache() { return ScopeObject<TSharedGradients>().Cache; }
 
 void GradientFillRect(HDC dc, const TRect& rect, TColor start, bool vertical, TColor end, TGradientCache& cache) {
     const RECT area{rect.Left, rect.Top, rect.Right, rect.Bottom};

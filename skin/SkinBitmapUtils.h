@@ -25,7 +25,7 @@ void WriteSkinPixels(TBitmap& bitmap, const TSkinPixels& pixels);
 // BlendColors with system colours looked up from the system.
 TColor BlendColors(TColor c1, TColor c2, int weight);
 
-// The gradient runs the skin's drawing shares, for the life of the process.
+// The gradient runs the skin's drawing shares, for the life of the scope in force (ScopeObject).
 TGradientCache& SharedGradientCache();
 
 // Fills rect with a gradient from start to end, top to bottom (vertical) or left to right, one

@@ -43,7 +43,7 @@ TSkinComBox::TSkinComBox(TComponent* owner) : TSkinControl(owner) {}
 TSkinComBox::~TSkinComBox() = default;
 
 void TSkinComBox::BeforeDestruction() {
-    *editAlive_ = false;
+    editAlive_.End();
     UnhookEdit();
     FreeListScrollbars(false);
     TSkinControl::BeforeDestruction();
@@ -169,9 +169,9 @@ void TSkinComBox::UnhookEdit() {
 bool TSkinComBox::EditHooked() const { return editHook_ != nullptr && editHook_->Attached(); }
 
 void TSkinComBox::EditWndProc(TChainedMessage& message) {
-    const std::shared_ptr<bool> alive = editAlive_;
+    const TLivenessToken alive = editAlive_.Token();
     message.PassOn();
-    if (!*alive || !Active()) return;
+    if (!alive || !Active()) return;
     switch (message.Msg) {
     case WM_PAINT: PaintWindow(nullptr); break;
     case WM_LBUTTONDOWN:

@@ -72,5 +72,5 @@ private:
 
     std::unique_ptr<TWindowSubclass> editHook_;
     // Cleared when the skin is freed, so that an edit message that freed it goes no further in it.
-    std::shared_ptr<bool> editAlive_ = std::make_shared<bool>(true);
+    TLiveness editAlive_;
 };

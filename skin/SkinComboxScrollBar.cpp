@@ -22,7 +22,7 @@ WPARAM ScrollRequest(int code, int pos) {
 
 TComboxScrollBar::TComboxScrollBar(TComponent* owner) : TSkinControl(owner), ArrowSize(GetSystemMetrics(SM_CXHSCROLL)) {}
 
-TComboxScrollBar::~TComboxScrollBar() { *alive_ = false; }
+TComboxScrollBar::~TComboxScrollBar() { alive_.End(); }
 
 bool TComboxScrollBar::BeforeProc(TChainedMessage& message) {
     switch (message.Msg) {
@@ -118,7 +118,7 @@ bool TComboxScrollBar::DragThumb(const TMessage& message) {
     const int thumbOffset = info.xyThumbTop - ArrowSize;
 
     const HWND list = Handle();
-    const std::shared_ptr<bool> alive = alive_;
+    const TLivenessToken alive = alive_.Token();
     // A dropped list holds the capture already (it closes on a press outside); it keeps it.
     const bool hadCapture = GetCapture() == list;
     SetCapture(list);
@@ -135,11 +135,11 @@ bool TComboxScrollBar::DragThumb(const TMessage& message) {
         SendMessageW(list, WM_VSCROLL, ScrollRequest(SB_THUMBTRACK, pos), 0);
     };
     for (;;) {
-        if (!*alive || dragEnded_ || !IsWindow(list) || GetCapture() != list) break;
+        if (!alive || dragEnded_ || !IsWindow(list) || GetCapture() != list) break;
         MSG msg;
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             // Sent messages (a lost capture, a cancel) were handled inside the peek.
-            if (!*alive || dragEnded_ || !IsWindow(list) || GetCapture() != list) break;
+            if (!alive || dragEnded_ || !IsWindow(list) || GetCapture() != list) break;
             MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
             continue;
         }
@@ -152,7 +152,7 @@ bool TComboxScrollBar::DragThumb(const TMessage& message) {
             DispatchMessageW(&msg);
             POINT p = PointOf(msg.lParam);
             if (msg.message == WM_MOUSEMOVE) ClientToScreen(msg.hwnd, &p);
-            if (*alive && IsWindow(list)) follow(p);
+            if (alive && IsWindow(list)) follow(p);
             continue;
         }
         if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
@@ -162,7 +162,7 @@ bool TComboxScrollBar::DragThumb(const TMessage& message) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    if (*alive) {
+    if (alive) {
         dragging_ = false;
         dragEnded_ = false;
     }

@@ -41,7 +41,7 @@ private:
     // Set by the list's messages while a drag runs.
     bool dragging_ = false;
     bool dragEnded_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    TLiveness alive_;
     // The bar as last painted: a drop paints it over and over (the list's frame, its paint, its
     // scrolls) mostly unchanged, and making the image is most of a drop's cost.
     struct TBarLook {

@@ -84,7 +84,7 @@ TSkinControl::TSkinControl(TComponent* owner) : TComponent(owner) {}
 TSkinControl::~TSkinControl() = default;
 
 void TSkinControl::BeforeDestruction() {
-    *alive_ = false;
+    alive_.End();
     windowCreated_.reset();
     if (link_) link_->Remove();
     link_.reset();
@@ -248,10 +248,10 @@ void TSkinControl::NewWndProc(TChainedMessage& message) {
         CallOldProc(message);
         return;
     }
-    const std::shared_ptr<bool> alive = alive_;
-    if (!BeforeProc(message) || !*alive) return;
+    const TLivenessToken alive = alive_.Token();
+    if (!BeforeProc(message) || !alive) return;
     CallOldProc(message);
-    if (*alive) AfterProc(message);
+    if (alive) AfterProc(message);
 }
 
 void TSkinControl::CallOldProc(TChainedMessage& message) { message.PassOn(); }

@@ -38,6 +38,7 @@
 #include "framework/graphics/Bitmap.h"
 #include "framework/rtl/WinApi.h"
 #include "skin/SkinDescription.h"
+#include "skin/SkinLiveness.h"
 
 #include <commctrl.h>
 
@@ -245,8 +246,8 @@ private:
     std::unique_ptr<TWindowProcLink> link_;        // InitControl
     std::unique_ptr<TWindowSubclass> subclass_;    // InitHandle
     std::unique_ptr<TWindowCreatedSubscription> windowCreated_;  // FollowWindow
-    // Cleared when the skin is freed, so that a message that freed it goes no further in it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Ended when the skin is freed, so that a message that freed it goes no further in it.
+    TLiveness alive_;
 };
 
 // True for a window with WS_POPUP or whose parent (GetParent) is the desktop window, as a combo

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "framework/classes/ComponentScope.h"
 #include "framework/classes/Filer.h"
 #include "framework/forms/Dialogs.h"
 #include "framework/forms/Forms.h"
@@ -19,10 +20,11 @@ constexpr TColor kMagenta = 0xFF00FF;
 constexpr TColor kWhite = 0xFFFFFF;
 constexpr int kGlyphSize = 16;
 
-TSkinNotifier& NotifierSlot() {
-    static TSkinNotifier notifier;
-    return notifier;
-}
+struct TNotifierSlot {
+    TSkinNotifier Notifier;
+};
+
+TSkinNotifier& NotifierSlot() { return ScopeObject<TNotifierSlot>().Notifier; }
 
 void NotifyUser(const String& message) {
     if (NotifierSlot()) NotifierSlot()(message);

@@ -146,4 +146,5 @@ private:
 
 // How a component tells the user about a skin it refuses: a message box, unless a test installed
 // a notifier of its own (returns the one it replaces; an empty one puts the message box back).
+// The notifier belongs to the scope in force and goes with it.
 TSkinNotifier SetSkinDataNotifier(TSkinNotifier notifier);

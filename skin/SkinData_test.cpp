@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/classes/ComponentScope.h"
 #include "framework/classes/PropertyAccess.h"
 #include "framework/classes/Reader.h"
 #include "framework/classes/Writer.h"
@@ -16,7 +17,9 @@
 #include "framework/rtl/Streams.h"
 #include "skin/SkinData.h"
 #include "skin/LzhEncode.h"
+#include "skin/SkinBitmapUtils.h"
 #include "skin/SkinManagerLink.h"
+#include "skin/SkinSupport.h"
 #include "skin/SkinWrite.h"
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinFixtures.h"
@@ -513,6 +516,30 @@ TEST_F(SkinData, ColourOrDefault) {
     EXPECT_EQ(TSkinData::ColourOrDefault("", SkinSystemColour(15)), SkinSystemColour(15));
     EXPECT_EQ(TSkinData::ColourOrDefault("236 233 216", SkinSystemColour(15)), SkinRgb(236, 233, 216));
     EXPECT_EQ(TSkinData::ColourOrDefault("none", SkinSystemColour(15)), SkinRgb(0, 0, 0));
+}
+
+// The state the skin's components share (the platform record, the notifier, the manager link,
+// the gradient runs) belongs to the scope: what one scope (one test) puts in, the next never sees.
+TEST(SkinStateScope, EachScopeStartsWithTheSkinsOwnStateAndDropsWhatWasPutIn) {
+    TRecordingManager recording;
+    TSkinManagerLink* const registered = &SkinManagerLink();
+    const TSkinPlatform system = SystemSkinPlatform();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        TComponentScope scope;
+        EXPECT_EQ(SkinPlatform().Major, system.Major);
+        EXPECT_EQ(SkinPlatform().NT, system.NT);
+        EXPECT_EQ(&SkinManagerLink(), registered);
+        EXPECT_EQ(SharedGradientCache().NextSlot(), 0);
+
+        SetSkinPlatform(TSkinPlatform{false, 4, 0});
+        EXPECT_FALSE(SetSkinDataNotifier([](const String&) {})) << "a notifier stayed from the last scope";
+        EXPECT_EQ(SetSkinManagerLink(&recording), nullptr);
+        EXPECT_EQ(&SkinManagerLink(), &recording);
+        SharedGradientCache().GetGradientColors(8, 0, 0xFFFFFF);
+        EXPECT_EQ(SkinPlatform().Major, 4);
+    }
+    EXPECT_EQ(&SkinManagerLink(), registered);
 }
 
 }  // namespace

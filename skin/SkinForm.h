@@ -200,8 +200,8 @@ public:
     // The skin's drawing on the window's tool bars.
     TSkinToolBars& ToolBars() { return *toolBars_; }
 
-    // Expires when this object is freed.
-    std::weak_ptr<int> Liveness() const { return alive_; }
+    // Dies when this object is freed.
+    TLivenessToken Liveness() const { return alive_.Token(); }
 
     // A popup of the skin-drawn menu bar is open, or about to be.
     bool MenuTracking() const { return menuBar_ && menuBar_->Tracking().Active(); }
@@ -319,7 +319,7 @@ private:
     TSkinControl* hoverControl_ = nullptr;
     std::unique_ptr<TSkinSystemMenu> systemMenu_;
     std::unique_ptr<TSkinMenuBar> menuBar_;  // after frame_: its items leave the hot object first
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    TLiveness alive_;
 };
 
 // The skin manager's factory for a window's object (TSkinWindowFactory): a TSkinForm owned by

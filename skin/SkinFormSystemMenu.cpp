@@ -47,10 +47,10 @@ void TSkinSystemMenu::Show(POINT screenPoint) {
     // The popup's loop runs in Popup: should the window go meanwhile and take this object with it,
     // the popup still lives until the loop is over.
     std::unique_ptr<TPopupMenu> popup = std::move(popup_);
-    const std::weak_ptr<int> alive = form_.Liveness();
+    const TLivenessToken alive = form_.Liveness();
     open_ = popup->Handle();
     popup->Popup(screenPoint.x, screenPoint.y);
-    if (alive.expired()) return;
+    if (!alive) return;
     open_ = nullptr;
     if (!popup_) popup_ = std::move(popup);
 }

@@ -105,7 +105,7 @@ TBitmap* SkinScratchBitmap() {
 
 void InstallSkinManager() {
     static TManagerLink link;
-    SetSkinManagerLink(&link);
+    RegisterSkinManagerLink(&link);
 }
 
 // ---- TSkinManage ----
@@ -176,7 +176,7 @@ void TSkinManage::RemoveSkinData(TSkinData* data) {
     }
     for (std::size_t i = popupMenus_.size(); i-- > 0;) {
         if (i >= popupMenus_.size() || popupMenus_[i]->SkinData() != data) continue;
-        const std::shared_ptr<TSkinPopMenu> menu = popupMenus_[i];
+        const std::unique_ptr<TSkinPopMenu> menu = std::move(popupMenus_[i]);
         popupMenus_.erase(popupMenus_.begin() + static_cast<std::ptrdiff_t>(i));
         menu->Detach();
         if (popupMenus_.empty()) menuKind_ = mkPopupMenu;
@@ -460,7 +460,7 @@ bool TSkinManage::SkinMenuWindow(HWND window) {
     default:
         return false;
     }
-    auto menu = std::make_shared<TSkinPopMenu>();
+    auto menu = std::make_unique<TSkinPopMenu>();
     menu->Attach(window, skin, nullptr);
     popupMenus_.push_back(std::move(menu));
     return true;
@@ -470,8 +470,8 @@ bool TSkinManage::UnskinMenuWindow(HWND window) {
     if (state_ == msEnding) return false;
     for (auto it = popupMenus_.begin(); it != popupMenus_.end(); ++it) {
         if ((*it)->Window() != window) continue;
-        // A message of the window still on its way keeps the object until it returns.
-        const std::shared_ptr<TSkinPopMenu> menu = *it;
+        // A message of the window still on its way goes no further in the object (TSkinPopMenu).
+        const std::unique_ptr<TSkinPopMenu> menu = std::move(*it);
         popupMenus_.erase(it);
         menu->Detach();
         if (popupMenus_.empty()) menuKind_ = mkPopupMenu;

@@ -1,7 +1,7 @@
 // The skin manager: one TSkinManage per application scope, a service of the scope in force
 // (SkinManager()); none without a scope. The first skin component that finishes loading makes it
-// through the manager link (SkinManagerLink.h; InstallSkinManager fills the link's slot, which is
-// the process's, and the link finds the manager of the scope in force). The scope frees it right
+// through the manager link (SkinManagerLink.h; InstallSkinManager registers the link once for the
+// process, and the link finds the manager of the scope in force). The scope frees it right
 // after the forms (whose components unregister from it while they go), so each window test starts
 // with none.
 //
@@ -185,7 +185,7 @@ private:
     UINT_PTR timerId_ = 0;
     std::unique_ptr<THookSubscription> hook_;
     std::vector<std::unique_ptr<TSkinnedWindow>> skinForms_;
-    std::vector<std::shared_ptr<TSkinPopMenu>> popupMenus_;
+    std::vector<std::unique_ptr<TSkinPopMenu>> popupMenus_;
     std::vector<TSkinData*> skinDataList_;
     TSkinData* defaultSkinData_ = nullptr;
     bool active_ = false;
@@ -208,5 +208,5 @@ bool SkinBeforeShowing(TCustomForm& form);
 // The manager's scratch bitmap; null without a manager (the program's end), when a skinned
 // window paints neither its frame nor its status bar.
 TBitmap* SkinScratchBitmap();
-// Fills the skin components' manager link with this manager (program and test start-up).
+// Registers the skin components' link to this manager (program and test start-up).
 void InstallSkinManager();

@@ -1,5 +1,9 @@
 #include "skin/SkinManagerLink.h"
 
+#include <utility>
+
+#include "framework/classes/ComponentScope.h"
+
 namespace {
 
 // No manager: nothing to start, switch or refresh.
@@ -21,16 +25,21 @@ public:
 };
 
 TNoSkinManager noManager;
-TSkinManagerLink* installed = nullptr;
+TSkinManagerLink* registered = nullptr;
+
+struct TLinkSlot {
+    TSkinManagerLink* Installed = nullptr;
+};
 
 }  // namespace
 
 TSkinManagerLink& SkinManagerLink() {
-    return installed != nullptr ? *installed : noManager;
+    if (TSkinManagerLink* installed = ScopeObject<TLinkSlot>().Installed) return *installed;
+    return registered != nullptr ? *registered : noManager;
 }
 
+void RegisterSkinManagerLink(TSkinManagerLink* link) { registered = link; }
+
 TSkinManagerLink* SetSkinManagerLink(TSkinManagerLink* link) {
-    TSkinManagerLink* previous = installed;
-    installed = link;
-    return previous;
+    return std::exchange(ScopeObject<TLinkSlot>().Installed, link);
 }

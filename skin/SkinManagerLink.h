@@ -1,7 +1,7 @@
 // What the skin component asks of the skin manager (SkinManage.h), and nothing more: the component
 // sequences its start, switching and refresh (SkinData.cpp), the manager carries them out. The
-// manager's module fills the slot when it registers; while the slot is empty every call does
-// nothing and the manager never exists, so a component works (unskinned) without it.
+// manager's module registers its link at start-up; without one every call does nothing and the
+// manager never exists, so a component works (unskinned) without it.
 //
 // UI thread only, like the components that call it.
 #pragma once
@@ -53,13 +53,18 @@ public:
     virtual void ResetTitleButtons(TSkinData* data) = 0;
 };
 
-// The link in force: the one installed, else one that does nothing (Exists() false).
+// The link in force: the one the scope in force installed, else the registered one, else one that
+// does nothing (Exists() false).
 TSkinManagerLink& SkinManagerLink();
-// Installs link (null: none); returns the one it replaces. The link must outlive its
-// installation.
+// The manager's module registers its link once, at start-up, like the classes it registers; the
+// link must last as long as the process.
+void RegisterSkinManagerLink(TSkinManagerLink* link);
+// Installs link (null: the registered one) for the scope in force (ScopeObject), so that it goes
+// with the scope; returns the one it replaces. The link must outlive its installation.
 TSkinManagerLink* SetSkinManagerLink(TSkinManagerLink* link);
 
-// Installs a link for one scope (a test's recording link) and puts the previous one back.
+// Installs a link for one stretch of a scope (a test's recording link) and puts the previous one
+// back.
 class TSkinManagerLinkOverride {
 public:
     explicit TSkinManagerLinkOverride(TSkinManagerLink* link) : previous_(SetSkinManagerLink(link)) {}

@@ -46,14 +46,14 @@ bool TMenuBarTracking::Track(TMenuBtn& item) {
     // The item stays pressed while its popup is open, however it was opened.
     item.MouseDown();
     // The bar goes with the window, and the window's object may go too, while the popup is open.
-    const std::weak_ptr<int> alive = alive_;
+    const TLivenessToken alive = alive_.Token();
     {
         // The filter and the loop's state end together, however the popup ends.
         struct TLoopEnd {
             TMenuBarTracking& Tracking;
-            std::weak_ptr<int> Alive;
+            TLivenessToken Alive;
             ~TLoopEnd() {
-                if (!Alive.expired()) Tracking.Reset();
+                if (Alive) Tracking.Reset();
             }
         } const loopEnd{*this, alive};
         openItemIndex_ = item.Index;
@@ -69,7 +69,7 @@ bool TMenuBarTracking::Track(TMenuBtn& item) {
             TrackPopupMenu(item.SubMenu, TPM_RIGHTBUTTON | TPM_NONOTIFY | (rightToLeft ? TPM_RIGHTALIGN : 0u), x, y, 0,
                            window, nullptr);
     }
-    if (alive.expired()) return true;
+    if (!alive) return true;
     tracking_ = false;
     if (form_.Frame().HotObject() != nullptr && IsWindow(window)) form_.Frame().LeaveHotObject();
     return true;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/rtl/WinApi.h"
+#include "skin/SkinLiveness.h"
 
 class THookSubscription;
 class TMenuBtn;
@@ -52,5 +53,5 @@ private:
     bool switchPending_ = false;
     bool firstKeyPosted_ = false;
     std::unique_ptr<THookSubscription> filter_;  // set exactly while a popup's loop runs
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    TLiveness alive_;
 };

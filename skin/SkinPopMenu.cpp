@@ -33,12 +33,7 @@ void TSkinPopMenu::Attach(HWND window, TSkinData* skin, HMENU menu) {
     window_ = window;
     skinData_ = skin;
     MenuHandle = menu;
-    std::weak_ptr<TSkinPopMenu> self = weak_from_this();
-    subclass_ = std::make_unique<TWindowSubclass>(window, this, [self](TChainedMessage& message) {
-        // Held for the message: the manager may drop this object while the message runs.
-        if (const std::shared_ptr<TSkinPopMenu> menu = self.lock()) menu->MenuWndProc(message);
-        else message.PassOn();
-    });
+    subclass_ = std::make_unique<TWindowSubclass>(window, this, [this](TChainedMessage& message) { MenuWndProc(message); });
 }
 
 void TSkinPopMenu::Detach() {
@@ -138,8 +133,9 @@ void TSkinPopMenu::PaintOverOwnBorder(TChainedMessage& message) {
     }
     // Built first: the items painted by the original find it.
     BuildBackground();
+    const TLivenessToken alive = alive_.Token();
     message.PassOn();
-    if (background_ == nullptr) return;
+    if (!alive || background_ == nullptr) return;
     const UniqueWindowDC dc = WindowDC(window_);
     if (dc) CopyBorder(dc.get(), *background_, kFrameWidth);
 }

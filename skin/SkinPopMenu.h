@@ -14,17 +14,18 @@
 
 #include "framework/controls/WindowSubclass.h"
 #include "framework/graphics/Bitmap.h"
+#include "skin/SkinLiveness.h"
 
 class TSkinData;
 
-class TSkinPopMenu : public TObject, public std::enable_shared_from_this<TSkinPopMenu> {
+class TSkinPopMenu : public TObject {
 public:
     TSkinPopMenu();
     ~TSkinPopMenu() override;
     String ClassName() const override { return L"TSkinPopMenu"; }
 
-    // Subclasses window. The object must be held by a shared_ptr: a message on its way keeps it
-    // alive while the manager drops it.
+    // Subclasses window. The manager may drop the object while one of the window's messages runs:
+    // what the message does after passing it on, it does only while the object lives.
     void Attach(HWND window, TSkinData* skin, HMENU menu);
     // Gives the window its procedure back (when attached) and empties Background.
     void Detach();
@@ -54,4 +55,5 @@ private:
     TSkinData* skinData_ = nullptr;
     std::unique_ptr<TBitmap> background_;
     std::unique_ptr<TWindowSubclass> subclass_;
+    TLiveness alive_;
 };

@@ -61,7 +61,7 @@ TWScrollbar::TWScrollbar(TComponent* owner) : TCustomControl(owner), ArrowSize(G
     SetTabStop(false);
 }
 
-TWScrollbar::~TWScrollbar() { *alive_ = false; }
+TWScrollbar::~TWScrollbar() { alive_.End(); }
 
 void TWScrollbar::CreateParams(TCreateParams& params) {
     TCustomControl::CreateParams(params);
@@ -185,9 +185,9 @@ void TWScrollbar::MouseMoved(const TMessage& message) {
 }
 
 void TWScrollbar::ButtonDown(TMessage& message) {
-    const std::shared_ptr<bool> alive = alive_;
+    const TLivenessToken alive = alive_.Token();
     TCustomControl::WndProc(message);
-    if (!*alive || !HandleAllocated()) return;
+    if (!alive || !HandleAllocated()) return;
     POINT cursor{};
     GetCursorPos(&cursor);
     DragPoint = TPoint{cursor.x, cursor.y};
@@ -210,16 +210,16 @@ void TWScrollbar::ButtonDown(TMessage& message) {
         SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(point));
     else
         SendMessageW(target, WM_NCLBUTTONDOWN, Kind == kScrollPanelVertical ? HTVSCROLL : HTHSCROLL, PackPoint(point));
-    if (!*alive) return;
+    if (!alive) return;
     Pressed = false;
     if (HandleAllocated() && GetCapture() == HandleIfAllocated()) ReleaseCapture();
     if (IsWindow(target)) Invalidate();
 }
 
 void TWScrollbar::ButtonUp(TMessage& message) {
-    const std::shared_ptr<bool> alive = alive_;
+    const TLivenessToken alive = alive_.Token();
     TCustomControl::WndProc(message);
-    if (!*alive || !HandleAllocated()) return;
+    if (!alive || !HandleAllocated()) return;
     POINT point{message.XPos(), message.YPos()};
     if (Kind != kScrollPanelControl) ::ClientToScreen(HandleIfAllocated(), &point);
     Pressed = false;

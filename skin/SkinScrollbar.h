@@ -72,7 +72,7 @@ private:
     void ButtonDown(TMessage& message);
     void ButtonUp(TMessage& message);
     // Cleared when the panel is freed: a press hands control to the target, which may free it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    TLiveness alive_;
 };
 
 class TSkinScrollbar : public TSkinControl {

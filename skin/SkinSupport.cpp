@@ -1,14 +1,16 @@
 #include "skin/SkinSupport.h"
 
+#include "framework/classes/ComponentScope.h"
 #include "framework/controls/Control.h"
 #include "framework/graphics/Bitmap.h"
 
 namespace {
 
-TSkinPlatform& PlatformSlot() {
-    static TSkinPlatform platform = SystemSkinPlatform();
-    return platform;
-}
+struct TPlatformSlot {
+    TSkinPlatform Platform = SystemSkinPlatform();
+};
+
+TSkinPlatform& PlatformSlot() { return ScopeObject<TPlatformSlot>().Platform; }
 
 }  // namespace
 

@@ -25,7 +25,8 @@ struct TSkinPlatform {
     bool IsWindows2000() const { return NT && Major == 5 && Minor == 0; }
     bool AtLeast(int major, int minor) const { return Major > major || (Major == major && Minor >= minor); }
 };
-// The record in force: the system's own unless a test replaced it.
+// The record in force: the system's own unless a test replaced it. It belongs to the scope in
+// force (ScopeObject), so a record a test puts in goes with the test's scope.
 const TSkinPlatform& SkinPlatform();
 // Replaces the record (for tests); returns the previous one.
 TSkinPlatform SetSkinPlatform(const TSkinPlatform& platform);
