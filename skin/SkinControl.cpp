@@ -37,6 +37,24 @@ private:
     SelectionGuard selected_;
 };
 
+// Text as the skins draw it: no background, the plain style, the shadow colour when disabled, the
+// canvas font on the canvas's DC while this lives.
+class TPlainText {
+public:
+    TPlainText(TCanvas& canvas, bool enabled) : dc_(Prepare(canvas, enabled)), font_(canvas, dc_) {}
+    HDC Dc() const { return dc_; }
+
+private:
+    static HDC Prepare(TCanvas& canvas, bool enabled) {
+        canvas.Brush().SetStyle(bsClear);
+        canvas.Font().SetStyle({});
+        if (!enabled) canvas.Font().SetColor(clBtnShadow);
+        return canvas.Handle();
+    }
+    HDC dc_;
+    TCanvasFont font_;
+};
+
 // Painting is the control's own business: whatever a skin raises while drawing, the control
 // stays usable and the message goes on.
 template <class F>
@@ -436,11 +454,8 @@ UINT TSkinControl::BiDiTextFlags(UINT flags) const {
 
 void TSkinControl::DrawCaption(TCanvas& canvas, const TRect& rect, UINT flags, bool enabled, const String& text) const {
     if (Inverted(rect)) return;
-    canvas.Brush().SetStyle(bsClear);
-    canvas.Font().SetStyle({});
-    if (!enabled) canvas.Font().SetColor(clBtnShadow);
-    HDC dc = canvas.Handle();
-    const TCanvasFont font(canvas, dc);
+    const TPlainText plain(canvas, enabled);
+    HDC dc = plain.Dc();
     SetBkMode(dc, TRANSPARENT);
     RECT measured = ToRECT(rect);
     DrawTextWide(dc, text, measured, flags | DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS);
@@ -468,11 +483,8 @@ void TSkinControl::DrawGlyphText(TCanvas& canvas, const TRect& rect, int alignme
     const int imageWidth = withImage ? listWidth : 0;
     const int imageHeight = withImage ? listHeight : 0;
     constexpr UINT kTextFlags = DT_SINGLELINE | DT_EXPANDTABS | DT_END_ELLIPSIS;
-    canvas.Brush().SetStyle(bsClear);
-    canvas.Font().SetStyle({});
-    if (!enabled_) canvas.Font().SetColor(clBtnShadow);
-    HDC dc = canvas.Handle();
-    const TCanvasFont font(canvas, dc);
+    const TPlainText plain(canvas, enabled_);
+    HDC dc = plain.Dc();
     RECT measured{rect.Left, rect.Top, rect.Right, rect.Bottom};
     if (!text.empty()) DrawTextWide(dc, text, measured, kTextFlags | DT_CALCRECT);
     const int textWidth = text.empty() ? 0 : measured.right - measured.left;
@@ -532,11 +544,8 @@ void DrawCenteredText(TCanvas& canvas, const TRect& rect, const String& text, in
     if (Inverted(rect)) return;
     static constexpr UINT kAlign[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
     const UINT align = alignment >= 0 && alignment <= 2 ? kAlign[alignment] : DT_LEFT;
-    canvas.Brush().SetStyle(bsClear);
-    canvas.Font().SetStyle({});
-    if (!enabled) canvas.Font().SetColor(clBtnShadow);
-    HDC dc = canvas.Handle();
-    const TCanvasFont font(canvas, dc);
+    const TPlainText plain(canvas, enabled);
+    HDC dc = plain.Dc();
     SetBkMode(dc, TRANSPARENT);
     RECT measured = ToRECT(rect);
     DrawTextWide(dc, text, measured, DT_SINGLELINE | DT_EXPANDTABS | DT_CALCRECT | DT_NOCLIP);

@@ -277,23 +277,35 @@ void FillScrollCorner(TSkinControl& skin, HDC dc, const TWScrollbar* horz, const
 }
 
 // ---------------------------------------------------------------------------------------------
-// TSkinScrollbar
+// TSkinPanelOwner
 
-TSkinScrollbar::~TSkinScrollbar() { FreeBars(); }
-
-void TSkinScrollbar::BeforeDestruction() {
-    FreeBars();
+void TSkinPanelOwner::BeforeDestruction() {
+    FreePanels();
     TSkinControl::BeforeDestruction();
 }
+
+bool TSkinPanelOwner::AttachToOwner(TControl* control, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) {
+    if (Initialized() || control == nullptr || control != Owner()) return false;
+    TSkinControl::InitControl(form, skinData, false, canvas);
+    return Control() != nullptr && Handle() != nullptr;
+}
+
+void TSkinPanelOwner::RestoreControl() {
+    TSkinControl::RestoreControl();
+    if (State() != TSkinControlState::Destroyed) FreePanels();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSkinScrollbar
+
+TSkinScrollbar::~TSkinScrollbar() { FreePanels(); }
 
 void TSkinScrollbar::InitControl(TSkinControlList* form, TSkinData* skinData, bool, TCanvas* canvas) {
     InitScrollbar(dynamic_cast<TControl*>(Owner()), skinData, form, canvas);
 }
 
 void TSkinScrollbar::InitScrollbar(TControl* control, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) {
-    if (Initialized() || control == nullptr || control != Owner()) return;
-    TSkinControl::InitControl(form, skinData, false, canvas);
-    if (Control() == nullptr || Handle() == nullptr) return;
+    if (!AttachToOwner(control, skinData, form, canvas)) return;
     DrawBorder = !SameText(GetEnumPropByName(Control(), L"BorderStyle"), L"bsNone") &&
                  !SameText(Control()->ClassName(), L"TImageScrollBox") && Mode() != smSingleScrollbar;
     const Int64 fixed = GetOrdPropByName(Control(), L"FixedColor");
@@ -348,8 +360,7 @@ void TSkinScrollbar::RestoreControl() {
         SetPropByName(Control(), L"FixedColor", IntToStr(static_cast<Int64>(SavedColor())));
         ForgetSavedColor();
     }
-    TSkinControl::RestoreControl();
-    if (State() != TSkinControlState::Destroyed) FreeBars();
+    TSkinPanelOwner::RestoreControl();
 }
 
 void TSkinScrollbar::SkinChanged() {
@@ -366,7 +377,7 @@ void TSkinScrollbar::SkinChanged() {
         if (bar != nullptr && bar->Shown) bar->Invalidate();
 }
 
-void TSkinScrollbar::FreeBars() {
+void TSkinScrollbar::FreePanels() {
     FreePanel(HorzBar);
     FreePanel(VertBar);
 }
@@ -514,12 +525,7 @@ void TSkinScrollbar::PaintControl(HDC dc, const TRect&) {
 // ---------------------------------------------------------------------------------------------
 // TSkinScrollbarH
 
-TSkinScrollbarH::~TSkinScrollbarH() { FreeBars(); }
-
-void TSkinScrollbarH::BeforeDestruction() {
-    FreeBars();
-    TSkinControl::BeforeDestruction();
-}
+TSkinScrollbarH::~TSkinScrollbarH() { FreePanels(); }
 
 void TSkinScrollbarH::InitHandle(HWND handle, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) {
     if (Initialized()) return;
@@ -531,12 +537,7 @@ void TSkinScrollbarH::InitHandle(HWND handle, TSkinData* skinData, TSkinControlL
     VertBar->AttachHandle(this, Handle(), kScrollPanelVertical);
 }
 
-void TSkinScrollbarH::RestoreControl() {
-    TSkinControl::RestoreControl();
-    if (State() != TSkinControlState::Destroyed) FreeBars();
-}
-
-void TSkinScrollbarH::FreeBars() {
+void TSkinScrollbarH::FreePanels() {
     FreePanel(HorzBar);
     FreePanel(VertBar);
 }
@@ -575,21 +576,14 @@ void TSkinScrollbarH::PaintControl(HDC dc, const TRect&) {
 // ---------------------------------------------------------------------------------------------
 // TSkinScControl
 
-TSkinScControl::~TSkinScControl() { FreeBar(); }
-
-void TSkinScControl::BeforeDestruction() {
-    FreeBar();
-    TSkinControl::BeforeDestruction();
-}
+TSkinScControl::~TSkinScControl() { FreePanels(); }
 
 void TSkinScControl::InitControl(TSkinControlList* form, TSkinData* skinData, bool, TCanvas* canvas) {
     InitScControl(dynamic_cast<TControl*>(Owner()), skinData, form, canvas);
 }
 
 void TSkinScControl::InitScControl(TControl* control, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) {
-    if (Initialized() || control == nullptr || control != Owner()) return;
-    TSkinControl::InitControl(form, skinData, false, canvas);
-    if (Control() == nullptr || Handle() == nullptr) return;
+    if (!AttachToOwner(control, skinData, form, canvas)) return;
     Bar = new TWScrollbar(this);
     Bar->SetShowHint(Control()->ShowHint());
     Bar->SetHint(Control()->Hint());
@@ -597,12 +591,7 @@ void TSkinScControl::InitScControl(TControl* control, TSkinData* skinData, TSkin
     if (!Control()->Visible()) Bar->HidePanel();
 }
 
-void TSkinScControl::RestoreControl() {
-    TSkinControl::RestoreControl();
-    if (State() != TSkinControlState::Destroyed) FreeBar();
-}
-
-void TSkinScControl::FreeBar() { FreePanel(Bar); }
+void TSkinScControl::FreePanels() { FreePanel(Bar); }
 
 void TSkinScControl::AfterProc(TChainedMessage& message) {
     switch (message.Msg) {

@@ -75,10 +75,27 @@ private:
     TLiveness alive_;
 };
 
-class TSkinScrollbar : public TSkinControl {
-    FV_CLASS(TSkinScrollbar, TSkinControl)
+// A control skin that lays panels over its control: it attaches only to the control that owns
+// it, and lets its panels go when it is freed or gives the control back.
+class TSkinPanelOwner : public TSkinControl {
+    FV_CLASS(TSkinPanelOwner, TSkinControl)
 public:
-    explicit TSkinScrollbar(TComponent* owner) : TSkinControl(owner) {}
+    explicit TSkinPanelOwner(TComponent* owner) : TSkinControl(owner) {}
+
+    void RestoreControl() override;
+
+protected:
+    // The panels go before the components this skin owns are freed, so no pointer outlives them.
+    void BeforeDestruction() override;
+    // Attaches to control when it owns this skin; true when it has a window for the panels.
+    bool AttachToOwner(TControl* control, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas);
+    virtual void FreePanels() = 0;
+};
+
+class TSkinScrollbar : public TSkinPanelOwner {
+    FV_CLASS(TSkinScrollbar, TSkinPanelOwner)
+public:
+    explicit TSkinScrollbar(TComponent* owner) : TSkinPanelOwner(owner) {}
     ~TSkinScrollbar() override;
 
     // The dispatch attaches through InitControl, which is InitScrollbar for the owning control.
@@ -95,12 +112,10 @@ public:
     bool DrawBorder = false;
 
 protected:
-    // The panels go before the components this skin owns are freed, so no pointer outlives them.
-    void BeforeDestruction() override;
     // Asks the skinned window for a new skin (CM_SKINSCROLLBARRESET).
     void WindowRecreated() override;
+    void FreePanels() override;
     void RepositionBars();
-    void FreeBars();
     // The control's frame in the skin's shadow and face colours.
     void PaintBorder();
 
@@ -115,14 +130,13 @@ private:
     COLORREF enabledText_ = 0;
 };
 
-class TSkinScrollbarH : public TSkinControl {
-    FV_CLASS(TSkinScrollbarH, TSkinControl)
+class TSkinScrollbarH : public TSkinPanelOwner {
+    FV_CLASS(TSkinScrollbarH, TSkinPanelOwner)
 public:
-    explicit TSkinScrollbarH(TComponent* owner) : TSkinControl(owner) {}
+    explicit TSkinScrollbarH(TComponent* owner) : TSkinPanelOwner(owner) {}
     ~TSkinScrollbarH() override;
 
     void InitHandle(HWND handle, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas) override;
-    void RestoreControl() override;
     void AfterProc(TChainedMessage& message) override;
     void PaintControl(HDC dc, const TRect& rect) override;
 
@@ -130,32 +144,27 @@ public:
     TWScrollbar* VertBar = nullptr;  // owned
 
 protected:
-    void BeforeDestruction() override;
+    void FreePanels() override;
 
 private:
     void RepositionBars();
-    void FreeBars();
 };
 
-class TSkinScControl : public TSkinControl {
-    FV_CLASS(TSkinScControl, TSkinControl)
+class TSkinScControl : public TSkinPanelOwner {
+    FV_CLASS(TSkinScControl, TSkinPanelOwner)
 public:
-    explicit TSkinScControl(TComponent* owner) : TSkinControl(owner) {}
+    explicit TSkinScControl(TComponent* owner) : TSkinPanelOwner(owner) {}
     ~TSkinScControl() override;
 
     void InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) override;
     void InitScControl(TControl* control, TSkinData* skinData, TSkinControlList* form, TCanvas* canvas);
-    void RestoreControl() override;
     void AfterProc(TChainedMessage& message) override;
     void PaintControl(HDC dc, const TRect& rect) override;
 
     TWScrollbar* Bar = nullptr;  // owned
 
 protected:
-    void BeforeDestruction() override;
-
-private:
-    void FreeBar();
+    void FreePanels() override;
 };
 
 // Fills the square between two shown panels (where the bars meet) with the face colour.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <commctrl.h>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -265,6 +266,19 @@ bool TSkinTab::ReadTab(int index, String& text, int& image) const {
     return true;
 }
 
+void TSkinTab::DrawTabs(TCanvas& canvas, int count, const std::function<TRect(int, const RECT&, bool)>& drawFace) {
+    const int focus = static_cast<int>(SendMessageW(Handle(), TCM_GETCURFOCUS, 0, 0));
+    const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(Handle(), TCM_GETIMAGELIST, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        String text;
+        int image = -1;
+        if (!ReadTab(i, text, image)) continue;
+        RECT r{};
+        if (!SendMessageW(Handle(), TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
+        DrawGlyphText(canvas, drawFace(i, r, i == focus), 1, text, image, images);
+    }
+}
+
 void TSkinTab::SelectStripFont() {
     TCanvas& canvas = StripBitmap->Canvas();
     if (Control() != nullptr) {
@@ -304,26 +318,17 @@ void TSkinTab::DrawTabRow(const TRect& rect, const TRect& strip) {
     SelectStripFont();
 
     const TRect pane = PaneRect(rect);
-    const int count = static_cast<int>(CloseRects.size());
-    const int focus = static_cast<int>(SendMessageW(Handle(), TCM_GETCURFOCUS, 0, 0));
-    const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(Handle(), TCM_GETIMAGELIST, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        String text;
-        int image = -1;
-        if (!ReadTab(i, text, image)) continue;
-        RECT r{};
-        if (!SendMessageW(Handle(), TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
+    DrawTabs(canvas, static_cast<int>(CloseRects.size()), [&](int index, const RECT& r, bool focused) {
         const TRect tab = StripTabRect(r, Orientation, pane, width, rect.Right);
-        const int frame = i == focus ? 2 : 1;
-        DrawSkinImage(dc, tab, *TabImage, margins_, frame, SkinFrameCount(tabs.Frame), tabs.Trans == 1,
+        DrawSkinImage(dc, tab, *TabImage, margins_, focused ? 2 : 1, SkinFrameCount(tabs.Frame), tabs.Trans == 1,
                       tabs.Tile == 1, false);
         if (CloseBoxes) {
             DrawCloseBox(dc, tab);
-            CloseRects[static_cast<std::size_t>(i)] = Rect(tab.Right - 8, tab.Top + 2, tab.Right - 2, tab.Top + 8);
+            CloseRects[static_cast<std::size_t>(index)] = Rect(tab.Right - 8, tab.Top + 2, tab.Right - 2, tab.Top + 8);
         }
-        canvas.Font().SetColor(i == focus ? TColor(tabs.MouseOverColour2) : TColor(tabs.NormalColour2));
-        DrawGlyphText(canvas, tab, 1, text, image, images);
-    }
+        canvas.Font().SetColor(focused ? TColor(tabs.MouseOverColour2) : TColor(tabs.NormalColour2));
+        return tab;
+    });
     if (Orientation == kSkinTabsRight) RotateBitmapRight(*StripBitmap);
     if (Orientation == kSkinTabsLeft) RotateBitmapLeft(*StripBitmap);
 }
@@ -386,24 +391,16 @@ void TSkinTabBtn::PaintControl(HDC dc, const TRect& rect) {
     FillSolidRect(target, Rect(0, 0, strip.Width(), strip.Height()), SkinData()->Description().Colours.ButtonFace);
     SelectStripFont();
     const int count = static_cast<int>(SendMessageW(Handle(), TCM_GETITEMCOUNT, 0, 0));
-    const int focus = static_cast<int>(SendMessageW(Handle(), TCM_GETCURFOCUS, 0, 0));
-    const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(Handle(), TCM_GETIMAGELIST, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        String text;
-        int image = -1;
-        if (!ReadTab(i, text, image)) continue;
-        RECT r{};
-        if (!SendMessageW(Handle(), TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
+    DrawTabs(canvas, count, [&](int, const RECT& r, bool focused) {
         const TRect tab = Rect(r.left, r.top + 1 - strip.Top, r.right, r.bottom + 1 - strip.Top);
-        const int frame = i == focus ? 2 : 1;
-        DrawSkinImage(target, tab, face, Margins(buttons), frame, SkinFrameCount(buttons.Frame), buttons.Trans == 1,
-                      buttons.Tile == 1, false);
+        DrawSkinImage(target, tab, face, Margins(buttons), focused ? 2 : 1, SkinFrameCount(buttons.Frame),
+                      buttons.Trans == 1, buttons.Tile == 1, false);
         TColor colour = clBlack;
-        if (frame == 1 && buttons.HasNormalColour2) colour = buttons.NormalColour2;
-        if (frame == 2 && buttons.HasPressedColour2) colour = buttons.PressedColour2;
+        if (!focused && buttons.HasNormalColour2) colour = buttons.NormalColour2;
+        if (focused && buttons.HasPressedColour2) colour = buttons.PressedColour2;
         canvas.Font().SetColor(colour);
-        DrawGlyphText(canvas, tab, 1, text, image, images);
-    }
+        return tab;
+    });
     BitBlt(dc, strip.Left, strip.Top, strip.Width(), strip.Height(), target, 0, 0, SRCCOPY);
 }
 

@@ -19,6 +19,7 @@
 // TabBackGroundActive bitmaps.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,10 @@ protected:
     bool ReadTab(int index, String& text, int& image) const;
     // The canvas font of StripBitmap: the control's, else the window's WM_GETFONT.
     void SelectStripFont();
+    // Walks the first count tabs the control can tell of: drawFace paints one (its index, its
+    // rectangle as the control reports it, whether it has the focus) and returns where its image
+    // and text go on canvas.
+    void DrawTabs(TCanvas& canvas, int count, const std::function<TRect(int, const RECT&, bool)>& drawFace);
 
 private:
     TRect margins_, paneMargins_;  // the Tabs and pane margins, turned with their images
