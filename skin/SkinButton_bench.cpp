@@ -7,7 +7,7 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ControlsScope.h"
 #include "framework/controls/ExtCtrls.h"
-#include "skin/SkinButton.h"
+#include "skin/SkinBitButton.h"
 #include "skin/SkinData.h"
 #include "skin/testing/SkinTestControls.h"
 #include "testing/BenchTiming.h"

@@ -1,4 +1,5 @@
-#include "skin/SkinButton.h"
+#include "skin/SkinBitButton.h"
+#include "skin/SkinSpeedButton.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "framework/rtl/StringUtils.h"
 #include "skin/SkinComboxScrollBar.h"
 #include "skin/SkinData.h"
+#include "skin/SkinHandleScrollbars.h"
 #include "skin/SkinPrimitives.h"
-#include "skin/SkinScrollbar.h"
 #include "skin/SkinSupport.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "framework/controls/ControlsScope.h"
 #include "skin/SkinComboxScrollBar.h"
 #include "skin/SkinData.h"
-#include "skin/SkinScrollbar.h"
+#include "skin/SkinHandleScrollbars.h"
 #include "skin/SkinSupport.h"
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinFixtures.h"

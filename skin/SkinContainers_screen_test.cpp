@@ -1,4 +1,7 @@
-#include "skin/SkinContainers.h"
+#include "skin/SkinBox.h"
+#include "skin/SkinDialogBox.h"
+#include "skin/SkinGroupBox.h"
+#include "skin/SkinStatusBar.h"
 
 #include <gtest/gtest.h>
 

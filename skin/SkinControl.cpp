@@ -616,3 +616,16 @@ void SetPropByName(TObject* object, const String& name, const String& value) {
     } catch (const Exception&) {  // a value that does not fit the property leaves it as it was
     }
 }
+
+void PaintWindowlessChildren(TWinControl& control, HDC dc) {
+    for (int i = 0; i < control.ControlCount(); ++i) {
+        TControl* child = control.Controls(i);
+        if (child->IsWindowed() || !child->Visible()) continue;
+        const SavedDCState saved(dc);
+        POINT origin{};
+        GetViewportOrgEx(dc, &origin);
+        SetViewportOrgEx(dc, origin.x + child->Left(), origin.y + child->Top(), nullptr);
+        IntersectClipRect(dc, 0, 0, child->Width(), child->Height());
+        child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    }
+}

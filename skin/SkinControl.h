@@ -264,6 +264,17 @@ void DrawBitmapFrameCanvas(TCanvas& canvas, const TRect& rect, int frameCount, i
 void DrawBitmapFrameKeyed(HDC dc, const TRect& rect, int frameCount, int frameNumber, TBitmap& bitmap);
 // Text centred in rect; alignment 0, 1, 2 is left, right, centre; '&' underlines.
 void DrawCenteredText(TCanvas& canvas, const TRect& rect, const String& text, int alignment, bool enabled);
+// Paints control's visible windowless children onto dc, the DC of control's client area.
+void PaintWindowlessChildren(TWinControl& control, HDC dc);
+
+// Lends a canvas a DC for as long as it lives, however drawing ends.
+struct TBorrowedDC {
+    TCanvas& Canvas;
+    TBorrowedDC(TCanvas& canvas, HDC dc) : Canvas(canvas) { Canvas.SetHandle(dc); }
+    ~TBorrowedDC() { Canvas.SetHandle(nullptr); }
+    TBorrowedDC(const TBorrowedDC&) = delete;
+    TBorrowedDC& operator=(const TBorrowedDC&) = delete;
+};
 
 // Published properties of classes the skins do not link against, by name. None of them raises
 // for a null object or a missing property.

@@ -11,14 +11,14 @@
 #include "framework/controls/WinControl.h"
 #include "framework/forms/Form.h"
 #include "framework/rtl/StringUtils.h"
-#include "skin/SkinButton.h"
 #include "skin/SkinControlFactory.h"
 #include "skin/SkinData.h"
 #include "skin/SkinDispatchRules.h"
 #include "skin/SkinForm.h"
 #include "skin/SkinListView.h"
 #include "skin/SkinScrollbar.h"
-#include "skin/SkinTab.h"
+#include "skin/SkinSpeedButton.h"
+#include "skin/SkinTabSheet.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "skin/SkinHandleScrollbars.h"
+#include "skin/SkinScrollBarControl.h"
 #include "skin/SkinScrollbar.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,8 @@
-#include "skin/SkinTab.h"
+#include "skin/SkinAdvancedPages.h"
+#include "skin/SkinTabButtons.h"
+#include "skin/SkinTabControl.h"
+#include "skin/SkinTabSet.h"
+#include "skin/SkinTabSheet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "skin/SkinTab.h"
+#include "skin/SkinTabControl.h"
 
 #include <algorithm>
 #include <commctrl.h>
@@ -11,7 +11,6 @@
 #include "framework/rtl/StringList.h"
 #include "framework/graphics/GdiHandles.h"
 #include "skin/SkinBitmapUtils.h"
-#include "skin/SkinContainers.h"
 #include "skin/SkinData.h"
 #include "skin/SkinGeometry.h"
 #include "skin/SkinMessages.h"
@@ -23,29 +22,6 @@ namespace {
 constexpr int kTabTextMax = 80;
 
 TRect ToRect(const RECT& r) { return Rect(r.left, r.top, r.right, r.bottom); }
-
-TRect Margins(const TSkinElement& element) {
-    return Rect(element.LeftWidth, element.TopHeight, element.RightWidth, element.BottomHeight);
-}
-
-// The margins of an image after it was flipped or turned for the tabs' side: the edge that lay
-// toward the tabs still does.
-TRect TurnedMargins(const TRect& m, Byte orientation) {
-    switch (orientation) {
-    case kSkinTabsBottom: return Rect(m.Left, m.Bottom, m.Right, m.Top);
-    case kSkinTabsLeft: return Rect(m.Top, m.Right, m.Bottom, m.Left);    // anticlockwise
-    case kSkinTabsRight: return Rect(m.Bottom, m.Left, m.Top, m.Right);   // clockwise
-    default: return m;
-    }
-}
-
-std::unique_ptr<TBitmap> Copy24(TBitmap& source) {
-    if (source.Empty()) return std::make_unique<TBitmap>();
-    auto copy = std::make_unique<TBitmap>();
-    copy->Assign(&source);
-    copy->SetPixelFormat(pf24bit);
-    return copy;
-}
 
 void TurnImage(TBitmap& image, Byte orientation, bool pane) {
     if (image.Empty()) return;
@@ -65,30 +41,6 @@ TRect StripTabRect(const RECT& r, Byte orientation, const TRect& pane, int strip
     }
 }
 
-// The string list a published property holds; null when there is none.
-TStrings* GetStringsPropByName(TObject* object, const String& name) {
-    auto* persistent = dynamic_cast<TPersistent*>(object);
-    if (persistent == nullptr) return nullptr;
-    const TPropInfo* info = FindPropInfo(persistent->ClassType(), name);
-    if (info == nullptr || !info->GetObject) return nullptr;
-    return dynamic_cast<TStrings*>(info->GetObject(object));
-}
-
-// An integer property, or fallback when there is none.
-int OrdProp(TObject* object, const String& name, int fallback) {
-    const Int64 value = GetOrdPropByName(object, name);
-    return value == -1 && fallback != -1 ? fallback : static_cast<int>(value);
-}
-
-// Whether window has a visible up-down child; the child gets its skin (in skin) when it has none.
-bool AttachUpDownChild(HWND window, TSkinUpDown*& skin, TComponent* owner, TSkinControl& watcher) {
-    if (window == nullptr) return false;
-    const HWND upDown = FindWindowExW(window, nullptr, UPDOWN_CLASSW, nullptr);
-    if (upDown == nullptr) return false;
-    if (skin == nullptr) skin = SkinUpDownChild(upDown, owner, watcher);
-    return (GetWindowLongPtrW(upDown, GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
 // A page control tagged for them, with its tabs on top, draws close boxes on its tabs.
 bool HasCloseBoxes(TControl* control, LONG_PTR style) {
     return control != nullptr && control->Tag() == kSkinTabCloseTag && dynamic_cast<TPageControl*>(control) != nullptr &&
@@ -96,6 +48,35 @@ bool HasCloseBoxes(TControl* control, LONG_PTR style) {
 }
 
 }  // namespace
+
+TRect ElementMargins(const TSkinElement& element) {
+    return Rect(element.LeftWidth, element.TopHeight, element.RightWidth, element.BottomHeight);
+}
+
+TRect TurnedMargins(const TRect& m, Byte orientation) {
+    switch (orientation) {
+    case kSkinTabsBottom: return Rect(m.Left, m.Bottom, m.Right, m.Top);
+    case kSkinTabsLeft: return Rect(m.Top, m.Right, m.Bottom, m.Left);    // anticlockwise
+    case kSkinTabsRight: return Rect(m.Bottom, m.Left, m.Top, m.Right);   // clockwise
+    default: return m;
+    }
+}
+
+std::unique_ptr<TBitmap> CopyTo24Bit(TBitmap& source) {
+    if (source.Empty()) return std::make_unique<TBitmap>();
+    auto copy = std::make_unique<TBitmap>();
+    copy->Assign(&source);
+    copy->SetPixelFormat(pf24bit);
+    return copy;
+}
+
+bool AttachUpDownChild(HWND window, TSkinUpDown*& skin, TComponent* owner, TSkinControl& watcher) {
+    if (window == nullptr) return false;
+    const HWND upDown = FindWindowExW(window, nullptr, UPDOWN_CLASSW, nullptr);
+    if (upDown == nullptr) return false;
+    if (skin == nullptr) skin = SkinUpDownChild(upDown, owner, watcher);
+    return (GetWindowLongPtrW(upDown, GWL_STYLE) & WS_VISIBLE) != 0;
+}
 
 Byte SkinTabOrientation(LONG_PTR style) {
     const bool bottom = (style & TCS_BOTTOM) != 0, vertical = (style & TCS_VERTICAL) != 0;
@@ -151,16 +132,16 @@ void TSkinTab::PrepareImages() {
     if (!d.Tabs) return;
     Orientation = SkinTabOrientation(GetWindowLongAW(Handle(), GWL_STYLE));
     TSkinElementBitmaps& tabs = SkinData()->Elements().Images(*d.Tabs);
-    TabImage = Copy24(tabs.Bitmap);
+    TabImage = CopyTo24Bit(tabs.Bitmap);
     // The row of tabs is drawn lying on the left and right: only the bottom turns its image.
-    margins_ = TurnedMargins(Margins(*d.Tabs), Orientation == kSkinTabsBottom ? kSkinTabsBottom : kSkinTabsTop);
+    margins_ = TurnedMargins(ElementMargins(*d.Tabs), Orientation == kSkinTabsBottom ? kSkinTabsBottom : kSkinTabsTop);
     PaneImage = std::make_unique<TBitmap>();
     if (d.Tabs->Style == 0 && !tabs.Bitmap2.Empty()) {
-        PaneImage = Copy24(tabs.Bitmap2);
+        PaneImage = CopyTo24Bit(tabs.Bitmap2);
         paneMargins_ = Rect(4, 5, 4, 4);
     } else if (d.Tabs->Style == 1 && d.TabPane) {
-        PaneImage = Copy24(SkinData()->Elements().Images(*d.TabPane).Bitmap);
-        paneMargins_ = Margins(*d.TabPane);
+        PaneImage = CopyTo24Bit(SkinData()->Elements().Images(*d.TabPane).Bitmap);
+        paneMargins_ = ElementMargins(*d.TabPane);
     }
     paneMargins_ = TurnedMargins(paneMargins_, Orientation);
     TurnImage(*TabImage, Orientation, false);
@@ -363,200 +344,3 @@ void TSkinTab::PaintControl(HDC dc, const TRect& rect) {
     if (auto* windowed = dynamic_cast<TWinControl*>(Control()); windowed != nullptr && Mode() == smTabControl)
         PaintWindowlessChildren(*windowed, dc);
 }
-
-// ---------------------------------------------------------------------------------------------
-// TSkinTabBtn
-
-bool TSkinTabBtn::BeforeProc(TChainedMessage& message) {
-    if (message.Msg != WM_PAINT) return TSkinControl::BeforeProc(message);
-    PaintOnWMPaint(message);
-    return false;
-}
-
-void TSkinTabBtn::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData() == nullptr || Handle() == nullptr || rect.IsEmpty()) return;
-    const TSkinButtonsElement& buttons = SkinData()->Description().Buttons;
-    TBitmap& face = SkinData()->Elements().Images(buttons).Bitmap;
-    if (face.Empty()) return;
-    SetEnabled(Control() != nullptr ? Control()->Enabled() : IsWindowEnabled(Handle()) != FALSE);
-    RECT display{rect.Left, rect.Top, rect.Right, rect.Bottom};
-    SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
-    const TRect strip = Rect(rect.Left, rect.Top, rect.Right, display.top - 4 + 1);
-    if (strip.IsEmpty()) return;
-
-    StripBitmap->SetPixelFormat(pf24bit);
-    StripBitmap->SetSize(strip.Width(), strip.Height());
-    TCanvas& canvas = StripBitmap->Canvas();
-    HDC target = canvas.Handle();
-    FillSolidRect(target, Rect(0, 0, strip.Width(), strip.Height()), SkinData()->Description().Colours.ButtonFace);
-    SelectStripFont();
-    const int count = static_cast<int>(SendMessageW(Handle(), TCM_GETITEMCOUNT, 0, 0));
-    DrawTabs(canvas, count, [&](int, const RECT& r, bool focused) {
-        const TRect tab = Rect(r.left, r.top + 1 - strip.Top, r.right, r.bottom + 1 - strip.Top);
-        DrawSkinImage(target, tab, face, Margins(buttons), focused ? 2 : 1, SkinFrameCount(buttons.Frame),
-                      buttons.Trans == 1, buttons.Tile == 1, false);
-        TColor colour = clBlack;
-        if (!focused && buttons.HasNormalColour2) colour = buttons.NormalColour2;
-        if (focused && buttons.HasPressedColour2) colour = buttons.PressedColour2;
-        canvas.Font().SetColor(colour);
-        return tab;
-    });
-    BitBlt(dc, strip.Left, strip.Top, strip.Width(), strip.Height(), target, 0, 0, SRCCOPY);
-}
-
-// ---------------------------------------------------------------------------------------------
-// TSkinTabSheet
-
-bool TSkinTabSheet::BeforeProc(TChainedMessage& message) {
-    // Its controls are skinned before the page first paints.
-    if (message.Msg == WM_WINDOWPOSCHANGING && Form() != nullptr &&
-        (reinterpret_cast<const WINDOWPOS*>(message.LParam)->flags & SWP_SHOWWINDOW) != 0)
-        if (auto* page = dynamic_cast<TWinControl*>(Control())) Form()->PageShowing(*page);
-    const bool inherited = TSkinControl::BeforeProc(message);
-    if (!inherited || Mode() != smPlain) return inherited;
-    switch (message.Msg) {
-    case WM_PAINT:
-    case WM_PRINT:
-        PaintOnWMPaint(message);
-        return false;
-    case WM_ERASEBKGND: {
-        RECT r{};
-        GetClientRect(Handle(), &r);
-        if (SkinData() != nullptr) FillRect(reinterpret_cast<HDC>(message.WParam), &r, SkinData()->FaceBrush());
-        message.Result = 1;
-        return false;
-    }
-    default:
-        return inherited;
-    }
-}
-
-void TSkinTabSheet::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData() == nullptr) return;
-    FillSolidRect(dc, rect, SkinData()->Description().Colours.ButtonFace);
-    if (auto* windowed = dynamic_cast<TWinControl*>(Control())) PaintWindowlessChildren(*windowed, dc);
-}
-
-// ---------------------------------------------------------------------------------------------
-// TSkinTab31
-
-TSkinTab31::TSkinTab31(TComponent* owner) : TSkinControl(owner), TabImage(std::make_unique<TBitmap>()) {}
-
-TSkinTab31::~TSkinTab31() = default;
-
-void TSkinTab31::InitControl(TSkinControlList* form, TSkinData* skinData, bool, TCanvas* canvas) {
-    if (Initialized()) return;
-    auto* control = dynamic_cast<TWinControl*>(Owner());
-    if (control == nullptr) return;
-    Bind(skinData, canvas, control, control->Handle());
-    TSkinControl::InitHandle(Handle(), skinData, form, canvas);
-    PrepareImage();
-}
-
-void TSkinTab31::PrepareImage() {
-    TabImage = std::make_unique<TBitmap>();
-    if (SkinData() == nullptr || !SkinData()->Description().Tabs) return;
-    TabImage = Copy24(SkinData()->Elements().Images(*SkinData()->Description().Tabs).Bitmap);
-    if (!TabImage->Empty()) FlipBitmap(*TabImage);
-}
-
-void TSkinTab31::SkinChanged() {
-    TSkinControl::SkinChanged();
-    PrepareImage();
-    Redraw();
-}
-
-bool TSkinTab31::BeforeProc(TChainedMessage& message) {
-    switch (message.Msg) {
-    case WM_PAINT:
-        // The tab set still paints (into what is left to paint, nothing), and the skin once more after it.
-        PaintOnWMPaint(message);
-        return true;
-    case WM_ERASEBKGND:
-        message.Result = 1;
-        return false;
-    default:
-        return TSkinControl::BeforeProc(message);
-    }
-}
-
-void TSkinTab31::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData() == nullptr || !SkinData()->Description().Tabs || TabImage->Empty() || rect.IsEmpty()) return;
-    const TSkinBorderElement& tabs = *SkinData()->Description().Tabs;
-    TBitmap buffer(rect.Width(), rect.Height());
-    TCanvas& canvas = buffer.Canvas();
-    FillSolidRect(canvas.Handle(), Rect(0, 0, rect.Width(), rect.Height()), SkinData()->Description().Colours.ButtonFace);
-    if (Control() != nullptr) canvas.SetFont(*Control()->Font());
-
-    TStrings* texts = GetStringsPropByName(Control(), L"Tabs");
-    const int count = texts != nullptr ? texts->Count() : 0;
-    const int selected = OrdProp(Control(), L"TabIndex", -1);
-    const int end = rect.Width() - std::max(0, OrdProp(Control(), L"EndMargin", 0));
-    const TRect margins = TurnedMargins(Margins(tabs), kSkinTabsBottom);
-    int x = std::max(0, OrdProp(Control(), L"StartMargin", 0));
-    for (int i = std::max(0, OrdProp(Control(), L"FirstIndex", 0)); i < count; ++i) {
-        const String text = texts->Strings(i);
-        const int width = canvas.TextWidth(text) + 9;
-        if (x + width > end) break;  // the tab set shows a run of whole tabs, as it hit-tests them
-        const TRect tab = Rect(x, 0, x + width, rect.Height());
-        const bool chosen = i == selected;
-        DrawSkinImage(canvas.Handle(), tab, *TabImage, margins, chosen ? 2 : 1, SkinFrameCount(tabs.Frame),
-                      tabs.Trans == 1, tabs.Tile == 1, false);
-        canvas.Font().SetColor(chosen ? TColor(tabs.MouseOverColour2) : TColor(tabs.NormalColour2));
-        DrawCaption(canvas, tab, DT_CENTER, true, text);
-        x += width;
-    }
-    BitBlt(dc, rect.Left, rect.Top, rect.Width(), rect.Height(), canvas.Handle(), 0, 0, SRCCOPY);
-}
-
-// ---------------------------------------------------------------------------------------------
-// TSkinAdvPage
-
-void TSkinAdvPage::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
-    if (Initialized()) return;
-    TSkinControl::InitControl(form, skinData, useSkinColor, canvas);
-    ApplyTabBackgrounds();
-    MarkAttached();
-}
-
-void TSkinAdvPage::ApplyTabBackgrounds() {
-    if (PageKind != kSkinAdvancedPageKind || SkinData() == nullptr || Control() == nullptr) return;
-    const auto& tabs = SkinData()->Description().Tabs;
-    if (!tabs) return;
-    TBitmap& strip = SkinData()->Elements().Images(*tabs).Bitmap;
-    const std::pair<const wchar_t*, int> targets[] = {{L"TabBackGround", 1}, {L"TabBackGroundActive", 2}};
-    for (const auto& [name, frame] : targets) {
-        auto* target = dynamic_cast<TBitmap*>(GetObjectPropByName(Control(), name, TBitmap::StaticClass()));
-        if (target == nullptr) continue;
-        const auto face = BuildSkinImage(Rect(0, 0, 100, 21), strip, Margins(*tabs), frame, SkinFrameCount(tabs->Frame),
-                                         tabs->Tile == 1, false);
-        if (face) target->Assign(*face);
-    }
-}
-
-void TSkinAdvPage::RestoreControl() {
-    TSkinControl::RestoreControl();
-    for (const wchar_t* name : {L"TabBackGround", L"TabBackGroundActive"})
-        if (auto* target = dynamic_cast<TBitmap*>(GetObjectPropByName(Control(), name, TBitmap::StaticClass())))
-            target->SetSize(0, 0);
-}
-
-void TSkinAdvPage::SkinChanged() {
-    TSkinControl::SkinChanged();
-    ApplyTabBackgrounds();
-}
-
-bool TSkinAdvPage::AttachUpDown() { return AttachUpDownChild(Handle(), UpDown, Owner(), *this); }
-
-void TSkinAdvPage::WindowRecreated() {
-    TakeNewWindow();
-    ReleaseChildSkin(std::exchange(UpDown, nullptr));
-    Redraw();
-}
-
-void TSkinAdvPage::Notification(TComponent* component, TOperation operation) {
-    if (operation == opRemove && component == UpDown) UpDown = nullptr;
-    TSkinControl::Notification(component, operation);
-}
-
-void TSkinAdvPage::PaintControl(HDC, const TRect&) { AttachUpDown(); }

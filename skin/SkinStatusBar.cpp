@@ -1,4 +1,4 @@
-#include "skin/SkinContainers.h"
+#include "skin/SkinStatusBar.h"
 
 #include <vector>
 
@@ -16,15 +16,6 @@ namespace {
 constexpr int kFrameLowered = 1, kFrameRaised = 2, kFrameNone = 3;
 
 TRect ToRect(const RECT& r) { return Rect(r.left, r.top, r.right, r.bottom); }
-
-// Resets a canvas's borrowed DC however drawing ends.
-struct TBorrowedDC {
-    TCanvas& Canvas;
-    TBorrowedDC(TCanvas& canvas, HDC dc) : Canvas(canvas) { Canvas.SetHandle(dc); }
-    ~TBorrowedDC() { Canvas.SetHandle(nullptr); }
-    TBorrowedDC(const TBorrowedDC&) = delete;
-    TBorrowedDC& operator=(const TBorrowedDC&) = delete;
-};
 
 // The panels the bar's window has, in its order.
 std::vector<TStatusPanel*> WindowPanels(TStatusBar& bar) {
@@ -49,22 +40,6 @@ UINT AlignmentFlag(TAlignment alignment, bool rightToLeft) {
 }
 
 }  // namespace
-
-void PaintWindowlessChildren(TWinControl& control, HDC dc) {
-    for (int i = 0; i < control.ControlCount(); ++i) {
-        TControl* child = control.Controls(i);
-        if (child->IsWindowed() || !child->Visible()) continue;
-        const SavedDCState saved(dc);
-        POINT origin{};
-        GetViewportOrgEx(dc, &origin);
-        SetViewportOrgEx(dc, origin.x + child->Left(), origin.y + child->Top(), nullptr);
-        IntersectClipRect(dc, 0, 0, child->Width(), child->Height());
-        child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// TSkinStatusBar
 
 bool TSkinStatusBar::BeforeProc(TChainedMessage& message) {
     return !PaintAllOf(message) && TSkinControl::BeforeProc(message);
@@ -158,109 +133,5 @@ void TSkinStatusBar::PaintOwnerParts(HDC dc) {
         RECT r{};
         if (!SendMessageW(Handle(), SB_GETRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
         bar->OnDrawPanel(bar, panels[i], Rect(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2));
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// TSkinGroupBox
-
-void TSkinGroupBox::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
-    if (Initialized()) return;
-    TSkinControl::InitControl(form, skinData, useSkinColor, canvas);
-    if (Control() != nullptr) SetMode(smWholePaint);
-}
-
-bool TSkinGroupBox::BeforeProc(TChainedMessage& message) {
-    const bool inherited = TSkinControl::BeforeProc(message);
-    if (!inherited || Mode() != smWholePaint || message.Msg != WM_PAINT) return inherited;
-    PaintOnWMPaint(message);
-    return false;
-}
-
-void TSkinGroupBox::PaintControl(HDC dc, const TRect& rect) {
-    if (SkinData() == nullptr) return;
-    String caption = GetWindowTextWide(Handle());
-    if (caption.empty() && Control() != nullptr) caption = Control()->Caption();
-    if (Control() != nullptr) FillFace(dc, rect);
-    const UniquePen pen(CreatePen(PS_SOLID, 1, ColorToRGB(SkinData()->Description().Colours.ButtonShadow)));
-    {
-        // Restored before the pen is freed, however the painting ends.
-        const SavedDCState saved(dc);
-        if (auto font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0))) SelectObject(dc, font);
-        if (Control() != nullptr) {
-            SelectObject(dc, Control()->Font()->Handle());
-            SetTextColor(dc, ColorToRGB(Control()->Font()->Color()));
-        }
-        SIZE zero{};
-        GetTextExtentPoint32W(dc, L"0", 1, &zero);
-        const int top = rect.Top + zero.cy / 2 - 1;
-        if (Mode() == smPlain) {  // the system's etched frame, hidden under two rings of face
-            RECT ring{rect.Left, top, rect.Right, rect.Bottom};
-            FrameRect(dc, &ring, SkinData()->FaceBrush());
-            InflateRect(&ring, -1, -1);
-            FrameRect(dc, &ring, SkinData()->FaceBrush());
-        }
-        SelectObject(dc, pen.get());
-        SelectObject(dc, GetStockObject(NULL_BRUSH));
-        RoundRect(dc, rect.Left + 1, top, rect.Right - 1, rect.Bottom - 1, 5, 5);
-
-        // An opaque caption over the line cuts it.
-        SetBkColor(dc, ColorToRGB(SkinData()->Description().Colours.ButtonFace));
-        SetBkMode(dc, OPAQUE);
-        if (!caption.empty()) {
-            const bool right = (GetWindowLongAW(Handle(), GWL_EXSTYLE) & WS_EX_RIGHT) != 0;
-            RECT box{right ? rect.Left : rect.Left + 8, rect.Top, right ? rect.Right - 8 : rect.Right, rect.Bottom};
-            const UINT flags = DT_SINGLELINE | DT_EXPANDTABS | (right ? BiDiTextFlags(DT_RIGHT) : 0);
-            DrawTextWide(dc, caption, box, flags);
-        }
-    }
-    if (auto* windowed = dynamic_cast<TWinControl*>(Control()); windowed != nullptr && Mode() == smWholePaint)
-        PaintWindowlessChildren(*windowed, dc);
-}
-
-// ---------------------------------------------------------------------------------------------
-// TSkinBox
-
-void TSkinBox::InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) {
-    auto* control = dynamic_cast<TControl*>(Owner());
-    if (control == nullptr) return;
-    auto* windowed = dynamic_cast<TWinControl*>(control);
-    Bind(skinData, canvas, control,
-         windowed != nullptr && windowed->HandleAllocated() ? windowed->Handle() : Handle());
-    // Attached again (a new skin): recoloured again, listed and saved once.
-    if (Form() == nullptr) Enlist(form);
-    if (!useSkinColor || SkinData() == nullptr) return;
-    if (!ColorApplied()) SaveControlColor();
-    Control()->SetColor(SkinData()->Description().Colours.ButtonFace);
-}
-
-void TSkinBox::RestoreControl() {
-    if (ColorApplied() && Control() != nullptr) {
-        SwitchParentBackground(false);
-        Control()->SetColor(SavedColor());
-    }
-    SetState(TSkinControlState::Restored);
-}
-
-void TSkinBox::AfterProc(TChainedMessage&) {}
-
-// ---------------------------------------------------------------------------------------------
-// TSkinBoxH
-
-bool TSkinBoxH::BeforeProc(TChainedMessage& message) {
-    switch (message.Msg) {
-    case WM_ERASEBKGND: {
-        RECT r{};
-        GetWindowRect(Handle(), &r);
-        FillFace(reinterpret_cast<HDC>(message.WParam), Rect(0, 0, r.right - r.left, r.bottom - r.top));
-        message.Result = 0;
-        return false;
-    }
-    case WM_CTLCOLORSTATIC:
-        CallOldProc(message);
-        if (SkinData() != nullptr) message.Result = reinterpret_cast<LRESULT>(SkinData()->FaceBrush());
-        return false;
-    default:
-        return TSkinControl::BeforeProc(message);
     }
 }

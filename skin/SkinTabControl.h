@@ -1,22 +1,16 @@
-// The tab skins. TSkinTab paints a tab control (a page control, or a bare system tab control)
-// whole: its row of tabs from the skin's Tabs strip (frame 2 for the focused tab, 1 for the
-// others) and the frame around its pages from the Tabs border image or the skin's TabPane. Tabs
-// on any side are drawn by one path: the row is drawn lying as if on top, then flipped (bottom)
-// or turned (left, right), and the images are flipped or turned to match.
+// TSkinTab paints a tab control (a page control, or a bare system tab control) whole: its row
+// of tabs from the skin's Tabs strip (frame 2 for the focused tab, 1 for the others) and the
+// frame around its pages from the Tabs border image or the skin's TabPane. Tabs on any side are
+// drawn by one path: the row is drawn lying as if on top, then flipped (bottom) or turned (left,
+// right), and the images are flipped or turned to match.
 //
 // A page control with Tag 7777 and its tabs on top gets a close box on every tab. A click on one
 // asks the skinned window first (CM_SKINTABCLOSE, wParam the tab control, lParam the tab); an
 // answer of 0 frees that tab's page, once the click has been dealt with. The boxes are forgotten
 // with the page, so a second click queued behind the first closes nothing before the next paint.
 //
-// TSkinTabBtn paints a page control drawn as buttons from the skin's button strip;
-// TSkinTabSheet gives the pages the skin's face behind their labels.
-//
-// Two skins serve controls of other libraries, through the properties they publish by name.
-// TSkinTab31 paints a tab set (tabs hanging below a line: Tabs, TabIndex, StartMargin,
-// EndMargin, FirstIndex) from the flipped tab strip, only the tabs that fit whole. TSkinAdvPage
-// hands a page control that draws its own tabs the skin's tab faces as its TabBackGround and
-// TabBackGroundActive bitmaps.
+// The other tab skins (SkinTabButtons.h, SkinTabSet.h, SkinAdvancedPages.h) share the helpers
+// at the end.
 #pragma once
 
 #include <functional>
@@ -89,67 +83,12 @@ private:
     void FreePageOfTab(int index);
 };
 
-class TSkinTab31 : public TSkinControl {
-    FV_CLASS(TSkinTab31, TSkinControl)
-public:
-    explicit TSkinTab31(TComponent* owner);
-    ~TSkinTab31() override;
-
-    // Joins the tab set's window procedure (not its WindowProc) and copies the tab image.
-    void InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) override;
-    bool BeforeProc(TChainedMessage& message) override;
-    void PaintControl(HDC dc, const TRect& rect) override;
-    void SkinChanged() override;
-
-    std::unique_ptr<TBitmap> TabImage;  // the Tabs strip upside down
-
-private:
-    void PrepareImage();
-};
-
-// The kind of page control that takes tab faces as bitmap properties.
-constexpr int kSkinAdvancedPageKind = 4;
-
-class TSkinAdvPage : public TSkinControl {
-    FV_CLASS(TSkinAdvPage, TSkinControl)
-public:
-    explicit TSkinAdvPage(TComponent* owner) : TSkinControl(owner) {}
-
-    void InitControl(TSkinControlList* form, TSkinData* skinData, bool useSkinColor, TCanvas* canvas) override;
-    // Empties both tab backgrounds again.
-    void RestoreControl() override;
-    void SkinChanged() override;
-    // Paints nothing: looks for the control's up-down child only.
-    void PaintControl(HDC dc, const TRect& rect) override;
-    // As TSkinTab's.
-    bool AttachUpDown();
-
-    int PageKind = 0;  // set by the creator
-    TSkinUpDown* UpDown = nullptr;
-
-protected:
-    void Notification(TComponent* component, TOperation operation) override;
-    // The old window's up-down went with it; the next paint finds the new one.
-    void WindowRecreated() override;
-
-private:
-    void ApplyTabBackgrounds();
-};
-
-class TSkinTabBtn : public TSkinTab {
-    FV_CLASS(TSkinTabBtn, TSkinTab)
-public:
-    explicit TSkinTabBtn(TComponent* owner) : TSkinTab(owner) {}
-
-    bool BeforeProc(TChainedMessage& message) override;
-    void PaintControl(HDC dc, const TRect& rect) override;
-};
-
-class TSkinTabSheet : public TSkinControl {
-    FV_CLASS(TSkinTabSheet, TSkinControl)
-public:
-    explicit TSkinTabSheet(TComponent* owner) : TSkinControl(owner) {}
-
-    bool BeforeProc(TChainedMessage& message) override;
-    void PaintControl(HDC dc, const TRect& rect) override;
-};
+// The margins of an element's image.
+TRect ElementMargins(const TSkinElement& element);
+// The margins of an image after it was flipped or turned for the tabs' side: the edge that lay
+// toward the tabs still does.
+TRect TurnedMargins(const TRect& m, Byte orientation);
+// A 24-bit copy of source (an empty bitmap for an empty one).
+std::unique_ptr<TBitmap> CopyTo24Bit(TBitmap& source);
+// Whether window has a visible up-down child; the child gets its skin (in skin) when it has none.
+bool AttachUpDownChild(HWND window, TSkinUpDown*& skin, TComponent* owner, TSkinControl& watcher);
