@@ -98,21 +98,17 @@ public:
     // AttachWindow for one without. Nothing when already attached.
     void AttachForm(TSkinData* skinData, TCustomForm* form);
     void AttachWindow(TSkinData* skinData);
-    // Reads the window's kind and joins its message handling.
-    void InitSkin(TSkinData* skinData);
 
     // Re-applies the skin's colours (the form, the forms it owns, its grids' fixed cells, every
     // control skin) and frame sizes (CM_SKINRECOLOR, the manager's refresh).
     void ReskinColors();
-    // The three ways out. Unskin gives the window its own frame, size, menu, colours and region
+    // The two ways out. Unskin gives the window its own frame, size, menu, colours and region
     // back; Unhook (WM_NCDESTROY, the manager's end) only lets go of the window, and of the menu
     // bar it took (back to a window that lives on, destroyed with one that goes when the bar was
-    // the window's own); a window whose frame was never skin-drawn takes UnskinControlsOnly from
-    // both.
+    // the window's own); a window whose frame was never skin-drawn gives back its control skins
+    // only (UnskinControlsOnly), either way.
     void Unskin();
     void Unhook();
-    void UnskinControlsOnly();
-    void RepaintUnskinned();
     // Frees this object once no window procedure runs any more (the object must have an owner
     // that will not free it first, or none).
     void ReleaseAfterDispatch();
@@ -126,22 +122,8 @@ public:
     // The canvas every control skin of this window draws with.
     TCanvas& ControlCanvas() { return *controlCanvas_; }
 
-    // Resizes the window so that its client area keeps its size inside the skinned frame; a
-    // dialog also widens for its caption. keepClient: the client rectangle as the window has it
-    // now, else the one recorded at the start.
-    void FitToSkinFrame(bool keepClient);
-    // Makes the system ask for the frame again (and repaint it).
-    void FrameChanged();
     // Repaints the whole window.
     void RefreshWindow();
-    // Puts the caption style back (true) or takes it out (false), for windows whose caption the
-    // skin replaces that way (cfCaptionRemoved).
-    void SetCaptionStyle(bool withCaption);
-    // Takes the system menu style out (true) or puts it back when the window has a system menu.
-    void SetSysMenuStyle(bool remove);
-    void UpdateWindowState();
-    // Tells the window (CM_SKINDONE) and the application (OnAfterSkinForm) that skinning is done.
-    void NotifySkinDone();
 
     // ---- the controls ----
     // The window's control skins, and the dispatch that gives its controls theirs.
@@ -153,27 +135,18 @@ public:
     TSkinFormFrame& Frame() { return *frame_; }
     const TSkinFormFrame& Frame() const { return *frame_; }
 
-    // ---- what the title-bar buttons do (SkinFormFrameActions.cpp) ----
-    // What the button at point (frame coordinates) does when released there.
-    void DoSysButtonAction(int x, int y);
+    // ---- what the title-bar buttons and the system menu do (SkinFormFrameActions.cpp) ----
     void MaximizeOrRestore();
     void MinimizeOrRestore();
     void RestoreWindow();
     // Stops the hover timer and posts message to the window: WM_CLOSE, or WM_SYSCOMMAND (SC_CLOSE).
     void CloseWindow(UINT message);
-    // The window's system menu has a close item.
-    bool CanClose() const;
     // An MDI frame: the active child is maximized.
     bool IsMDIChildMaximized() const;
-    // An MDI frame: command (SC_MINIMIZE, SC_RESTORE, SC_CLOSE) to the active child.
-    void MDIChildCommand(UINT command);
     // An MDI child: its frame follows the children's mode (TSkinManage::UpdateMDIChildFrames).
     void FollowMaximizedChildMode(bool maximized);
 
     // ---- owner-drawn menus (SkinFormMenus.cpp) ----
-    // The main menus form owns: owner-drawn by the skin (items below the top level without a
-    // drawing of their own get the skin's handlers), or back to their own drawing.
-    void SetMainMenusOwnerDraw(TComponent* form, bool on);
     // The popup menus component owns (and those of the forms it owns), unless their Tag is the
     // skin's DisableTag or popup menus are not skinned: every item drawn by the skin, or not.
     void SetPopupMenusOwnerDraw(TComponent* component, bool on);
@@ -183,12 +156,6 @@ public:
     void MeasureMainMenuItem(TObject* sender, TCanvas* canvas, int& width, int& height);
     void MeasureMenuItem(TObject* sender, TCanvas* canvas, int& width, int& height);
     void DrawMenuItem(TObject* sender, TCanvas* canvas, TRect rect, bool selected);
-    // An item that only the native menu knows (a system command, an item of a window without a
-    // form), drawn as the skin draws a form's item over popup's background.
-    void DrawNativeMenuItem(TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected, HMENU popup);
-    // A stand-in item for the native item command of menu (or of its submenus): its text ("-"
-    // when it has none), enabled and checked state.
-    std::unique_ptr<TMenuItem> MenuItemFromNative(HMENU menu, UINT command) const;
 
     // The control skin of a window without a form that last got the mouse; it hears
     // CM_MOUSELEAVE once the mouse is off it at a tick of the hover timer, or the window goes
@@ -216,14 +183,11 @@ public:
     bool IsChild() const { return isChild_; }
     TSkinFrameKind FrameKind() const { return frameKind_; }
     int MDIKind() const { return mdiKind_; }            // 0 ordinary, 1 MDI frame, 2 MDI child
-    HWND MDIClient() const { return mdiClient_; }       // an MDI frame's client, else null
     int CaptionFlags() const { return captionFlags_; }  // TSkinCaptionFlag bits
     int WindowState() const { return windowState_; }    // 0 normal, 1 maximized, 2 minimized
     bool RightToLeft() const { return rightToLeft_; }
     // A maximized MDI child keeps the system's frame.
     bool IsMaximizedMDIChild() const { return mdiKind_ == 2 && windowState_ == 1; }
-    int NativeFrameWidth() const { return nativeFrameWidth_; }
-    int NativeFrameHeight() const { return nativeFrameHeight_; }
     int CaptionTextWidth() const { return captionTextWidth_; }
     // The native menu bar taken off the window while the skin draws it, null when none.
     HMENU NativeMenu() const { return nativeMenu_.Get(); }
@@ -239,6 +203,39 @@ protected:
     void BeforeDestruction() override;
 
 private:
+    // Reads the window's kind and joins its message handling.
+    void InitSkin(TSkinData* skinData);
+    void UnskinControlsOnly();
+    void RepaintUnskinned();
+    // Resizes the window so that its client area keeps its size inside the skinned frame; a
+    // dialog also widens for its caption. keepClient: the client rectangle as the window has it
+    // now, else the one recorded at the start.
+    void FitToSkinFrame(bool keepClient);
+    // Makes the system ask for the frame again (and repaint it).
+    void FrameChanged();
+    // Puts the caption style back (true) or takes it out (false), for windows whose caption the
+    // skin replaces that way (cfCaptionRemoved).
+    void SetCaptionStyle(bool withCaption);
+    // Takes the system menu style out (true) or puts it back when the window has a system menu.
+    void SetSysMenuStyle(bool remove);
+    void UpdateWindowState();
+    // Tells the window (CM_SKINDONE) and the application (OnAfterSkinForm) that skinning is done.
+    void NotifySkinDone();
+    // What the button at point (frame coordinates) does when released there.
+    void DoSysButtonAction(int x, int y);
+    // The window's system menu has a close item.
+    bool CanClose() const;
+    // An MDI frame: command (SC_MINIMIZE, SC_RESTORE, SC_CLOSE) to the active child.
+    void MDIChildCommand(UINT command);
+    // The main menus form owns: owner-drawn by the skin (items below the top level without a
+    // drawing of their own get the skin's handlers), or back to their own drawing.
+    void SetMainMenusOwnerDraw(TComponent* form, bool on);
+    // An item that only the native menu knows (a system command, an item of a window without a
+    // form), drawn as the skin draws a form's item over popup's background.
+    void DrawNativeMenuItem(TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected, HMENU popup);
+    // A stand-in item for the native item command of menu (or of its submenus): its text ("-"
+    // when it has none), enabled and checked state.
+    std::unique_ptr<TMenuItem> MenuItemFromNative(HMENU menu, UINT command) const;
     // The part Unskin and Unhook share; false when there is nothing more for them to do.
     bool LetGoOfWindow();
     void FormWndProc(TChainedMessage& message);

@@ -20,10 +20,9 @@ class TSkinForm;
 
 class TSkinFormFrame {
 public:
+    // Not copyable: it owns its buttons and bitmaps.
     explicit TSkinFormFrame(TSkinForm& form);
     ~TSkinFormFrame();
-    TSkinFormFrame(const TSkinFormFrame&) = delete;
-    TSkinFormFrame& operator=(const TSkinFormFrame&) = delete;
 
     // ---- sizes ----
     // The four frame sizes from the skin's border pieces (none for a frameless window), and one
@@ -67,9 +66,10 @@ public:
     // The hot or pressed object, null when none. The objects themselves take turns in it
     // (TNCObject::MouseEnter and the others).
     TNCObject* HotObject() const { return hotObject_; }
-    void SetHotObject(TNCObject* object) { hotObject_ = object; }
     // An object about to be freed is the hot one no more.
     void ForgetHotObject(const TNCObject& object);
+    // None is hot any more; the object is left as it looks (the frame is about to change).
+    void ForgetHotObject() { hotObject_ = nullptr; }
     // The hot object, if any, leaves (normal again) and none is hot.
     void LeaveHotObject();
 
@@ -86,6 +86,8 @@ public:
     static constexpr const wchar_t* CaptionSuffix = L" ";
 
 private:
+    friend class TNCObject;  // the objects take turns as the hot one
+    void SetHotObject(TNCObject* object) { hotObject_ = object; }
     void PaintTitleBar(HDC dc);
     // The caption text and its backing in title (frame coordinates); sets CaptionTextRect.
     void PaintCaption(TCanvas& canvas, const TRect& title);

@@ -57,7 +57,7 @@ void TSkinForm::MaximizeOrRestore() {
         if (TSkinManage* manager = SkinManager()) manager->UpdateMDIChildFrames(true);
     windowState_ = 1;
     PostMessageW(window_, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    frame_->SetHotObject(nullptr);
+    frame_->ForgetHotObject();
 }
 
 void TSkinForm::MinimizeOrRestore() {
