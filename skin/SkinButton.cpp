@@ -10,7 +10,6 @@
 #include "framework/rtl/StringUtils.h"
 #include "skin/SkinBitmapUtils.h"
 #include "skin/SkinData.h"
-#include "skin/SkinForm.h"
 #include "skin/SkinGeometry.h"
 #include "skin/SkinPrimitives.h"
 #include "skin/SkinSupport.h"
@@ -91,9 +90,8 @@ void TSkinButton::AfterProc(TChainedMessage& message) {
             Redraw();
         }
         if (Handle() != nullptr) TrackMouseLeave(Handle());
-        // A window without a form also checks on its hover timer that the mouse is still here.
-        if (auto* skinned = dynamic_cast<TSkinForm*>(Form()); skinned != nullptr && skinned->Form() == nullptr)
-            skinned->SetHoverControl(this);
+        // A skinned window without a form also checks on its hover timer that the mouse stays.
+        if (Form() != nullptr) Form()->PointerEntered(*this);
         return;
     case CM_MOUSELEAVE:
         if (Hot()) {

@@ -49,13 +49,21 @@ class TWinControl;
 class TImageList;
 
 // What a skinned window offers its control skins: the list (ControlSkins) that an attaching skin
-// enters and a freed one leaves, and the word that a page is being shown.
+// enters and a freed one leaves, the word that a page is being shown, the window to tell of a
+// change, and the word that the pointer came onto a skin. A control skin knows its window by this
+// alone.
 class TSkinControlList {
 public:
     virtual void AddSkinControl(TSkinControl* skin) = 0;
     virtual void RemoveSkinControl(TSkinControl* skin) = 0;
     // A skinned page is about to be shown: the controls that waited for it get their skins.
     virtual void PageShowing(TWinControl& /*page*/) {}
+    // The top-level window whose control window is: the skinned window (null when it has none
+    // yet), or for a list of no window of its own the system's answer.
+    virtual HWND RootWindowOf(HWND window) const { return GetAncestor(window, GA_ROOT); }
+    // The pointer came onto skin; a skinned window without a form watches on its hover timer that
+    // it stays there.
+    virtual void PointerEntered(TSkinControl& /*skin*/) {}
 
 protected:
     ~TSkinControlList() = default;

@@ -467,6 +467,10 @@ void TSkinForm::RemoveSkinControl(TSkinControl* skin) {
 
 void TSkinForm::PageShowing(TWinControl& page) { controls_->PageShowing(page); }
 
+void TSkinForm::PointerEntered(TSkinControl& skin) {
+    if (form_ == nullptr) SetHoverControl(&skin);
+}
+
 const std::vector<TSkinControl*>& TSkinForm::ControlSkins() const { return controls_->Skins(); }
 
 void TSkinForm::ReleaseControlSkins() {

@@ -118,6 +118,8 @@ public:
     void AddSkinControl(TSkinControl* skin) override;
     void RemoveSkinControl(TSkinControl* skin) override;
     void PageShowing(TWinControl& page) override;
+    HWND RootWindowOf(HWND) const override { return window_; }
+    void PointerEntered(TSkinControl& skin) override;
     const std::vector<TSkinControl*>& ControlSkins() const;
     // The canvas every control skin of this window draws with.
     TCanvas& ControlCanvas() { return *controlCanvas_; }

@@ -461,7 +461,7 @@ bool TSkinManage::SkinMenuWindow(HWND window) {
         return false;
     }
     auto menu = std::make_unique<TSkinPopMenu>();
-    menu->Attach(window, skin, nullptr);
+    menu->Attach(window, skin, nullptr, [this] { return Active(); });
     popupMenus_.push_back(std::move(menu));
     return true;
 }

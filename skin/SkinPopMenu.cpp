@@ -1,7 +1,9 @@
 #include "skin/SkinPopMenu.h"
 
+#include <utility>
+
 #include "skin/SkinData.h"
-#include "skin/SkinManage.h"
+#include "skin/SkinMessages.h"
 #include "skin/SkinPrimitives.h"
 
 namespace {
@@ -29,9 +31,10 @@ TSkinPopMenu::TSkinPopMenu() = default;
 
 TSkinPopMenu::~TSkinPopMenu() { Detach(); }
 
-void TSkinPopMenu::Attach(HWND window, TSkinData* skin, HMENU menu) {
+void TSkinPopMenu::Attach(HWND window, TSkinData* skin, HMENU menu, std::function<bool()> skinning) {
     window_ = window;
     skinData_ = skin;
+    skinning_ = std::move(skinning);
     MenuHandle = menu;
     subclass_ = std::make_unique<TWindowSubclass>(window, this, [this](TChainedMessage& message) { MenuWndProc(message); });
 }
@@ -47,8 +50,7 @@ void TSkinPopMenu::MenuWndProc(TChainedMessage& message) {
         message.Result = 1;
         return;
     }
-    const TSkinManage* manager = SkinManager();
-    if (manager == nullptr || !manager->Active()) {
+    if (!skinning_ || !skinning_()) {
         message.PassOn();
         return;
     }

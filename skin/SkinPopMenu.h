@@ -10,6 +10,7 @@
 // (TSkinManage::GetMenuBackground).
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "framework/controls/WindowSubclass.h"
@@ -24,9 +25,10 @@ public:
     ~TSkinPopMenu() override;
     String ClassName() const override { return L"TSkinPopMenu"; }
 
-    // Subclasses window. The manager may drop the object while one of the window's messages runs:
-    // what the message does after passing it on, it does only while the object lives.
-    void Attach(HWND window, TSkinData* skin, HMENU menu);
+    // Subclasses window; the menu paints only while skinning says its maker skins. The manager
+    // may drop the object while one of the window's messages runs: what the message does after
+    // passing it on, it does only while the object lives.
+    void Attach(HWND window, TSkinData* skin, HMENU menu, std::function<bool()> skinning);
     // Gives the window its procedure back (when attached) and empties Background.
     void Detach();
     bool Attached() const { return subclass_ != nullptr && subclass_->Attached(); }
@@ -53,6 +55,7 @@ private:
 
     HWND window_ = nullptr;
     TSkinData* skinData_ = nullptr;
+    std::function<bool()> skinning_;
     std::unique_ptr<TBitmap> background_;
     std::unique_ptr<TWindowSubclass> subclass_;
     TLiveness alive_;

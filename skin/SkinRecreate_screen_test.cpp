@@ -13,15 +13,18 @@
 #include "framework/controls/ComCtrls.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/DateTimePicker.h"
+#include "framework/controls/ListBox.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/WindowCreatedSubscription.h"
 #include "framework/controls/WindowProcLink.h"
 #include "framework/forms/Form.h"
+#include "framework/rtl/Format.h"
 #include "framework/rtl/StringUtils.h"
 #include "skin/SkinComBox.h"
 #include "skin/SkinData.h"
 #include "skin/SkinDateTime.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinScrollbar.h"
 #include "skin/SkinUpDown.h"
 #include "skin/testing/SkinFixtures.h"
 #include "skin/testing/StartSkinForm.h"
@@ -239,6 +242,34 @@ TEST_F(SkinRecreate, AControlsWindowMadeAgainIsSkinnedAgainByTheSameSkin) {
         EXPECT_EQ(skinned->ControlSkins().size(), count);
         EXPECT_EQ(SkinsOf(*skinned, control), before);
     }
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+// A scrolling control's window made again gets a scroll-bar skin made anew: the old skin asks the
+// skinned window for it, which it finds through the list it is in.
+TEST_F(SkinRecreate, AScrollingControlsWindowMadeAgainGetsItsScrollBarSkinMadeAnew) {
+    TLocal<TForm> form(nullptr);
+    form.SetBounds(60, 60, 360, 200);
+    auto* list = AddTo<TListBox>(form, form, 10, 10, 160, 80);
+    for (int i = 0; i < 20; ++i) list->Items()->Add(L"Item " + IntToStr(i));
+    form.Show();
+    PumpMessages();
+    TSkinForm* skinned = StartSkinForm(form, skin_.get());
+    const std::vector<TSkinControl*> before = SkinsOf(*skinned, list);
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_NE(dynamic_cast<TSkinScrollbar*>(before[0]), nullptr);
+    constexpr int kOldSkin = 4321;
+    before[0]->SetTag(kOldSkin);
+
+    const HWND old = list->Handle();
+    list->RecreateWnd();
+    ASSERT_NE(list->Handle(), old) << "the window was not made again";
+    PumpMessages();
+    const std::vector<TSkinControl*> after = SkinsOf(*skinned, list);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after[0]->Tag(), kOldSkin) << "the old skin stayed";
+    EXPECT_NE(dynamic_cast<TSkinScrollbar*>(after[0]), nullptr);
+    EXPECT_EQ(after[0]->Handle(), list->Handle());
     EXPECT_TRUE(exceptions_.Messages.empty());
 }
 

@@ -8,7 +8,6 @@
 #include "framework/rtl/Format.h"
 #include "framework/rtl/StringUtils.h"
 #include "skin/SkinData.h"
-#include "skin/SkinForm.h"
 #include "skin/SkinMessages.h"
 #include "skin/SkinSupport.h"
 
@@ -223,8 +222,7 @@ void TSkinScrollbar::AfterProc(TChainedMessage& message) {
 void TSkinScrollbar::WindowRecreated() {
     auto* window = dynamic_cast<TWinControl*>(Control());
     const HWND handle = window != nullptr ? window->HandleIfAllocated() : Handle();
-    auto* form = dynamic_cast<TSkinForm*>(Form());
-    const HWND skinned = form != nullptr ? form->WindowHandle() : GetAncestor(handle, GA_ROOT);
+    const HWND skinned = Form() != nullptr ? Form()->RootWindowOf(handle) : GetAncestor(handle, GA_ROOT);
     if (skinned != nullptr) PostMessageW(skinned, CM_SKINSCROLLBARRESET, reinterpret_cast<WPARAM>(handle), 0);
 }
 
