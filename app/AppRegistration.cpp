@@ -13,7 +13,7 @@
 #include "hints/HintsRegistration.h"
 #include "report/previewwindow/PreviewWindowRegistration.h"
 #include "report/text/TextRegistration.h"
-#include "skin/SkinRegistration.h"
+#include "skin/window/SkinRegistration.h"
 
 void RegisterAppClasses() {
     RegisterFormsClasses();

@@ -19,8 +19,8 @@
 #include "framework/rtl/StringUtils.h"
 #include "report/bands/QRReport.h"
 #include "report/printer/QRPrinter.h"
-#include "skin/SkinForm.h"
-#include "skin/SkinManage.h"
+#include "skin/window/SkinForm.h"
+#include "skin/window/SkinManage.h"
 #include "skin/testing/SkinDumps.h"
 #include "testing/ControlTestSupport.h"
 

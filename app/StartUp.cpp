@@ -10,7 +10,7 @@
 #include "app/StyleForm.h"
 #include "report/previewwindow/QRStandardPreview.h"
 #include "report/printer/QRWaitTrace.h"
-#include "skin/SkinManage.h"
+#include "skin/window/SkinManage.h"
 
 std::vector<TStartUpStage> FolhavidaStartUpStages() {
     // The windows of later parts of the program take their places here: the second template

@@ -17,9 +17,9 @@
 #include "framework/rtl/WinApi.h"
 #include "report/previewwindow/QRStandardPreview.h"
 #include "report/printer/QRPrinter.h"
-#include "skin/SkinData.h"
-#include "skin/SkinForm.h"
-#include "skin/SkinManage.h"
+#include "skin/window/SkinData.h"
+#include "skin/window/SkinForm.h"
+#include "skin/window/SkinManage.h"
 #include "skin/testing/FirstShowing.h"
 #include "testing/ControlTestSupport.h"
 

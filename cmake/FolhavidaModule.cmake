@@ -69,20 +69,24 @@ function(folhavida_module lib)
   endif()
 endfunction()
 
-# folhavida_tests(<name> FOLDER <dir> LIBS <lib>... [PROPERTIES <ctest property>...])
-# The folder's *_test.cpp (and *_test.rc) become <name>_tests.exe, run by CTest under Wine, many
+# folhavida_tests(<name> FOLDER <dir>... LIBS <lib>... [PROPERTIES <ctest property>...])
+# The folders' *_test.cpp (and *_test.rc) become <name>_tests.exe, run by CTest under Wine, many
 # at once. Its *_screen_test.cpp become <name>_screen_tests.exe: tests that show windows, take the
 # focus, read the screen or use the clipboard, which run one at a time (RESOURCE_LOCK screen).
 # A folder may bring its own test main in TestMain_test.cpp (both programs use it, compiled once);
 # otherwise gtest_main is used.
 function(folhavida_tests name)
-  cmake_parse_arguments(ARG "" "FOLDER" "LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDER;LIBS;PROPERTIES" ${ARGN})
   if(NOT FOLHAVIDA_TESTS)
     return()
   endif()
-  file(GLOB all CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*_test.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*_test.rc)
+  set(all)
+  foreach(folder IN LISTS ARG_FOLDER)
+    file(GLOB found CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.rc)
+    list(APPEND all ${found})
+  endforeach()
   folhavida_platform_files(all)
   set(test_main ${all})
   list(FILTER test_main INCLUDE REGEX "TestMain_test\\.cpp$")
@@ -135,15 +139,19 @@ function(folhavida_test_program program sources libs main properties)
                        PROPERTIES TIMEOUT 300 ${properties})
 endfunction()
 
-# folhavida_benchmarks(FOLDER <dir> LIBS <lib>...): each *_bench.cpp becomes its own program.
+# folhavida_benchmarks(FOLDER <dir>... LIBS <lib>...): each *_bench.cpp becomes its own program.
 # Figures come from the Windows build; the native build, made for the sanitizers, has none.
 # FOLHAVIDA_BENCHMARKS=OFF leaves them out (a build that only runs the tests).
 function(folhavida_benchmarks)
-  cmake_parse_arguments(ARG "" "FOLDER" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDER;LIBS" ${ARGN})
   if(FOLHAVIDA_NATIVE OR NOT FOLHAVIDA_BENCHMARKS)
     return()
   endif()
-  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*_bench.cpp)
+  set(benches)
+  foreach(folder IN LISTS ARG_FOLDER)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_bench.cpp)
+    list(APPEND benches ${found})
+  endforeach()
   folhavida_platform_files(benches)
   foreach(bench IN LISTS benches)
     get_filename_component(stem ${bench} NAME_WE)

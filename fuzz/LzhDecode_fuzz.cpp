@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "skin/Lzh.h"
+#include "skin/archive/Lzh.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) return 0;

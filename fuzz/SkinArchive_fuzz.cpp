@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "skin/SkinRead.h"
+#include "skin/archive/SkinRead.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size >= 4) {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "skin/SkinDescription.h"
+#include "skin/model/SkinDescription.h"
 
 namespace {
 

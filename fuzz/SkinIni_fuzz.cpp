@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinIni.h"
-#include "skin/SkinRead.h"
+#include "skin/archive/SkinIni.h"
+#include "skin/archive/SkinRead.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4 * 1024) return 0;

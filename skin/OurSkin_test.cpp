@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "skin/Lzh.h"
-#include "skin/LzhEncode.h"
-#include "skin/SkinIni.h"
-#include "skin/SkinRead.h"
+#include "skin/archive/Lzh.h"
+#include "skin/archive/LzhEncode.h"
+#include "skin/archive/SkinIni.h"
+#include "skin/archive/SkinRead.h"
 #include "skin/testing/SkinFixtures.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinIni.h"
-#include "skin/SkinRead.h"
+#include "skin/archive/SkinIni.h"
+#include "skin/archive/SkinRead.h"
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinFixtures.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <utility>
 
-#include "skin/SkinMessages.h"
+#include "skin/window/SkinMessages.h"
 #include "testing/KeyInput.h"
 #include "testing/MouseInput.h"
 

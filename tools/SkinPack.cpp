@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "skin/SkinRead.h"
-#include "skin/SkinWrite.h"
+#include "skin/archive/SkinRead.h"
+#include "skin/archive/SkinWrite.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 // window closes.
 #include "framework/forms/Forms.h"
 #include "framework/rtl/WinApi.h"
-#include "skin/SkinManage.h"
+#include "skin/window/SkinManage.h"
 #include "updater/MainWindow.h"
 #include "updater/MessageWindow.h"
 #include "updater/UpdateServer.h"

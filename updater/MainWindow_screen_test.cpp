@@ -5,8 +5,8 @@
 
 #include "framework/controls/Buttons.h"
 #include "framework/forms/Forms.h"
-#include "skin/SkinForm.h"
-#include "skin/SkinManage.h"
+#include "skin/window/SkinForm.h"
+#include "skin/window/SkinManage.h"
 #include "skin/testing/FirstShowing.h"
 #include "testing/ControlTestSupport.h"
 #include "testing/KeyInput.h"

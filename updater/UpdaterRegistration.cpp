@@ -1,7 +1,7 @@
 #include "updater/UpdaterRegistration.h"
 
 #include "updater/MainWindow.h"
-#include "skin/SkinRegistration.h"
+#include "skin/window/SkinRegistration.h"
 #include "updater/MessageWindow.h"
 #include "webupdate/WebUpdateRegistration.h"
 

@@ -37,7 +37,7 @@
 #include "framework/graphics/GdiHandles.h"
 #include "framework/rtl/WinApi.h"
 #include "report/printer/QRWaitTrace.h"
-#include "skin/SkinMessages.h"
+#include "skin/window/SkinMessages.h"
 #include "testing/ProgramStart.h"
 
 #include <commctrl.h>

@@ -4,7 +4,7 @@
 
 #include "framework/controls/Hooks.h"
 #include "framework/rtl/WinApi.h"
-#include "skin/SkinMessages.h"
+#include "skin/window/SkinMessages.h"
 
 // Watches the messages sent to one window (a WH_CALLWNDPROC subscription) while it lives.
 class TFirstShowingWatch {

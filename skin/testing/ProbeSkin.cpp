@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "skin/SkinRead.h"
-#include "skin/SkinWrite.h"
+#include "skin/archive/SkinRead.h"
+#include "skin/archive/SkinWrite.h"
 #include "skin/testing/SkinFixtures.h"
 
 namespace {

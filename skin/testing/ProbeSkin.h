@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "framework/rtl/System.h"
-#include "skin/SkinWrite.h"
+#include "skin/archive/SkinWrite.h"
 
 struct TProbePixel {
     int Element, Frame, Zone;

@@ -14,9 +14,9 @@
 #include "framework/rtl/Streams.h"
 #include "framework/rtl/StringUtils.h"
 #include "framework/forms/Forms.h"
-#include "skin/SkinControl.h"
-#include "skin/SkinForm.h"
-#include "skin/SkinManage.h"
+#include "skin/controls/SkinControl.h"
+#include "skin/window/SkinForm.h"
+#include "skin/window/SkinManage.h"
 #include "testing/Foreground.h"
 
 namespace {

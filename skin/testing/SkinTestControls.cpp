@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "skin/SkinData.h"
+#include "skin/window/SkinData.h"
 #include "skin/testing/SkinFixtures.h"
 
 namespace {

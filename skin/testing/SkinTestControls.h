@@ -13,8 +13,8 @@
 #include "framework/controls/StdCtrls.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/rtl/StringList.h"
-#include "skin/SkinControl.h"
-#include "skin/SkinMediaPlayer.h"
+#include "skin/controls/SkinControl.h"
+#include "skin/controls/SkinMediaPlayer.h"
 #include "skin/testing/ProbeSkin.h"
 
 class TSkinData;

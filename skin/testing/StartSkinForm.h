@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/forms/Form.h"
-#include "skin/SkinForm.h"
-#include "skin/SkinManage.h"
-#include "skin/SkinMessages.h"
+#include "skin/window/SkinForm.h"
+#include "skin/window/SkinManage.h"
+#include "skin/window/SkinMessages.h"
 #include "testing/ControlTestSupport.h"
 
 // Attaches a skinned-window object to the shown form, posts the start and lets the start run.

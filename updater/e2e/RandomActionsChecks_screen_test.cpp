@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/rtl/UniqueHandle.h"
-#include "skin/SkinMessages.h"
+#include "skin/window/SkinMessages.h"
 
 namespace {
 

@@ -1,0 +1,3 @@
+#include "skin/controls/SkinSizer.h"
+
+void TSkinSizer::PaintControl(HDC dc, const TRect& rect) { FillFace(dc, rect); }
