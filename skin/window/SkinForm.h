@@ -41,6 +41,7 @@
 #include "framework/rtl/WinApi.h"
 #include "skin/controls/SkinControl.h"
 #include "skin/model/SkinDescription.h"
+#include "skin/window/SkinFormFactory.h"
 #include "skin/window/SkinFormFrame.h"
 #include "skin/window/SkinFormSystemMenu.h"
 #include "skin/window/SkinFormToolBars.h"
@@ -49,6 +50,7 @@
 #include "skin/window/SkinMenuBar.h"
 #include "skin/window/SkinMessages.h"
 #include "skin/window/SkinNCObject.h"
+#include "skin/window/SkinWindowHost.h"
 
 class TBitmap;
 class TCanvas;
@@ -61,27 +63,7 @@ class TSkinData;
 class TTimer;
 class TWinControl;
 
-// The lifecycle of a skinned window (SkinState).
-enum TSkinFormState : int {
-    ssAttached = 0,     // the window procedure is taken over; the start message is on its way
-    ssRunning = 1,
-    ssRecolouring = 3,
-    ssDestroying = 4,   // WM_NCDESTROY is being handled
-    ssSizing = 5,       // the window is being fitted to the skinned frame
-    ssDestroyed = 6,    // the window is gone; the object waits to be freed
-};
-
-// What the window's caption has (CaptionFlags), as bits.
-enum TSkinCaptionFlag : int {
-    cfMaximizeBox = 1,
-    cfMinimizeBox = 2,
-    cfSystemMenu = 8,
-    // The skin takes the caption style out rather than the system menu style, to keep the
-    // system from drawing its caption buttons.
-    cfCaptionRemoved = 16,
-};
-
-class TSkinForm : public TComponent, public TSkinControlList {
+class TSkinForm : public TComponent, public TSkinControlList, public TSkinWindowHost {
     FV_CLASS(TSkinForm, TComponent)
 public:
     // owner: the window's framework form, or null for a window without one.
@@ -89,7 +71,7 @@ public:
     ~TSkinForm() override;
 
     // The skinned window and its class name, set by the skin manager before attaching.
-    HWND WindowHandle() const { return window_; }
+    HWND WindowHandle() const override { return window_; }
     void SetWindowHandle(HWND window) { window_ = window; }
     const String& WindowClassName() const { return className_; }
     void SetWindowClassName(const String& name) { className_ = name; }
@@ -134,17 +116,17 @@ public:
 
     // ---- the frame ----
     // The frame painter: sizes, painting, title-bar buttons, the hot object, icon and region.
-    TSkinFormFrame& Frame() { return *frame_; }
+    TSkinFormFrame& Frame() override { return *frame_; }
     const TSkinFormFrame& Frame() const { return *frame_; }
 
     // ---- what the title-bar buttons and the system menu do (SkinFormFrameActions.cpp) ----
-    void MaximizeOrRestore();
-    void MinimizeOrRestore();
-    void RestoreWindow();
+    void MaximizeOrRestore() override;
+    void MinimizeOrRestore() override;
+    void RestoreWindow() override;
     // Stops the hover timer and posts message to the window: WM_CLOSE, or WM_SYSCOMMAND (SC_CLOSE).
-    void CloseWindow(UINT message);
+    void CloseWindow(UINT message) override;
     // An MDI frame: the active child is maximized.
-    bool IsMDIChildMaximized() const;
+    bool IsMDIChildMaximized() const override;
     // An MDI child: its frame follows the children's mode (TSkinManage::UpdateMDIChildFrames).
     void FollowMaximizedChildMode(bool maximized);
 
@@ -170,32 +152,32 @@ public:
     TSkinToolBars& ToolBars() { return *toolBars_; }
 
     // Dies when this object is freed.
-    TLivenessToken Liveness() const { return alive_.Token(); }
+    TLivenessToken Liveness() const override { return alive_.Token(); }
 
     // A popup of the skin-drawn menu bar is open, or about to be.
     bool MenuTracking() const { return menuBar_ && menuBar_->Tracking().Active(); }
     // State the manager and the frame painting read.
     int SkinState() const { return skinState_; }
     bool Attached() const;
-    TSkinData* SkinData() const { return skinData_; }
-    TCustomForm* Form() const { return form_; }
+    TSkinData* SkinData() const override { return skinData_; }
+    TCustomForm* Form() const override { return form_; }
     bool FrameSkinned() const { return frameSkinned_; }
-    bool IsActive() const { return isActive_; }
+    bool IsActive() const override { return isActive_; }
     bool IsDialog() const { return isDialog_; }
     bool IsChild() const { return isChild_; }
     TSkinFrameKind FrameKind() const { return frameKind_; }
-    int MDIKind() const { return mdiKind_; }            // 0 ordinary, 1 MDI frame, 2 MDI child
-    int CaptionFlags() const { return captionFlags_; }  // TSkinCaptionFlag bits
-    int WindowState() const { return windowState_; }    // 0 normal, 1 maximized, 2 minimized
+    int MDIKind() const override { return mdiKind_; }            // 0 ordinary, 1 MDI frame, 2 MDI child
+    int CaptionFlags() const override { return captionFlags_; }  // TSkinCaptionFlag bits
+    int WindowState() const override { return windowState_; }    // 0 normal, 1 maximized, 2 minimized
     bool RightToLeft() const { return rightToLeft_; }
     // A maximized MDI child keeps the system's frame.
     bool IsMaximizedMDIChild() const { return mdiKind_ == 2 && windowState_ == 1; }
     int CaptionTextWidth() const { return captionTextWidth_; }
     // The native menu bar taken off the window while the skin draws it, null when none.
-    HMENU NativeMenu() const { return nativeMenu_.Get(); }
+    HMENU NativeMenu() const override { return nativeMenu_.Get(); }
     // Takes the window's native menu bar off it, when it has one: the window's own for a window
     // without a framework form, else the form's menu component's.
-    void TakeWindowMenu();
+    void TakeWindowMenu() override;
     // The skin-drawn menu bar, null for a window without a menu.
     TSkinMenuBar* MenuBar() const { return menuBar_.get(); }
     // The skinned system menu.
@@ -276,6 +258,9 @@ private:
     void ReleaseControlSkins();
     void RestoreFormColours();
     TSkinColour ButtonFaceColour() const;
+    // The rest of what the window's parts ask of it (TSkinWindowHost).
+    TObject& Object() override { return *this; }
+    void DrawPopupItemBySkin(TMenuItem& item) override;
 
     std::unique_ptr<TWindowSubclass> windowSubclass_;  // set exactly while the window is attached
     std::unique_ptr<TWindowSubclass> clientSubclass_;  // an MDI frame's client, while attached
@@ -320,7 +305,3 @@ private:
     std::unique_ptr<TSkinMenuBar> menuBar_;  // after frame_: its items leave the hot object first
     TLiveness alive_;
 };
-
-// The skin manager's factory for a window's object (TSkinWindowFactory): a TSkinForm owned by
-// form (none without), attached, and the manager's link to it.
-std::unique_ptr<TSkinnedWindow> MakeSkinForm(HWND window, const String& className, TSkinData& skin, TWinControl* form);

@@ -76,6 +76,11 @@ void TSkinForm::SetPopupMenusOwnerDraw(TComponent* component, bool on) {
     }
 }
 
+void TSkinForm::DrawPopupItemBySkin(TMenuItem& item) {
+    item.OnDrawItem = TMenuDrawItemEvent(this, &TSkinForm::DrawMenuItem);
+    item.OnMeasureItem = TMenuMeasureItemEvent(this, &TSkinForm::MeasureMenuItem);
+}
+
 void TSkinForm::SetItemTreeHandlers(TMenuItem* item, bool on) {
     if (item == nullptr) return;
     const auto apply = [&](TMenuItem* target) {

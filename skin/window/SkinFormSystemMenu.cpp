@@ -5,7 +5,8 @@
 
 #include "framework/controls/Menus.h"
 #include "skin/window/SkinData.h"
-#include "skin/window/SkinForm.h"
+#include "skin/window/SkinFormFrame.h"
+#include "skin/window/SkinWindowHost.h"
 #include "skin/window/SkinManage.h"
 #include "skin/window/SkinSupport.h"
 #include "skin/window/SkinSystemMenuRules.h"
@@ -20,7 +21,7 @@ String NativeItemText(HMENU menu, int position) {
 
 }  // namespace
 
-TSkinSystemMenu::TSkinSystemMenu(TSkinForm& form)
+TSkinSystemMenu::TSkinSystemMenu(TSkinWindowHost& form)
     : form_(form), doubleClickTime_(static_cast<int>(GetDoubleClickTime())) {}
 
 TSkinSystemMenu::~TSkinSystemMenu() = default;
@@ -100,8 +101,7 @@ void TSkinSystemMenu::Build() {
         item->SetChecked(look.Checked);
         item->SetImageIndex(look.Glyph);
         item->OnClick = TNotifyEvent(this, &TSkinSystemMenu::ItemClick);
-        item->OnDrawItem = TMenuDrawItemEvent(&form_, &TSkinForm::DrawMenuItem);
-        item->OnMeasureItem = TMenuMeasureItemEvent(&form_, &TSkinForm::MeasureMenuItem);
+        form_.DrawPopupItemBySkin(*item);
         popup->Items()->Add(item);
     }
     popup->SetOwnerDraw(true);
@@ -134,8 +134,7 @@ void TSkinSystemMenu::BuildSimple() {
         item->SetTag(simple.Tag);
         item->SetImageIndex(simple.Tag <= smgClose ? simple.Tag : smgNone);
         item->OnClick = TNotifyEvent(this, &TSkinSystemMenu::SimpleItemClick);
-        item->OnDrawItem = TMenuDrawItemEvent(&form_, &TSkinForm::DrawMenuItem);
-        item->OnMeasureItem = TMenuMeasureItemEvent(&form_, &TSkinForm::MeasureMenuItem);
+        form_.DrawPopupItemBySkin(*item);
         popup->Items()->Add(item);
     }
     popup->SetOwnerDraw(true);

@@ -10,11 +10,11 @@
 
 class TObject;
 class TPopupMenu;
-class TSkinForm;
+class TSkinWindowHost;
 
 class TSkinSystemMenu {
 public:
-    explicit TSkinSystemMenu(TSkinForm& form);
+    explicit TSkinSystemMenu(TSkinWindowHost& form);
     ~TSkinSystemMenu();
     TSkinSystemMenu(const TSkinSystemMenu&) = delete;
     TSkinSystemMenu& operator=(const TSkinSystemMenu&) = delete;
@@ -51,7 +51,7 @@ private:
     void BuildSimple();
     bool IsOnHotIconButton(POINT screenPoint) const;
 
-    TSkinForm& form_;
+    TSkinWindowHost& form_;
     HMENU native_ = nullptr;
     std::unique_ptr<TPopupMenu> popup_;
     HMENU open_ = nullptr;  // the popup's handle while it is open

@@ -5,7 +5,7 @@
 #include "framework/controls/ControlsScope.h"
 #include "framework/forms/Forms.h"
 #include "skin/window/SkinData.h"
-#include "skin/window/SkinForm.h"
+#include "skin/window/SkinFormFactory.h"
 #include "skin/window/SkinPopMenu.h"
 
 namespace {

@@ -54,6 +54,16 @@ enum TSkinMenuKind : int {
     mkSystemMenu = 2,  // a window's system menu (xcSystemMenu)
 };
 
+// The lifecycle of a skinned window (SkinState).
+enum TSkinFormState : int {
+    ssAttached = 0,     // the window procedure is taken over; the start message is on its way
+    ssRunning = 1,
+    ssRecolouring = 3,
+    ssDestroying = 4,   // WM_NCDESTROY is being handled
+    ssSizing = 5,       // the window is being fitted to the skinned frame
+    ssDestroyed = 6,    // the window is gone; the object waits to be freed
+};
+
 // The manager's view of the object that skins one window (TSkinForm).
 class TSkinnedWindow {
 public:
@@ -62,7 +72,7 @@ public:
     virtual TComponent& Object() = 0;
     virtual HWND WindowHandle() const = 0;
     virtual TSkinData* SkinData() const = 0;
-    // A TSkinFormState (SkinForm.h); at ssDestroyed the window is gone and the object waits to
+    // A TSkinFormState; at ssDestroyed the window is gone and the object waits to
     // be freed.
     virtual int SkinState() const = 0;
     virtual void Unskin() = 0;

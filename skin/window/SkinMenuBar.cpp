@@ -9,7 +9,8 @@
 #include "framework/graphics/GdiHandles.h"
 #include "skin/controls/SkinControl.h"
 #include "skin/window/SkinData.h"
-#include "skin/window/SkinForm.h"
+#include "skin/window/SkinFormFrame.h"
+#include "skin/window/SkinWindowHost.h"
 #include "skin/model/SkinFrameLayout.h"
 #include "skin/window/SkinManage.h"
 #include "skin/drawing/SkinPrimitives.h"
@@ -73,7 +74,7 @@ void TTakenMenu::WindowDestroyed() {
 
 void TMenuBtn::Paint() { Bar.PaintItem(*this); }
 
-TSkinMenuBar::TSkinMenuBar(TSkinForm& form)
+TSkinMenuBar::TSkinMenuBar(TSkinWindowHost& form)
     : form_(form),
       barBitmap_(std::make_unique<TBitmap>()),
       tracking_(std::make_unique<TMenuBarTracking>(form, *this)) {}

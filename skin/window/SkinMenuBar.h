@@ -56,7 +56,7 @@ private:
 // right, its caption a pixel down and right.
 class TMenuBtn : public TNCObject {
 public:
-    TMenuBtn(TSkinForm& form, TSkinMenuBar& bar, int index) : TNCObject(form), Bar(bar), Index(index) {}
+    TMenuBtn(TSkinWindowHost& form, TSkinMenuBar& bar, int index) : TNCObject(form), Bar(bar), Index(index) {}
     void Paint() override;
 
     TSkinMenuBar& Bar;
@@ -70,7 +70,7 @@ public:
 
 class TSkinMenuBar {
 public:
-    explicit TSkinMenuBar(TSkinForm& form);
+    explicit TSkinMenuBar(TSkinWindowHost& form);
     ~TSkinMenuBar();
     TSkinMenuBar(const TSkinMenuBar&) = delete;
     TSkinMenuBar& operator=(const TSkinMenuBar&) = delete;
@@ -102,7 +102,7 @@ public:
     int ItemCount() const { return static_cast<int>(items_.size()); }
     TMenuBtn& Items(int index) const { return *items_[static_cast<std::size_t>(index)]; }
     TMainMenu* Menu() const { return menu_; }
-    // The native bar the skinned window took (TSkinForm::NativeMenu), null when none.
+    // The native bar the skinned window took (TSkinWindowHost::NativeMenu), null when none.
     HMENU NativeMenuHandle() const;
     const TRect& BarRect() const { return barRect_; }
     // The form's menu reads from right to left: the items run from the bar's right edge and their
@@ -116,7 +116,7 @@ private:
     void PlaceItems(TCanvas& canvas, const TRect& bar);
     void PrepareFont(TCanvas& canvas, const TMenuBtn& item) const;
 
-    TSkinForm& form_;
+    TSkinWindowHost& form_;
     std::vector<std::unique_ptr<TMenuBtn>> items_;
     TMainMenu* menu_ = nullptr;
     TRect barRect_;

@@ -5,7 +5,8 @@
 
 #include "framework/controls/Hooks.h"
 #include "framework/controls/Menus.h"
-#include "skin/window/SkinForm.h"
+#include "skin/window/SkinFormFrame.h"
+#include "skin/window/SkinWindowHost.h"
 #include "skin/window/SkinManage.h"
 #include "skin/window/SkinMenuBar.h"
 #include "skin/drawing/SkinMenuDraw.h"
@@ -17,7 +18,7 @@ bool SamePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
-TMenuBarTracking::TMenuBarTracking(TSkinForm& form, TSkinMenuBar& bar) : form_(form), bar_(bar) {}
+TMenuBarTracking::TMenuBarTracking(TSkinWindowHost& form, TSkinMenuBar& bar) : form_(form), bar_(bar) {}
 
 TMenuBarTracking::~TMenuBarTracking() = default;
 
@@ -61,7 +62,7 @@ bool TMenuBarTracking::Track(TMenuBtn& item) {
         switchPending_ = false;
         firstKeyPosted_ = false;
         GetCursorPos(&lastMousePoint_);
-        filter_ = std::make_unique<THookSubscription>(hkMsgFilter, &form_, [this](THookCall& call) {
+        filter_ = std::make_unique<THookSubscription>(hkMsgFilter, &form_.Object(), [this](THookCall& call) {
             if (call.Code == MSGF_MENU && FilterMessage(*reinterpret_cast<MSG*>(call.LParam))) call.Swallow();
         });
         // The item's own submenu, never the bar: the bar is no menu of the window any more.

@@ -11,12 +11,12 @@
 class THookSubscription;
 class TMenuBtn;
 class TMenuItem;
-class TSkinForm;
+class TSkinWindowHost;
 class TSkinMenuBar;
 
 class TMenuBarTracking {
 public:
-    TMenuBarTracking(TSkinForm& form, TSkinMenuBar& bar);
+    TMenuBarTracking(TSkinWindowHost& form, TSkinMenuBar& bar);
     ~TMenuBarTracking();
     TMenuBarTracking(const TMenuBarTracking&) = delete;
     TMenuBarTracking& operator=(const TMenuBarTracking&) = delete;
@@ -43,7 +43,7 @@ private:
     // The state of one popup's loop goes with it.
     void Reset();
 
-    TSkinForm& form_;
+    TSkinWindowHost& form_;
     TSkinMenuBar& bar_;
     bool tracking_ = false;
     int openItemIndex_ = -1;

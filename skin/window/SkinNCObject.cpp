@@ -1,7 +1,8 @@
 #include "skin/window/SkinNCObject.h"
 
 #include "skin/window/SkinData.h"
-#include "skin/window/SkinForm.h"
+#include "skin/window/SkinFormFrame.h"
+#include "skin/window/SkinWindowHost.h"
 
 void TNCObject::MouseDown() {
     TNCObject* hot = Form.Frame().HotObject();

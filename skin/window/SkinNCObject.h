@@ -9,14 +9,14 @@
 
 #include "framework/graphics/Geometry.h"
 
-class TSkinForm;
+class TSkinWindowHost;
 struct TSkinSysButtonElement;
 
 enum TNCObjectState : int { nsNormal = 1, nsPressed = 2, nsHot = 3 };
 
 class TNCObject {
 public:
-    explicit TNCObject(TSkinForm& form) : Form(form) {}
+    explicit TNCObject(TSkinWindowHost& form) : Form(form) {}
     virtual ~TNCObject() = default;
     TNCObject(const TNCObject&) = delete;
     TNCObject& operator=(const TNCObject&) = delete;
@@ -31,7 +31,7 @@ public:
     virtual void MouseLeave();
     virtual void Paint() {}
 
-    TSkinForm& Form;
+    TSkinWindowHost& Form;
     TRect Bounds;          // frame coordinates
     bool Visible = false;  // only a visible object reacts and is hit
     int State = nsNormal;
@@ -42,7 +42,7 @@ public:
 // each use, so a skin that changes never leaves it pointing at a freed definition).
 class TWinSysButton : public TNCObject {
 public:
-    TWinSysButton(TSkinForm& form, std::size_t index) : TNCObject(form), Index(index) {}
+    TWinSysButton(TSkinWindowHost& form, std::size_t index) : TNCObject(form), Index(index) {}
     void Paint() override;
     // Null when the skin has no such button any more.
     const TSkinSysButtonElement* Definition() const;
