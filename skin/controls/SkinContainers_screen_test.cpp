@@ -12,7 +12,6 @@
 #include "framework/controls/ComCtrls.h"
 #include "framework/controls/ControlsScope.h"
 #include "skin/window/SkinData.h"
-#include "skin/window/SkinManage.h"
 #include "skin/testing/ProbeSkin.h"
 #include "skin/testing/SkinTestControls.h"
 #include "testing/ControlTestSupport.h"
@@ -47,7 +46,6 @@ class SkinContainersScreen : public ::testing::Test {
 protected:
     SkinContainersScreen() {
         if (TControlsScope::Current() == nullptr) scope_.emplace();
-        CreateSkinManager();  // the status bar is composed in its scratch bitmap
         host_ = std::make_unique<TestHost>();
         skinData_ = LoadProbeSkinData();
     }

@@ -42,6 +42,7 @@
 
 #include <commctrl.h>
 
+class TBitmap;
 class TSkinControl;
 class TSkinData;
 class TWindowCreatedSubscription;
@@ -64,6 +65,9 @@ public:
     // The pointer came onto skin; a skinned window without a form watches on its hover timer that
     // it stays there.
     virtual void PointerEntered(TSkinControl& /*skin*/) {}
+    // Where a skin composes its image before it goes to the control (one for all: only one is
+    // painted at a time); null at the program's end, when the skins that need it paint nothing.
+    virtual TBitmap* ScratchBitmap() = 0;
 
 protected:
     ~TSkinControlList() = default;

@@ -22,6 +22,7 @@ class TTestSkinList : public TSkinControlList {
 public:
     void AddSkinControl(TSkinControl* skin) override { Skins.push_back(skin); }
     void RemoveSkinControl(TSkinControl* skin) override { std::erase(Skins, skin); }
+    TBitmap* ScratchBitmap() override { return nullptr; }
     std::vector<TSkinControl*> Skins;
 };
 

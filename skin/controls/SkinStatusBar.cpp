@@ -7,7 +7,6 @@
 #include "framework/rtl/StringUtils.h"
 #include "skin/window/SkinData.h"
 #include "skin/model/SkinGeometry.h"
-#include "skin/window/SkinManage.h"
 #include "skin/drawing/SkinPrimitives.h"
 #include "skin/window/SkinSupport.h"
 
@@ -46,7 +45,7 @@ bool TSkinStatusBar::BeforeProc(TChainedMessage& message) {
 }
 
 void TSkinStatusBar::PaintControl(HDC dc, const TRect& rect) {
-    TBitmap* scratch = SkinScratchBitmap();
+    TBitmap* scratch = Form() != nullptr ? Form()->ScratchBitmap() : nullptr;
     if (SkinData() == nullptr || scratch == nullptr || rect.IsEmpty()) return;
     scratch->SetSize(rect.Width(), rect.Height());
     TCanvas& canvas = scratch->Canvas();

@@ -24,7 +24,9 @@ class TTestSkinList : public TSkinControlList {
 public:
     void AddSkinControl(TSkinControl* skin) override { Skins.push_back(skin); }
     void RemoveSkinControl(TSkinControl* skin) override;
+    TBitmap* ScratchBitmap() override { return &Scratch; }
     std::vector<TSkinControl*> Skins;
+    TBitmap Scratch;
 };
 
 // A skin component holding the probe skin (with options) or our own skin, loaded.

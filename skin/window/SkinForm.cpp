@@ -188,6 +188,11 @@ void TSkinForm::TakeNativeMenu() {
     menuGrowth_ = after.bottom - before.bottom;
 }
 
+TBitmap* TSkinForm::ScratchBitmap() {
+    TSkinManage* manager = SkinManager();
+    return manager == nullptr ? nullptr : &manager->ScratchBitmap();
+}
+
 void TSkinForm::TakeWindowMenu() { nativeMenu_.TakeFrom(window_, form_ == nullptr); }
 
 void TSkinForm::SetCaptionStyle(bool withCaption) {

@@ -102,6 +102,8 @@ public:
     void PageShowing(TWinControl& page) override;
     HWND RootWindowOf(HWND) const override { return window_; }
     void PointerEntered(TSkinControl& skin) override;
+    // The skin manager's, for the window's parts and its control skins alike.
+    TBitmap* ScratchBitmap() override;
     const std::vector<TSkinControl*>& ControlSkins() const;
     // The canvas every control skin of this window draws with.
     TCanvas& ControlCanvas() { return *controlCanvas_; }

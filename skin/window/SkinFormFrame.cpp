@@ -179,7 +179,7 @@ RECT TSkinFormFrame::RecordWindowRect() {
 
 void TSkinFormFrame::Paint(HDC dc) {
     // Without the manager's scratch bitmap (the program ends) the frame is left as it is.
-    if (SkinScratchBitmap() == nullptr) return;
+    if (form_.ScratchBitmap() == nullptr) return;
     const int state = form_.SkinState();
     if ((state != ssRunning && state != ssRecolouring) || form_.FrameKind() == fkNone || form_.SkinData() == nullptr)
         return;

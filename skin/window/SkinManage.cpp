@@ -98,11 +98,6 @@ bool SkinBeforeShowing(TCustomForm& form) {
     return manager != nullptr && manager->SkinBeforeShowing(form);
 }
 
-TBitmap* SkinScratchBitmap() {
-    TSkinManage* manager = SkinManager();
-    return manager == nullptr ? nullptr : &manager->ScratchBitmap();
-}
-
 void InstallSkinManager() {
     static TManagerLink link;
     RegisterSkinManagerLink(&link);

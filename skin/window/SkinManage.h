@@ -215,8 +215,5 @@ TSkinManage* SkinManager();
 TSkinManage& CreateSkinManager();
 // SkinBeforeShowing of the manager in force; false without one.
 bool SkinBeforeShowing(TCustomForm& form);
-// The manager's scratch bitmap; null without a manager (the program's end), when a skinned
-// window paints neither its frame nor its status bar.
-TBitmap* SkinScratchBitmap();
 // Registers the skin components' link to this manager (program and test start-up).
 void InstallSkinManager();

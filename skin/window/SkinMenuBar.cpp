@@ -191,7 +191,7 @@ void TSkinMenuBar::PrepareFont(TCanvas& canvas, const TMenuBtn& item) const {
 
 void TSkinMenuBar::PaintBar(HDC dc, const TRect& rect) {
     TSkinData* skin = form_.SkinData();
-    TBitmap* scratch = SkinScratchBitmap();
+    TBitmap* scratch = form_.ScratchBitmap();
     if (skin == nullptr || scratch == nullptr || rect.IsEmpty()) return;
     const int width = rect.Width(), height = rect.Height();
     scratch->SetSize(width, height);

@@ -6,6 +6,7 @@
 #include "framework/rtl/WinApi.h"
 #include "skin/window/SkinLiveness.h"
 
+class TBitmap;
 class TCustomForm;
 class TMenuItem;
 class TObject;
@@ -33,6 +34,8 @@ public:
     // The window's framework form, null for a window without one.
     virtual TCustomForm* Form() const = 0;
     virtual TSkinData* SkinData() const = 0;
+    // Where the menu bar composes its image; null at the program's end, when nothing is painted.
+    virtual TBitmap* ScratchBitmap() = 0;
     // The skin-drawn frame: sizes, title-bar buttons, the hot object.
     virtual TSkinFormFrame& Frame() = 0;
 
