@@ -106,8 +106,8 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
     UpdateWindowState();
     sizeable_ = (windowStyle_ & WS_THICKFRAME) != 0;
     DetectMDIClient();
-    if (mdiKind_ == 0 && (ex & WS_EX_MDICHILD) != 0) {
-        mdiKind_ = 2;
+    if (mdiKind_ == mdOrdinary && (ex & WS_EX_MDICHILD) != 0) {
+        mdiKind_ = mdChild;
         if (skinData->Options().Contains(xoMDIChildBorder)) frameSkinned_ = false;
     }
 
@@ -121,7 +121,7 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
 
     const TSkinPlatform& platform = SkinPlatform();
     if (platform.Major >= 5 && platform.Minor == 0 &&
-        ((platform.NT && (ex & WS_EX_APPWINDOW) != 0) || (ownerWindow_ == nullptr && mdiKind_ != 2)))
+        ((platform.NT && (ex & WS_EX_APPWINDOW) != 0) || (ownerWindow_ == nullptr && mdiKind_ != mdChild)))
         captionFlags_ |= cfCaptionRemoved;
     isUnicode_ = IsWindowUnicode(window) != FALSE;
 
@@ -133,7 +133,7 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
     nativeFrameWidth_ = (outer.right - outer.left) - client.right;
     nativeFrameHeight_ = (outer.bottom - outer.top) - client.bottom;
 
-    if (mdiKind_ == 1) {
+    if (mdiKind_ == mdFrame) {
         savedMenuUpdate_ = skinData->MenuUpdate();
         clientSubclass_ =
             std::make_unique<TWindowSubclass>(mdiClient_, this, [this](TChainedMessage& m) { ClientWndProc(m); });
@@ -148,24 +148,24 @@ void TSkinForm::InitSkin(TSkinData* skinData) {
             frame_->SetMenuBarHeight(GetSystemMetrics(SM_CYMENU));
             TakeNativeMenu();
         }
-        if (windowState_ != 2 && !(mdiKind_ == 2 && childMode)) SetCaptionStyle(false);
+        if (windowState_ != swMinimized && !(mdiKind_ == mdChild && childMode)) SetCaptionStyle(false);
         frame_->UpdateMetrics();
     } else {
         skinState_ = ssRunning;
     }
     // A child whose skinned caption is lower than the system's caption and frame fills the
     // difference with a strip below it.
-    if (mdiKind_ == 2) {
+    if (mdiKind_ == mdChild) {
         const int native = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CXFRAME);
         if (frame_->Metrics().Caption < native) frame_->SetMenuBarHeight(native - frame_->Metrics().Caption);
-        if (windowState_ == 1 && manager != nullptr && !childMode) manager->UpdateMDIChildFrames(true);
+        if (windowState_ == swMaximized && manager != nullptr && !childMode) manager->UpdateMDIChildFrames(true);
     }
 }
 
 void TSkinForm::DetectMDIClient() {
     for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         if (lstrcmpiW(ClassNameOf(child).c_str(), L"MDIClient") == 0) {
-            mdiKind_ = 1;
+            mdiKind_ = mdFrame;
             mdiClient_ = child;
             return;
         }
@@ -220,9 +220,9 @@ void TSkinForm::UpdateWindowState() {
     switch (placement.showCmd) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE: windowState_ = 2; break;
-    case SW_SHOWMAXIMIZED: windowState_ = 1; break;
-    default: windowState_ = 0;
+    case SW_SHOWMINNOACTIVE: windowState_ = swMinimized; break;
+    case SW_SHOWMAXIMIZED: windowState_ = swMaximized; break;
+    default: windowState_ = swNormal;
     }
 }
 
@@ -239,15 +239,15 @@ void TSkinForm::Start() {
     if (form_ != nullptr) controls_->SkinAllControls(*form_);
     else controls_->SkinChildWindows(window_);
     RecordFrameSize();
-    if (skinState_ == ssAttached && frameSkinned_ && mdiKind_ == 2) {
+    if (skinState_ == ssAttached && frameSkinned_ && mdiKind_ == mdChild) {
         // Made while skinned: its own frame is the one the system gave it on its creation.
         RECT outer;
         GetWindowRect(window_, &outer);
         nativeFrameWidth_ = (outer.right - outer.left) - clientArea_.right;
         nativeFrameHeight_ = (outer.bottom - outer.top) - clientArea_.bottom;
-        if (windowState_ == 1) {
+        if (windowState_ == swMaximized) {
             PostMessageW(GetParent(window_), CM_SKINMDIREDRAW, reinterpret_cast<WPARAM>(window_), 0);
-        } else if (windowState_ == 2) {
+        } else if (windowState_ == swMinimized) {
             SetCaptionStyle(true);
         } else {
             skinState_ = ssSizing;
@@ -255,14 +255,14 @@ void TSkinForm::Start() {
             skinState_ = ssRunning;
             frame_->UpdateRegion();
         }
-    } else if (skinState_ == ssAttached && frameSkinned_ && !isChild_ && frameKind_ != fkNone && windowState_ != 2) {
+    } else if (skinState_ == ssAttached && frameSkinned_ && !isChild_ && frameKind_ != fkNone && windowState_ != swMinimized) {
         skinState_ = ssSizing;
         // A maximized window is laid out in the skinned frame unpainted: the frame change below
         // repaints it and its children once, after the layout.
-        if (windowState_ == 1) SetWindowPos(window_, nullptr, 0, 0, 0, 0, kSwpFrameOnly | SWP_NOREDRAW);
+        if (windowState_ == swMaximized) SetWindowPos(window_, nullptr, 0, 0, 0, 0, kSwpFrameOnly | SWP_NOREDRAW);
         else FitToSkinFrame(false);
         skinState_ = ssRunning;
-        if (windowState_ == 1) {
+        if (windowState_ == swMaximized) {
             FrameChanged();
         } else {
             frame_->UpdateRegion();
@@ -283,7 +283,7 @@ void TSkinForm::NotifySkinDone() {
 
 void TSkinForm::FitToSkinFrame(bool keepClient) {
     HWND window = window_;
-    if (windowState_ == 1) {
+    if (windowState_ == swMaximized) {
         FrameChanged();
         return;
     }
@@ -400,7 +400,7 @@ void TSkinForm::Unskin() {
         SetPopupMenusOwnerDraw(form_, false);
     }
     HWND window = window_;
-    if (skinState_ != ssDestroying && (!isChild_ || mdiKind_ == 2)) {
+    if (skinState_ != ssDestroying && (!isChild_ || mdiKind_ == mdChild)) {
         if (IsZoomed(window)) {
             // The system chose the maximised size (the start kept it): it fits the own frame again.
             SetWindowPos(window, nullptr, 0, 0, 0, 0,
@@ -499,7 +499,7 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
         // child's own procedure keeps the MDI client's idea of the active child.
         if (skinState_ == ssAttached) {
             isActive_ = m.WParam != 0;
-            if (mdiKind_ == 2) {
+            if (mdiKind_ == mdChild) {
                 m.PassOn();
                 return;
             }
@@ -562,7 +562,7 @@ void TSkinForm::FormWndProc(TChainedMessage& m) {
         return;
     default: break;
     }
-    if (!frameSkinned_ || (isChild_ && mdiKind_ != 2)) {
+    if (!frameSkinned_ || (isChild_ && mdiKind_ != mdChild)) {
         m.PassOn();
         return;
     }
@@ -580,7 +580,7 @@ bool TSkinForm::FramePhase(TChainedMessage& m) {
         m.PassOn();
         UpdateWindowState();
         // A maximized MDI child keeps its caption: the system's frame is the one it has then.
-        SetCaptionStyle(windowState_ == 2 || IsMaximizedMDIChild());
+        SetCaptionStyle(windowState_ == swMinimized || IsMaximizedMDIChild());
         return true;
     case WM_WINDOWPOSCHANGED:
         UpdateWindowState();
@@ -607,15 +607,15 @@ bool TSkinForm::FramePhase(TChainedMessage& m) {
 void TSkinForm::WMSize(TChainedMessage& m) {
     m.PassOn();
     switch (m.WParam) {
-    case SIZE_RESTORED: windowState_ = 0; break;
-    case SIZE_MAXIMIZED: windowState_ = 1; break;
-    case SIZE_MINIMIZED: windowState_ = 2; break;
+    case SIZE_RESTORED: windowState_ = swNormal; break;
+    case SIZE_MAXIMIZED: windowState_ = swMaximized; break;
+    case SIZE_MINIMIZED: windowState_ = swMinimized; break;
     default: break;
     }
-    if (windowState_ == 2 || (skinState_ != ssRunning && skinState_ != ssRecolouring)) return;
-    if (mdiKind_ == 2) {
+    if (windowState_ == swMinimized || (skinState_ != ssRunning && skinState_ != ssRecolouring)) return;
+    if (mdiKind_ == mdChild) {
         TSkinManage* manager = SkinManager();
-        if (windowState_ != 0 || (manager != nullptr && manager->MaximizedChildMode())) return;
+        if (windowState_ != swNormal || (manager != nullptr && manager->MaximizedChildMode())) return;
     }
     frame_->UpdateRegion();
 }
@@ -647,13 +647,13 @@ void TSkinForm::WMSysCommand(TChainedMessage& m) {
     }
     switch (command) {
     case SC_MINIMIZE:
-        windowState_ = 2;
-        if (mdiKind_ == 2) SetCaptionStyle(true);
+        windowState_ = swMinimized;
+        if (mdiKind_ == mdChild) SetCaptionStyle(true);
         break;
-    case SC_MAXIMIZE: windowState_ = 1; break;
+    case SC_MAXIMIZE: windowState_ = swMaximized; break;
     case SC_RESTORE:
-        windowState_ = 0;
-        if (mdiKind_ == 2) {
+        windowState_ = swNormal;
+        if (mdiKind_ == mdChild) {
             SetCaptionStyle(false);
             TSkinManage* manager = SkinManager();
             if (manager != nullptr && manager->MaximizedChildMode()) manager->UpdateMDIChildFrames(false);
@@ -672,7 +672,7 @@ void TSkinForm::NonClientPhase(TChainedMessage& m) {
     }
     // The MDI client maximizes and restores a child by its style before it places it: the frame
     // is asked for in the new state.
-    if (mdiKind_ == 2 && m.Msg == WM_NCCALCSIZE) UpdateWindowState();
+    if (mdiKind_ == mdChild && m.Msg == WM_NCCALCSIZE) UpdateWindowState();
     // A maximized MDI child has the system's frame, outside the MDI client's view; its title is
     // shown in the MDI frame's caption, which is drawn again.
     if (IsMaximizedMDIChild()) {
@@ -720,7 +720,7 @@ void TSkinForm::WMNCCalcSize(TChainedMessage& m) {
     }
     auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam);
     // A minimized MDI child keeps the system's bar.
-    if (frameKind_ != fkNone && !(mdiKind_ == 2 && windowState_ != 0)) {
+    if (frameKind_ != fkNone && !(mdiKind_ == mdChild && windowState_ != swNormal)) {
         const WINDOWPOS& pos = *params->lppos;
         // A window smaller than its frame gets an empty client area inside it, never a negative one.
         RECT client;
@@ -742,7 +742,7 @@ void TSkinForm::WMNCHitTest(TChainedMessage& m) {
                                                           : TDefaultHit::Other;
     const POINT point = frame_->ScreenToFrame(POINT{m.XPos(), m.YPos()});
     switch (FrameHitAt(Point(point.x, point.y), byDefault, frame_->Metrics().Caption, frame_->MenuBarHeight(),
-                       windowState_ == 2)) {
+                       windowState_ == swMinimized)) {
     case TFrameHit::Caption: m.Result = HTCAPTION; break;
     case TFrameHit::MenuBar: m.Result = HTMENU; break;
     case TFrameHit::Default: break;
@@ -756,8 +756,8 @@ void TSkinForm::WMNCActivate(TChainedMessage& m) {
     if (!isActive_) LeaveHoverControl();
     // The frame's own procedure would tell the MDI client, and so the active child, which is
     // drawn active only with its frame; a child's own procedure keeps the MDI client's record.
-    if (mdiKind_ == 1) SendMessageW(mdiClient_, WM_NCACTIVATE, m.WParam, 0);
-    else if (mdiKind_ == 2) m.PassOn();
+    if (mdiKind_ == mdFrame) SendMessageW(mdiClient_, WM_NCACTIVATE, m.WParam, 0);
+    else if (mdiKind_ == mdChild) m.PassOn();
     frame_->Paint(nullptr);
     m.Result = TRUE;
 }
@@ -769,7 +769,7 @@ void TSkinForm::WMSetText(TChainedMessage& m) {
     PassOnWithoutVisible(m);
     if (m.Msg == WM_SETICON) frame_->LoadWindowIcon();
     if (!visible) return;
-    if (windowState_ == 2) frame_->Paint(nullptr);
+    if (windowState_ == swMinimized) frame_->Paint(nullptr);
     else FrameChanged();
 }
 
@@ -869,14 +869,14 @@ void TSkinForm::ClientWndProc(TChainedMessage& m) {
 }
 
 bool TSkinForm::IsMDIChildMaximized() const {
-    if (mdiKind_ != 1) return false;
+    if (mdiKind_ != mdFrame) return false;
     BOOL maximized = FALSE;
     const LRESULT active = SendMessageW(mdiClient_, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
     return active != 0 && maximized != FALSE;
 }
 
 void TSkinForm::MDIChildCommand(UINT command) {
-    if (mdiKind_ != 1) return;
+    if (mdiKind_ != mdFrame) return;
     const auto active = reinterpret_cast<HWND>(SendMessageW(mdiClient_, WM_MDIGETACTIVE, 0, 0));
     if (active != nullptr) SendMessageW(active, WM_SYSCOMMAND, command, 0);
 }
@@ -884,7 +884,7 @@ void TSkinForm::MDIChildCommand(UINT command) {
 void TSkinForm::FollowMaximizedChildMode(bool maximized) {
     const TMdiChildFrameSteps steps = MdiChildFrameSteps(maximized, windowState_, frame_->OwnsRegion());
     if (steps.ClearRegion) frame_->ClearRegion();
-    if (steps.ToNormalState) windowState_ = 0;
+    if (steps.ToNormalState) windowState_ = swNormal;
     if (steps.UpdateRegion) frame_->UpdateRegion();
     if (steps.CaptionStyle >= 0) SetCaptionStyle(steps.CaptionStyle == 1);
     if (steps.FrameChanged) FrameChanged();
@@ -908,7 +908,7 @@ public:
     void UpdateBorderMetrics() override { form_.Frame().UpdateMetrics(); }
     void ReskinColors() override { form_.ReskinColors(); }
     void SkinChildWindow(HWND child) override { form_.Controls().SkinChildWindow(child); }
-    int MDIKind() const override { return form_.MDIKind(); }
+    TSkinMDIKind MDIKind() const override { return form_.MDIKind(); }
     void FollowMaximizedChildMode(bool maximized) override { form_.FollowMaximizedChildMode(maximized); }
 
 private:

@@ -168,12 +168,12 @@ public:
     bool IsDialog() const { return isDialog_; }
     bool IsChild() const { return isChild_; }
     TSkinFrameKind FrameKind() const { return frameKind_; }
-    int MDIKind() const override { return mdiKind_; }            // 0 ordinary, 1 MDI frame, 2 MDI child
+    TSkinMDIKind MDIKind() const override { return mdiKind_; }
     int CaptionFlags() const override { return captionFlags_; }  // TSkinCaptionFlag bits
-    int WindowState() const override { return windowState_; }    // 0 normal, 1 maximized, 2 minimized
+    TSkinWindowState WindowState() const override { return windowState_; }
     bool RightToLeft() const { return rightToLeft_; }
     // A maximized MDI child keeps the system's frame.
-    bool IsMaximizedMDIChild() const { return mdiKind_ == 2 && windowState_ == 1; }
+    bool IsMaximizedMDIChild() const { return mdiKind_ == mdChild && windowState_ == swMaximized; }
     int CaptionTextWidth() const { return captionTextWidth_; }
     // The native menu bar taken off the window while the skin draws it, null when none.
     HMENU NativeMenu() const override { return nativeMenu_.Get(); }
@@ -285,11 +285,11 @@ private:
     bool isDialog_ = false;
     bool isChild_ = false;
     TSkinFrameKind frameKind_ = fkFixed;
-    int mdiKind_ = 0;
+    TSkinMDIKind mdiKind_ = mdOrdinary;
     HWND mdiClient_ = nullptr;
     bool savedMenuUpdate_ = false;  // the skin's MenuUpdate when the MDI frame was attached
     int captionFlags_ = 0;
-    int windowState_ = 0;
+    TSkinWindowState windowState_ = swNormal;
     LONG windowStyle_ = 0;
     HWND ownerWindow_ = nullptr;
 

@@ -90,7 +90,7 @@ void TSkinFormFrame::LeaveHotObject() {
 
 TSysButtonFacts TSkinFormFrame::ButtonFacts() const {
     TSysButtonFacts facts;
-    facts.Maximized = form_.WindowState() == 1;
+    facts.Maximized = form_.WindowState() == swMaximized;
     facts.Active = form_.IsActive();
     const int caption = form_.CaptionFlags();
     facts.MaximizeBox = (caption & cfMaximizeBox) != 0;
@@ -98,7 +98,7 @@ TSysButtonFacts TSkinFormFrame::ButtonFacts() const {
     facts.SystemMenu = (caption & cfSystemMenu) != 0;
     facts.FrameKind = form_.FrameKind();
     facts.DialogClass = form_.IsDialog();
-    facts.MdiChildMaximized = form_.MDIKind() == 1 && form_.MenuBar() != nullptr && form_.IsMDIChildMaximized();
+    facts.MdiChildMaximized = form_.MDIKind() == mdFrame && form_.MenuBar() != nullptr && form_.IsMDIChildMaximized();
     return facts;
 }
 
@@ -156,7 +156,7 @@ TWinSysButton* TSkinFormFrame::SysButtonAt(TPoint point) const {
 // The title-bar buttons come first, then the menu-bar items; a minimized window shows no menu bar.
 TNCObject* TSkinFormFrame::ObjectAt(TPoint point) const {
     if (TWinSysButton* button = SysButtonAt(point)) return button;
-    return form_.MenuBar() && form_.WindowState() != 2 ? form_.MenuBar()->ItemAt(point) : nullptr;
+    return form_.MenuBar() && form_.WindowState() != swMinimized ? form_.MenuBar()->ItemAt(point) : nullptr;
 }
 
 POINT TSkinFormFrame::ScreenToFrame(POINT point) const {
@@ -166,7 +166,7 @@ POINT TSkinFormFrame::ScreenToFrame(POINT point) const {
     RECT outer{};
     GetWindowRect(window, &outer);
     const TPoint frame = FramePoint(Point(point.x - outer.left, point.y - outer.top), Point(client.x, client.y),
-                                    metrics_, menuBarHeight_, form_.WindowState() == 2);
+                                    metrics_, menuBarHeight_, form_.WindowState() == swMinimized);
     return POINT{frame.X, frame.Y};
 }
 
@@ -194,12 +194,12 @@ void TSkinFormFrame::Paint(HDC dc) {
     paintedHeight_ = paintedWindowRect_.bottom - paintedWindowRect_.top;
     // A frame that cannot be painted (no memory for a bitmap) is left as it is.
     try {
-        if (form_.WindowState() != 2) {
+        if (form_.WindowState() != swMinimized) {
             for (const TSkinPiecePlace& place : SidePiecePlaces(paintedWidth_, paintedHeight_, metrics_))
                 PaintBorder(place.Piece, place.Rect, dc);
         }
         PaintTitleBar(dc);
-        if (form_.WindowState() != 2 && menuBarHeight_ > 0) {
+        if (form_.WindowState() != swMinimized && menuBarHeight_ > 0) {
             const TRect strip = MenuStripRect(paintedWidth_, metrics_, menuBarHeight_);
             if (form_.MenuBar()) {
                 form_.MenuBar()->PaintBar(dc, strip);
@@ -225,7 +225,7 @@ void TSkinFormFrame::PaintBorder(TSkinBorderPiece piece, const TRect& rect, HDC 
 void TSkinFormFrame::PaintTitleBar(HDC dc) {
     if (!titleBitmap_) titleBitmap_ = std::make_unique<TBitmap>();
     TBitmap& title = *titleBitmap_;
-    const bool minimized = form_.WindowState() == 2;
+    const bool minimized = form_.WindowState() == swMinimized;
     const TRect titleRect = TitleRect(paintedWidth_, metrics_, minimized);
     title.SetSize(paintedWidth_, minimized ? paintedHeight_ : metrics_.Caption);
     if (title.Empty()) return;
@@ -360,8 +360,8 @@ void TSkinFormFrame::UpdateRegion() {
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
     if (width == 0 || height == 0) return;
     // A maximized or minimized MDI child has the system's frame.
-    const bool mdiChild = form_.MDIKind() == 2;
-    if (mdiChild && form_.WindowState() != 0) return;
+    const bool mdiChild = form_.MDIKind() == mdChild;
+    if (mdiChild && form_.WindowState() != swNormal) return;
     if (width == regionWidth_ && height == regionHeight_ && state != ssRecolouring && !mdiChild) return;
 
     const TSkinDescription& skin = form_.SkinData()->Description();
@@ -393,7 +393,7 @@ void TSkinFormFrame::UpdateRegion() {
 
 void TSkinFormFrame::ClearRegion() {
     if (!ownsRegion_) return;
-    SetWindowRgn(form_.WindowHandle(), nullptr, form_.MDIKind() == 2 ? TRUE : FALSE);
+    SetWindowRgn(form_.WindowHandle(), nullptr, form_.MDIKind() == mdChild ? TRUE : FALSE);
     ownsRegion_ = false;
     regionWidth_ = regionHeight_ = 0;  // the next update cuts it again
 }

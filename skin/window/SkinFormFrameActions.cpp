@@ -49,29 +49,29 @@ void TSkinForm::DoSysButtonAction(int x, int y) {
 }
 
 void TSkinForm::MaximizeOrRestore() {
-    if (windowState_ == 1) {
+    if (windowState_ == swMaximized) {
         RestoreWindow();
         return;
     }
-    if (mdiKind_ == 2)
+    if (mdiKind_ == mdChild)
         if (TSkinManage* manager = SkinManager()) manager->UpdateMDIChildFrames(true);
-    windowState_ = 1;
+    windowState_ = swMaximized;
     PostMessageW(window_, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     frame_->ForgetHotObject();
 }
 
 void TSkinForm::MinimizeOrRestore() {
-    if (windowState_ == 2) {
+    if (windowState_ == swMinimized) {
         RestoreWindow();
         return;
     }
-    windowState_ = 2;
+    windowState_ = swMinimized;
     SetSysMenuStyle(false);
     PostMessageW(window_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
 }
 
 void TSkinForm::RestoreWindow() {
-    windowState_ = 0;
+    windowState_ = swNormal;
     PostMessageW(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
@@ -125,7 +125,7 @@ void TSkinForm::WMNCLButtonDown(TChainedMessage& m) {
         return;
     }
     // A maximized window is not dragged by its title.
-    if (windowState_ == 1 && isActive_ && m.WParam == HTCAPTION) m.WParam = HTMENU;
+    if (windowState_ == swMaximized && isActive_ && m.WParam == HTCAPTION) m.WParam = HTMENU;
     m.PassOn();
 }
 

@@ -437,7 +437,7 @@ TEST_F(SkinFrame, ACaptionDoubleClickMaximizesAndTheNextRestores) {
 
     EXPECT_EQ(SendFrameMouse(window, WM_NCLBUTTONDBLCLK, HTCAPTION, x, y), 0);
     ASSERT_TRUE(PumpUntil([&] { return IsZoomed(window) != FALSE; })) << "not maximized";
-    EXPECT_EQ(skinned->WindowState(), 1);
+    EXPECT_EQ(skinned->WindowState(), swMaximized);
     const int w = OuterRect(window).Width();
     EXPECT_GT(w, normal.Width());
     EXPECT_TRUE(WaitForPixel(window, w - 40, 15, peRestore, 1)) << "no restore button on the maximized window";
@@ -445,7 +445,7 @@ TEST_F(SkinFrame, ACaptionDoubleClickMaximizesAndTheNextRestores) {
 
     EXPECT_EQ(SendFrameMouse(window, WM_NCLBUTTONDBLCLK, HTCAPTION, x, y), 0);
     ASSERT_TRUE(PumpUntil([&] { return IsZoomed(window) == FALSE; })) << "not restored";
-    EXPECT_EQ(skinned->WindowState(), 0);
+    EXPECT_EQ(skinned->WindowState(), swNormal);
     EXPECT_EQ(OuterRect(window), normal);
     EXPECT_TRUE(WaitForPixel(window, normal.Width() - 40, 15, peMaximize, 1));
 }
@@ -459,10 +459,10 @@ TEST_F(SkinFrame, TheMinimizeButtonMinimizes) {
     SendFrameMouse(window, WM_NCLBUTTONDOWN, HTCAPTION, w - 70, 15);
     SendFrameMouse(window, WM_NCLBUTTONUP, HTCAPTION, w - 70, 15);
     ASSERT_TRUE(PumpUntil([&] { return IsIconic(window) != FALSE; })) << "not minimized";
-    EXPECT_EQ(skinned->WindowState(), 2);
+    EXPECT_EQ(skinned->WindowState(), swMinimized);
     SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_TRUE(PumpUntil([&] { return IsIconic(window) == FALSE; }));
-    EXPECT_EQ(skinned->WindowState(), 0);
+    EXPECT_EQ(skinned->WindowState(), swNormal);
 }
 
 // ---- the minimized window ----

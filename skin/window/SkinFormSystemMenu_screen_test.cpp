@@ -325,7 +325,7 @@ TEST_F(SkinSystemMenuTest, RestoreIsChosenByItsLetterOrByTheArrowsAndEnter) {
         ASSERT_TRUE(found) << "no menu opened";
         EXPECT_FALSE(stayedOpen) << "the keys left the menu open";
         EXPECT_TRUE(PumpUntil([&] { return !IsIconic(window) && !IsZoomed(window); })) << "the window was not restored";
-        EXPECT_EQ(skinned->WindowState(), 0);
+        EXPECT_EQ(skinned->WindowState(), swNormal);
     }
 }
 

@@ -424,7 +424,7 @@ void TSkinManage::UpdateMDIChildFrames(bool maximized) {
     // A child may leave the registry while it follows.
     std::vector<TSkinnedWindow*> children;
     for (const auto& entry : skinForms_)
-        if (entry->MDIKind() == 2) children.push_back(entry.get());
+        if (entry->MDIKind() == mdChild) children.push_back(entry.get());
     for (TSkinnedWindow* child : children)
         if (std::any_of(skinForms_.begin(), skinForms_.end(), [child](const auto& e) { return e.get() == child; }))
             child->FollowMaximizedChildMode(maximized);

@@ -41,6 +41,7 @@
 #include "framework/forms/ApplicationScope.h"
 #include "framework/graphics/Bitmap.h"
 #include "skin/window/SkinManagerLink.h"
+#include "skin/window/SkinWindowHost.h"
 
 class TSkinData;
 class TSkinPopMenu;
@@ -82,8 +83,7 @@ public:
     virtual void UpdateBorderMetrics() = 0;
     virtual void ReskinColors() = 0;
     virtual void SkinChildWindow(HWND child) = 0;
-    // 0 an ordinary window, 1 an MDI frame, 2 an MDI child.
-    virtual int MDIKind() const { return 0; }
+    virtual TSkinMDIKind MDIKind() const { return mdOrdinary; }
     // An MDI child's frame follows the children's mode: maximized (the system's frame, hidden
     // outside the MDI client) or not (the skin's).
     virtual void FollowMaximizedChildMode(bool /*maximized*/) {}

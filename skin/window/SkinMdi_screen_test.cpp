@@ -116,7 +116,7 @@ protected:
         testing_support::BringToFront(frame_.get());
         ASSERT_TRUE(PumpUntil([&] { return Running(frame_.get()); })) << "the frame was not skinned";
         frame_skin_ = SkinFormOf(frame_.get());
-        ASSERT_EQ(frame_skin_->MDIKind(), 1);
+        ASSERT_EQ(frame_skin_->MDIKind(), mdFrame);
         ASSERT_EQ(GetMenu(frame_.get()), nullptr) << "the native bar stayed";
         ASSERT_NE(frame_skin_->MenuBar(), nullptr);
     }
@@ -205,7 +205,7 @@ TEST_F(SkinMdi, ChildrenAreSkinnedAsTheyAreMadeAndKeepTheirClientInTheSkinsFrame
     const TRect client = ClientRectOf(second);
     for (HWND child : {first, second}) {
         ASSERT_TRUE(PumpUntil([&] { return Running(child); }));
-        EXPECT_EQ(SkinFormOf(child)->MDIKind(), 2);
+        EXPECT_EQ(SkinFormOf(child)->MDIKind(), mdChild);
     }
     PumpMessages();
     Shot(L"restored");

@@ -220,7 +220,7 @@ void TSkinMenuBar::PaintBar(HDC dc, const TRect& rect) {
         const TRect& b = item->Bounds;
         DrawCenteredText(canvas, Rect(b.Left - rect.Left, 0, b.Right - rect.Left, height - 1), item->Caption, 2, true);
     }
-    if (form_.MDIKind() == 1 && form_.IsMDIChildMaximized()) {
+    if (form_.MDIKind() == mdFrame && form_.IsMDIChildMaximized()) {
         // The title bar's layout, just done, placed them in the bar.
         for (std::size_t i = 0; i < form_.Frame().SysButtonCount(); ++i) {
             TWinSysButton& button = form_.Frame().SysButton(i);

@@ -23,6 +23,20 @@ enum TSkinCaptionFlag : int {
     cfCaptionRemoved = 16,
 };
 
+// What kind of window it is as MDI goes (MDIKind).
+enum TSkinMDIKind : int {
+    mdOrdinary = 0,
+    mdFrame = 1,  // a window with an "MDIClient" child
+    mdChild = 2,
+};
+
+// How the window is shown (WindowState).
+enum TSkinWindowState : int {
+    swNormal = 0,
+    swMaximized = 1,
+    swMinimized = 2,
+};
+
 class TSkinWindowHost {
 public:
     // ---- the window and its object ----
@@ -49,14 +63,12 @@ public:
 
     // ---- the window's state ----
     virtual bool IsActive() const = 0;
-    // 0 ordinary, 1 MDI frame, 2 MDI child.
-    virtual int MDIKind() const = 0;
+    virtual TSkinMDIKind MDIKind() const = 0;
     // An MDI frame: the active child is maximized.
     virtual bool IsMDIChildMaximized() const = 0;
     // TSkinCaptionFlag bits.
     virtual int CaptionFlags() const = 0;
-    // 0 normal, 1 maximized, 2 minimized.
-    virtual int WindowState() const = 0;
+    virtual TSkinWindowState WindowState() const = 0;
 
     // ---- what the title-bar buttons and the system menu do ----
     virtual void MaximizeOrRestore() = 0;
