@@ -22,6 +22,26 @@ bool IsRichEditWindow(HWND window) {
 
 bool HasStyle(HWND window, LONG_PTR style) { return (GetWindowLongPtrW(window, GWL_STYLE) & style) != 0; }
 
+bool BarShown(const SCROLLBARINFO& info) {
+    return (info.rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0 && info.rcScrollBar.right > info.rcScrollBar.left &&
+           info.rcScrollBar.bottom > info.rcScrollBar.top;
+}
+
+// A shown panel lying exactly on the bar it stands for.
+bool PanelOnBar(const TWScrollbar* panel, const RECT& bar) {
+    if (panel == nullptr || !panel->Shown || !panel->HandleAllocated()) return false;
+    const HWND window = panel->HandleIfAllocated();
+    RECT r{};
+    return HasStyle(window, WS_VISIBLE) && GetWindowRect(window, &r) && EqualRect(&r, &bar);
+}
+
+// Removes rect (screen coordinates) from region (window coordinates).
+void Remove(HRGN region, const RECT& rect, const RECT& window) {
+    const UniqueRegion part(CreateRectRgn(rect.left - window.left, rect.top - window.top, rect.right - window.left,
+                                          rect.bottom - window.top));
+    CombineRgn(region, region, part.get(), RGN_DIFF);
+}
+
 }  // namespace
 
 TSkinScrollbar::~TSkinScrollbar() { FreePanels(); }
@@ -109,6 +129,48 @@ void TSkinScrollbar::FreePanels() {
 
 void TSkinScrollbar::RepositionBars() { RepositionPanels(Handle(), {HorzBar, VertBar}); }
 
+bool TSkinScrollbar::ReadFrame(TScrollFrame& frame) const {
+    if (Handle() == nullptr || !GetWindowRect(Handle(), &frame.Window)) return false;
+    frame.Client = RECT{};
+    GetClientRect(Handle(), &frame.Client);
+    MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&frame.Client), 2);
+    frame.Horizontal.cbSize = frame.Vertical.cbSize = sizeof(SCROLLBARINFO);
+    frame.HorizontalShown =
+        GetScrollBarInfoSafe(Handle(), OBJID_HSCROLL, frame.Horizontal) && BarShown(frame.Horizontal);
+    frame.VerticalShown = GetScrollBarInfoSafe(Handle(), OBJID_VSCROLL, frame.Vertical) && BarShown(frame.Vertical);
+    return true;
+}
+
+RECT TSkinScrollbar::TScrollFrame::Corner() const {
+    if (!HorizontalShown || !VerticalShown) return RECT{};
+    return RECT{Vertical.rcScrollBar.left, Horizontal.rcScrollBar.top, Vertical.rcScrollBar.right,
+                Horizontal.rcScrollBar.bottom};
+}
+
+bool TSkinScrollbar::PanelsCoverFrame() const {
+    TScrollFrame frame;
+    if (!ReadFrame(frame)) return false;
+    if (frame.HorizontalShown && !PanelOnBar(HorzBar, frame.Horizontal.rcScrollBar)) return false;
+    if (frame.VerticalShown && !PanelOnBar(VertBar, frame.Vertical.rcScrollBar)) return false;
+    // What is left of the frame once the client, the bars and the corner are taken away must be
+    // the two pixels PaintBorder paints.
+    const RECT& w = frame.Window;
+    const int width = w.right - w.left, height = w.bottom - w.top;
+    if (width <= 4 || height <= 4) return false;
+    const UniqueRegion rest(CreateRectRgn(0, 0, width, height));
+    Remove(rest.get(), frame.Client, w);
+    if (frame.HorizontalShown) Remove(rest.get(), frame.Horizontal.rcScrollBar, w);
+    if (frame.VerticalShown) Remove(rest.get(), frame.Vertical.rcScrollBar, w);
+    Remove(rest.get(), frame.Corner(), w);
+    const UniqueRegion inside(CreateRectRgn(2, 2, width - 2, height - 2));
+    return CombineRgn(rest.get(), rest.get(), inside.get(), RGN_AND) == NULLREGION;
+}
+
+void TSkinScrollbar::PaintScrollCorner() {
+    const UniqueWindowDC dc = WindowDC(Handle());
+    if (dc) FillScrollCorner(*this, dc.get(), HorzBar, VertBar);
+}
+
 void TSkinScrollbar::PaintBorder() {
     if (Handle() == nullptr) return;
     try {
@@ -153,7 +215,11 @@ bool TSkinScrollbar::BeforeProc(TChainedMessage& message) {
     }
     case WM_NCPAINT:
         if (!DrawBorder) return TSkinControl::BeforeProc(message);
-        CallOldProc(message);
+        // The system's frame paint draws the scroll bars as well, and under Wine that costs more
+        // than all the rest of a scrolling window's showing: where the panels cover the bars it is
+        // left out.
+        if (PanelsCoverFrame()) PaintScrollCorner();
+        else CallOldProc(message);
         PaintBorder();
         return false;
     case CM_SKINPAINTFRAME:

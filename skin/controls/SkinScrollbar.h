@@ -39,6 +39,20 @@ protected:
     void PaintBorder();
 
 private:
+    // The control's window, client and scroll bars, in screen coordinates.
+    struct TScrollFrame {
+        RECT Window{}, Client{};
+        SCROLLBARINFO Horizontal{}, Vertical{};
+        bool HorizontalShown = false, VerticalShown = false;
+        RECT Corner() const;  // between two shown bars; empty otherwise
+    };
+    bool ReadFrame(TScrollFrame& frame) const;
+    // True when the border, the panels and the corner together cover the whole frame, so that the
+    // system's frame paint (scroll bars included) can be left out.
+    bool PanelsCoverFrame() const;
+    // The corner between two bars, in the face colour the control's paint gives it.
+    void PaintScrollCorner();
+
     // A rich edit shows the face colour and grey text while it is disabled, as a disabled edit
     // does; the colours the control is given meanwhile are kept for when it is enabled again.
     void ShowEnabledState();

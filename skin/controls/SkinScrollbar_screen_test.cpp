@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/controls/ControlsScope.h"
+#include "framework/graphics/GdiHandles.h"
 #include "framework/rtl/Format.h"
 #include "framework/controls/RichEdit.h"
 #include "skin/window/SkinData.h"
@@ -372,6 +373,74 @@ TEST_F(SkinScrollbarScreen, AScrollBarControlIsCoveredByAPanelThatFollowsItAndPa
     delete skin;
     EXPECT_TRUE(PumpUntil([&] { return FindWindowExW(GetParent(window), nullptr, L"TWScrollbar", nullptr) == nullptr; }))
         << "a panel is left";
+    EXPECT_TRUE(exceptions_.Messages.empty());
+}
+
+// The frame of a scrolling control with both bars is painted whole: the skin's border, the panels
+// over the bars, and the corner between them in the skin's face colour, wherever it was stale.
+TEST_F(SkinScrollbarScreen, AScrollingControlsFrameIsPaintedWholeAroundThePanelsOverItsBars) {
+    TRichEdit* edit = AddEdit(120);
+    edit->SetScrollBars(ssBoth);
+    edit->SetWordWrap(false);
+    const HWND window = edit->Handle();
+    TSkinScrollbar* skin = Skin(*edit);
+    String text;
+    for (int i = 0; i < 40; ++i) text += L"Experiência profissional " + IntToStr(i) + L", de longa data e bem descrita\r\n";
+    edit->SetText(text);
+    ASSERT_TRUE(skin->DrawBorder);
+    ASSERT_TRUE(skin->HorzBar != nullptr && skin->VertBar != nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return skin->HorzBar->Shown && skin->VertBar->Shown; })) << "the edit shows both bars";
+
+    const RECT outer = WindowRectOf(window);
+    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+    SCROLLBARINFO horizontal{}, vertical{};
+    ASSERT_TRUE(GetScrollBarInfoSafe(window, OBJID_HSCROLL, horizontal));
+    ASSERT_TRUE(GetScrollBarInfoSafe(window, OBJID_VSCROLL, vertical));
+    auto local = [&](RECT r) {
+        OffsetRect(&r, -outer.left, -outer.top);
+        return r;
+    };
+    const RECT hbar = local(horizontal.rcScrollBar), vbar = local(vertical.rcScrollBar);
+    const RECT corner{vbar.left, hbar.top, vbar.right, hbar.bottom};
+    RECT client{};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    client = local(client);
+
+    constexpr COLORREF stale = RGB(255, 0, 255);
+    auto repaintFrame = [&] {
+        {
+            const UniqueWindowDC dc = WindowDC(window);
+            const UniqueBrush brush(CreateSolidBrush(stale));
+            const RECT all{0, 0, width, height};
+            FillRect(dc.get(), &all, brush.get());
+        }
+        RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return WindowImage(window);
+    };
+    auto inside = [](const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+    auto stalePixels = [&](TBitmap& image, const std::vector<RECT>& skipped) {
+        int count = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                bool skip = inside(client, x, y);
+                for (const RECT& r : skipped) skip = skip || inside(r, x, y);
+                if (!skip && ColorToRGB(DibPixel(image, x, y)) == stale) ++count;
+            }
+        return count;
+    };
+
+    auto image = repaintFrame();
+    EXPECT_EQ(stalePixels(*image, {hbar, vbar}), 0) << "frame pixels left unpainted";
+    EXPECT_EQ(ColorToRGB(DibPixel(*image, 0, height / 2)), ColorToRGB(skinData_->Description().Colours.ButtonShadow));
+    EXPECT_EQ(ColorToRGB(DibPixel(*image, (corner.left + corner.right) / 2, (corner.top + corner.bottom) / 2)),
+              ColorToRGB(skinData_->Description().Colours.ButtonFace))
+        << "the corner between the bars";
+
+    // A bar no panel covers is the system's to paint.
+    skin->VertBar->HidePanel();
+    image = repaintFrame();
+    EXPECT_EQ(stalePixels(*image, {}), 0) << "the uncovered bar was left unpainted";
     EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
