@@ -101,13 +101,22 @@ UniqueRegion RegionOf(const std::vector<TRect>& rects, std::size_t first, std::s
 
 std::unique_ptr<TBitmap> BuildSkinImage(const TRect& dest, TBitmap& strip, const TRect& margins, int frame,
                                         int frameCount, bool tile, bool vertical) {
-    if (IsInvertedRect(dest)) return nullptr;
-    const auto source = FrameOf(strip, frame, frameCount, vertical);
-    if (!source) return nullptr;
+    if (IsInvertedRect(dest) || !FrameOf(strip, frame, frameCount, vertical)) return nullptr;
     auto image = NewImage(dest.Width(), dest.Height());
     if (!image) return nullptr;
-    DrawCopies(*image, strip, NineSliceCopies(dest.Width(), dest.Height(), *source, margins, tile));
+    DrawSkinImageInto(*image, dest.Width(), dest.Height(), strip, margins, frame, frameCount, tile, vertical);
     return image;
+}
+
+bool DrawSkinImageInto(TBitmap& image, int width, int height, TBitmap& strip, const TRect& margins, int frame,
+                       int frameCount, bool tile, bool vertical) {
+    const auto source = FrameOf(strip, frame, frameCount, vertical);
+    if (!source || width <= 0 || height <= 0) return false;
+    if (image.Width() < width || image.Height() < height)
+        image.SetSize(std::max(image.Width(), width), std::max(image.Height(), height));
+    PatBlt(image.Canvas().Handle(), 0, 0, width, height, BLACKNESS);
+    DrawCopies(image, strip, NineSliceCopies(width, height, *source, margins, tile));
+    return true;
 }
 
 void DrawSkinImage(HDC dc, const TRect& dest, TBitmap& strip, const TRect& margins, int frame, int frameCount,

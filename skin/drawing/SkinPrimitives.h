@@ -24,6 +24,12 @@ class TControl;
 // none when there is nothing to draw.
 std::unique_ptr<TBitmap> BuildSkinImage(const TRect& dest, TBitmap& strip, const TRect& margins, int frame,
                                         int frameCount, bool tile, bool vertical);
+// The same image in image's top-left width x height, black where no part lands as in a new image,
+// for a caller that keeps one bitmap from paint to paint: image grows when smaller, and what lies
+// beyond width x height is left to no one (a tile may reach into it). False when there is nothing
+// to draw (image then as it was).
+bool DrawSkinImageInto(TBitmap& image, int width, int height, TBitmap& strip, const TRect& margins, int frame,
+                       int frameCount, bool tile, bool vertical);
 // The same image drawn on dc at dest, its parts copied straight there (clipped to dest).
 void DrawSkinImage(HDC dc, const TRect& dest, TBitmap& strip, const TRect& margins, int frame, int frameCount,
                    bool transparent, bool tile, bool vertical);

@@ -298,6 +298,44 @@ TEST(SkinPrimitives, ThreeSliceStretchDrawsStraightOnTheDC) {
     EXPECT_EQ(DibPixel(target, 30, 19), kZone[2][1]);
 }
 
+// Into a kept bitmap, larger and painted over before: its top-left holds BuildSkinImage's image,
+// black where no part lands included; a smaller one grows.
+TEST(SkinPrimitives, AnImageIntoAKeptBitmapIsTheImageANewBitmapGets) {
+    auto strip = ZoneStrip();
+    struct TCase {
+        const char* Name;
+        int Width, Height;
+        TRect Margins;
+        bool Tile;
+    };
+    const TCase cases[] = {
+        {"stretched", 20, 14, Rect(3, 3, 3, 3), false},
+        {"tiled", 17, 13, Rect(3, 3, 3, 3), true},
+        {"a centre of nothing", 12, 12, Rect(3, 3, 6, 3), false},  // frame 2 is 9 wide: no middle column
+    };
+    for (const TCase& c : cases)
+        for (const int kept : {30, 8}) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", kept " << kept << " x " << kept);
+            const auto fresh = BuildSkinImage(Rect(0, 0, c.Width, c.Height), *strip, c.Margins, 2, 2, c.Tile, false);
+            ASSERT_TRUE(fresh);
+            TBitmap image(kept, kept, pf24bit);
+            Fill(image, Rect(0, 0, kept, kept), kGrey);
+            ASSERT_TRUE(DrawSkinImageInto(image, c.Width, c.Height, *strip, c.Margins, 2, 2, c.Tile, false));
+            ASSERT_GE(image.Width(), c.Width);
+            ASSERT_GE(image.Height(), c.Height);
+            std::string wrong;
+            for (int y = 0; y < c.Height; ++y)
+                for (int x = 0; x < c.Width; ++x)
+                    if (DibPixel(image, x, y) != DibPixel(*fresh, x, y))
+                        wrong += std::to_string(x) + "," + std::to_string(y) + " ";
+            EXPECT_EQ(wrong, "");
+        }
+    TBitmap image(4, 4, pf24bit);
+    Fill(image, Rect(0, 0, 4, 4), kGrey);
+    EXPECT_FALSE(DrawSkinImageInto(image, 4, 4, *strip, Rect(3, 3, 3, 3), 3, 2, false, false));  // no such frame
+    EXPECT_EQ(DibPixel(image, 1, 1), kGrey);
+}
+
 // Composed off the DC and put back in one copy, an image leaves the pixels the transparent
 // drawing straight on the DC leaves, byte for byte: parts stretched, shrunk and tiled (a tile past
 // its part lying over its neighbour), margins given up in a small rectangle, frames stacked, over a
