@@ -22,4 +22,9 @@ private:
     int BarExtent(int width) const;
     void DrawFrames(TBitmap& image);
     void DrawChunks(TBitmap& image);
+
+    // Kept from paint to paint: a position set repaints at once, and making a bitmap costs more
+    // under Wine than the rest of the paint.
+    TBitmap image_{0, 0, pf24bit};  // the control's image, lying when the control stands
+    TBitmap part_{0, 0, pf24bit};   // a frame or the chunks before they are laid on image_ without their magenta
 };

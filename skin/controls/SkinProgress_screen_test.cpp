@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -152,6 +153,63 @@ TEST_F(SkinProgressScreen, OurSkinsChunksFillTheBarInsideTheBackgroundsEdge) {
         if (position == 50) SaveScreenshot(*WindowImage(host_->Window()));
         delete bar;
     }
+}
+
+// The skin keeps its bitmaps from paint to paint: a paint after others, of other positions and
+// sizes, leaves the image a new skin's first paint leaves, byte for byte: our skin's chunks,
+// tiled chunks, and tiled frames with magenta corners.
+TEST_F(SkinProgressScreen, APaintAfterOthersLeavesWhatAFirstPaintLeaves) {
+    TProbeSkinOptions tiledChunks;
+    tiledChunks.Settings = {{"Progress.Chunk", "Tile", "1"}};
+    TProbeSkinOptions tiledFrames;
+    tiledFrames.Frames["progress"] = 2;
+    tiledFrames.RoundedEntries = {"progress"};
+    tiledFrames.Settings = {{"Progress", "Style", "0"}, {"Progress", "Tile", "1"}};
+    const std::pair<const char*, std::unique_ptr<TSkinData>> skins[] = {
+        {"our skin", LoadOurSkinData()},
+        {"tiled chunks", LoadProbeSkinData(tiledChunks)},
+        {"tiled frames", LoadProbeSkinData(tiledFrames)},
+    };
+    const auto make = [&](TSkinData& skinData, int width, int height, int position) {
+        auto* bar = new TReportingProgressBar(&host_->Root());
+        bar->SetBounds(20, 20, width, height);
+        bar->SetParent(&host_->Root());
+        bar->Position = position;
+        bar->HandleNeeded();
+        auto* skin = new TSkinProgress(bar);
+        skin->InitControl(&list_, &skinData, false, nullptr);
+        return std::pair{bar, skin};
+    };
+    const auto image = [](TSkinProgress& skin, int width, int height) {
+        auto painted = std::make_unique<TBitmap>(width, height, pf24bit);
+        skin.PaintControl(painted->Canvas().Handle(), Rect(0, 0, width, height));
+        GdiFlush();
+        return painted;
+    };
+    struct TState {
+        int Width, Height, Position;
+    };
+    for (const auto& [name, skinData] : skins) {
+        ASSERT_TRUE(skinData) << name;
+        auto [kept, keptSkin] = make(*skinData, 200, 20, 0);
+        for (const TState& s : {TState{200, 20, 80}, {200, 20, 30}, {120, 16, 100}, {200, 21, 55}, {60, 24, 0},
+                                {200, 20, 100}}) {
+            SCOPED_TRACE(testing::Message() << name << ", " << s.Width << " x " << s.Height << " at " << s.Position);
+            kept->SetBounds(20, 20, s.Width, s.Height);
+            kept->Position = s.Position;
+            const auto after = image(*keptSkin, s.Width, s.Height);
+            auto [fresh, freshSkin] = make(*skinData, s.Width, s.Height, s.Position);
+            const auto first = image(*freshSkin, s.Width, s.Height);
+            int different = 0;
+            for (int y = 0; y < s.Height; ++y)
+                if (std::memcmp(after->ScanLine(y), first->ScanLine(y), static_cast<std::size_t>(3 * s.Width)) != 0)
+                    ++different;
+            EXPECT_EQ(different, 0) << "rows that differ";
+            delete fresh;
+        }
+        delete kept;
+    }
+    EXPECT_TRUE(exceptions_.Messages.empty());
 }
 
 }  // namespace

@@ -101,13 +101,22 @@ UniqueRegion RegionOf(const std::vector<TRect>& rects, std::size_t first, std::s
 
 std::unique_ptr<TBitmap> BuildSkinImage(const TRect& dest, TBitmap& strip, const TRect& margins, int frame,
                                         int frameCount, bool tile, bool vertical) {
-    if (IsInvertedRect(dest)) return nullptr;
-    const auto source = FrameOf(strip, frame, frameCount, vertical);
-    if (!source) return nullptr;
+    if (IsInvertedRect(dest) || !FrameOf(strip, frame, frameCount, vertical)) return nullptr;
     auto image = NewImage(dest.Width(), dest.Height());
     if (!image) return nullptr;
-    DrawCopies(*image, strip, NineSliceCopies(dest.Width(), dest.Height(), *source, margins, tile));
+    DrawSkinImageInto(*image, dest.Width(), dest.Height(), strip, margins, frame, frameCount, tile, vertical);
     return image;
+}
+
+bool DrawSkinImageInto(TBitmap& image, int width, int height, TBitmap& strip, const TRect& margins, int frame,
+                       int frameCount, bool tile, bool vertical) {
+    const auto source = FrameOf(strip, frame, frameCount, vertical);
+    if (!source || width <= 0 || height <= 0) return false;
+    if (image.Width() < width || image.Height() < height)
+        image.SetSize(std::max(image.Width(), width), std::max(image.Height(), height));
+    PatBlt(image.Canvas().Handle(), 0, 0, width, height, BLACKNESS);
+    DrawCopies(image, strip, NineSliceCopies(width, height, *source, margins, tile));
+    return true;
 }
 
 void DrawSkinImage(HDC dc, const TRect& dest, TBitmap& strip, const TRect& margins, int frame, int frameCount,
@@ -138,6 +147,49 @@ void DrawSkinImage(HDC dc, const TRect& dest, TBitmap& strip, const TRect& margi
         const int width = part.Source.Width(), height = part.Source.Height();
         for (const TPoint& at : TilePositions(to, width, height)) copy(Bounds(at.X, at.Y, width, height), part.Source);
     }
+}
+
+void DrawSkinImageOver(HDC dc, const TRect& dest, TBitmap& strip, const TRect& margins, int frame, int frameCount,
+                       bool tile, bool vertical, TSkinComposeScratch& scratch) {
+    if (IsInvertedRect(dest) || dest.IsEmpty()) return;
+    const auto source = FrameOf(strip, frame, frameCount, vertical);
+    if (!source) return;
+    const int width = dest.Width(), height = dest.Height();
+    const std::vector<TSkinCopy> parts = NineSliceCopies(width, height, *source, margins, tile);
+    // Each part (each tile) is stretched alone at the origin of Part, then laid over Face without
+    // its magenta, in DrawSkinImage's order: a tile reaching past its part lies over its neighbour
+    // as it would be drawn over it there, and what reaches past dest stays in Face.
+    int partWidth = 0, partHeight = 0;
+    for (const TSkinCopy& p : parts) {
+        partWidth = std::max(partWidth, p.Tile ? p.Source.Width() : p.Dest.Width());
+        partHeight = std::max(partHeight, p.Tile ? p.Source.Height() : p.Dest.Height());
+    }
+    if (partWidth <= 0 || partHeight <= 0) return;
+    const auto reach = [](TBitmap& bitmap, int w, int h) {
+        if (bitmap.Width() < w || bitmap.Height() < h)
+            bitmap.SetSize(std::max(bitmap.Width(), w), std::max(bitmap.Height(), h));
+    };
+    reach(scratch.Face, width, height);
+    reach(scratch.Part, partWidth, partHeight);
+    HDC face = scratch.Face.Canvas().Handle();
+    BitBlt(face, 0, 0, width, height, dc, dest.Left, dest.Top, SRCCOPY);
+    HDC at = scratch.Part.Canvas().Handle();
+    ColorOnColor mode(at);
+    HDC from = strip.Canvas().Handle();
+    auto lay = [&](const TRect& to, const TRect& src) {
+        if (to.IsEmpty() || src.IsEmpty()) return;
+        StretchCopy(at, Rect(0, 0, to.Width(), to.Height()), from, src);
+        TransparentCopy(scratch.Face, to, scratch.Part, kSkinKeyColor);
+    };
+    for (const TSkinCopy& p : parts) {
+        if (!p.Tile) {
+            lay(p.Dest, p.Source);
+            continue;
+        }
+        const int w = p.Source.Width(), h = p.Source.Height();
+        for (const TPoint& to : TilePositions(p.Dest, w, h)) lay(Bounds(to.X, to.Y, w, h), p.Source);
+    }
+    BitBlt(dc, dest.Left, dest.Top, width, height, face, 0, 0, SRCCOPY);
 }
 
 void DrawSkinBar(TCanvas& canvas, const TRect& dest, TBitmap& strip, const TRect& margins, int frame,

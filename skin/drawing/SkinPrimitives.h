@@ -24,9 +24,29 @@ class TControl;
 // none when there is nothing to draw.
 std::unique_ptr<TBitmap> BuildSkinImage(const TRect& dest, TBitmap& strip, const TRect& margins, int frame,
                                         int frameCount, bool tile, bool vertical);
+// The same image in image's top-left width x height, black where no part lands as in a new image,
+// for a caller that keeps one bitmap from paint to paint: image grows when smaller, and what lies
+// beyond width x height is left to no one (a tile may reach into it). False when there is nothing
+// to draw (image then as it was).
+bool DrawSkinImageInto(TBitmap& image, int width, int height, TBitmap& strip, const TRect& margins, int frame,
+                       int frameCount, bool tile, bool vertical);
 // The same image drawn on dc at dest, its parts copied straight there (clipped to dest).
 void DrawSkinImage(HDC dc, const TRect& dest, TBitmap& strip, const TRect& margins, int frame, int frameCount,
                    bool transparent, bool tile, bool vertical);
+
+// The bitmaps DrawSkinImageOver composes in, kept by its caller so that a paint of many faces
+// makes none: making a bitmap costs more under Wine than all the rest of a face. They are made at
+// the first face, grow to the largest and keep nothing a later drawing reads.
+struct TSkinComposeScratch {
+    TBitmap Face{0, 0, pf32bit};  // 32-bit: a 32-bit target gets its fourth byte back where no part lands
+    TBitmap Part{0, 0, pf24bit};
+};
+// The same image, transparent, laid over what dc shows at dest in scratch and put back in one copy:
+// the same pixels as DrawSkinImage's transparent drawing, without its keyed copy of every part onto
+// dc (a mask, two bitmaps and three raster operations each; a tool button's nine parts cost a
+// millisecond under Wine). dc must be readable: a window's or a bitmap's.
+void DrawSkinImageOver(HDC dc, const TRect& dest, TBitmap& strip, const TRect& margins, int frame, int frameCount,
+                       bool tile, bool vertical, TSkinComposeScratch& scratch);
 
 // Left cap, the middle repeated at its own width, right cap (margins' Left and Right); a frame
 // with no middle between its caps is stretched whole.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -295,6 +296,103 @@ TEST(SkinPrimitives, ThreeSliceStretchDrawsStraightOnTheDC) {
     EXPECT_EQ(DibPixel(target, 12, 19), kZone[2][0]);
     EXPECT_EQ(DibPixel(target, 37, 19), kZone[2][2]);
     EXPECT_EQ(DibPixel(target, 30, 19), kZone[2][1]);
+}
+
+// Into a kept bitmap, larger and painted over before: its top-left holds BuildSkinImage's image,
+// black where no part lands included; a smaller one grows.
+TEST(SkinPrimitives, AnImageIntoAKeptBitmapIsTheImageANewBitmapGets) {
+    auto strip = ZoneStrip();
+    struct TCase {
+        const char* Name;
+        int Width, Height;
+        TRect Margins;
+        bool Tile;
+    };
+    const TCase cases[] = {
+        {"stretched", 20, 14, Rect(3, 3, 3, 3), false},
+        {"tiled", 17, 13, Rect(3, 3, 3, 3), true},
+        {"a centre of nothing", 12, 12, Rect(3, 3, 6, 3), false},  // frame 2 is 9 wide: no middle column
+    };
+    for (const TCase& c : cases)
+        for (const int kept : {30, 8}) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", kept " << kept << " x " << kept);
+            const auto fresh = BuildSkinImage(Rect(0, 0, c.Width, c.Height), *strip, c.Margins, 2, 2, c.Tile, false);
+            ASSERT_TRUE(fresh);
+            TBitmap image(kept, kept, pf24bit);
+            Fill(image, Rect(0, 0, kept, kept), kGrey);
+            ASSERT_TRUE(DrawSkinImageInto(image, c.Width, c.Height, *strip, c.Margins, 2, 2, c.Tile, false));
+            ASSERT_GE(image.Width(), c.Width);
+            ASSERT_GE(image.Height(), c.Height);
+            std::string wrong;
+            for (int y = 0; y < c.Height; ++y)
+                for (int x = 0; x < c.Width; ++x)
+                    if (DibPixel(image, x, y) != DibPixel(*fresh, x, y))
+                        wrong += std::to_string(x) + "," + std::to_string(y) + " ";
+            EXPECT_EQ(wrong, "");
+        }
+    TBitmap image(4, 4, pf24bit);
+    Fill(image, Rect(0, 0, 4, 4), kGrey);
+    EXPECT_FALSE(DrawSkinImageInto(image, 4, 4, *strip, Rect(3, 3, 3, 3), 3, 2, false, false));  // no such frame
+    EXPECT_EQ(DibPixel(image, 1, 1), kGrey);
+}
+
+// Composed off the DC and put back in one copy, an image leaves the pixels the transparent
+// drawing straight on the DC leaves, byte for byte: parts stretched, shrunk and tiled (a tile past
+// its part lying over its neighbour), margins given up in a small rectangle, frames stacked, over a
+// target of every pixel different, drawn through a moved origin under a clip, with one scratch
+// kept from a larger face to a smaller one.
+TEST(SkinPrimitives, AnImageComposedOverTheDCLeavesTheTransparentDrawingsPixels) {
+    // Two 11 x 10 frames, every pixel its own colour, magenta scattered over corners, edges and
+    // centre.
+    TBitmap across(22, 10, pf24bit);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 22; ++x)
+            across.Canvas().SetPixels(x, y, (x + y) % 5 == 0 ? kSkinKeyColor : RGBColor(10 * x, 20 * y, 60 + x * y));
+    TBitmap stacked(11, 20, pf24bit);
+    BitBlt(stacked.Canvas().Handle(), 0, 0, 11, 10, across.Canvas().Handle(), 11, 0, SRCCOPY);
+    BitBlt(stacked.Canvas().Handle(), 0, 10, 11, 10, across.Canvas().Handle(), 0, 0, SRCCOPY);
+    struct TCase {
+        const char* Name;
+        TRect Dest, Margins;
+        bool Tile, Vertical;
+    };
+    const TCase cases[] = {
+        {"stretched", Bounds(3, 2, 32, 28), Rect(4, 3, 5, 2), false, false},
+        {"shrunk", Bounds(1, 4, 9, 8), Rect(2, 2, 2, 2), false, false},
+        {"its own size", Bounds(5, 5, 11, 10), Rect(3, 3, 3, 3), false, false},
+        {"margins given up", Bounds(2, 3, 6, 4), Rect(4, 3, 5, 2), false, false},
+        {"tiled past its parts", Bounds(0, 0, 27, 23), Rect(2, 3, 2, 3), true, false},
+        {"tiled without margins", Bounds(4, 1, 25, 17), Rect(0, 0, 0, 0), true, false},
+        {"stacked frames", Bounds(2, 2, 20, 30), Rect(3, 4, 3, 4), false, true},
+        {"past the target's corner", Bounds(30, 30, 20, 20), Rect(3, 3, 3, 3), false, false},
+    };
+    TSkinComposeScratch scratch;
+    for (const TPixelFormat format : {pf24bit, pf32bit})
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", " << BitsPerPixel(format) << "-bit target");
+            TBitmap straight(40, 36, format), composed(40, 36, format);
+            for (TBitmap* target : {&straight, &composed}) {
+                for (int y = 0; y < 36; ++y)
+                    for (int x = 0; x < 40; ++x) target->Canvas().SetPixels(x, y, RGBColor(6 * x, 7 * y, 200 - x - y));
+                // As a graphic control is painted: its origin moved, clipped to it.
+                HDC dc = target->Canvas().Handle();
+                SetViewportOrgEx(dc, 2, 1, nullptr);
+                IntersectClipRect(dc, 0, 0, 34, 32);
+            }
+            TBitmap& strip = c.Vertical ? stacked : across;
+            DrawSkinImage(straight.Canvas().Handle(), c.Dest, strip, c.Margins, 2, 2, true, c.Tile, c.Vertical);
+            DrawSkinImageOver(composed.Canvas().Handle(), c.Dest, strip, c.Margins, 2, 2, c.Tile, c.Vertical, scratch);
+            GdiFlush();
+            const std::size_t row = static_cast<std::size_t>(40 * (format == pf32bit ? 4 : 3));
+            int different = 0;
+            for (int y = 0; y < 36; ++y)
+                if (std::memcmp(straight.ScanLine(y), composed.ScanLine(y), row) != 0) ++different;
+            EXPECT_EQ(different, 0) << "rows that differ";
+            int drawn = 0;
+            for (int y = 0; y < 36; ++y)
+                for (int x = 0; x < 40; ++x) drawn += DibPixel(composed, x, y) != RGBColor(6 * x, 7 * y, 200 - x - y);
+            EXPECT_GT(drawn, 0);
+        }
 }
 
 // One rectangle per pixel outside magenta: the region the runs must equal.

@@ -82,7 +82,12 @@ void TSkinToolBars::ButtonCustomDraw(TToolBar*, TToolButton* button, TCustomDraw
     if (frame == 4 && buttons.HasMouseOverColour2) canvas.Font().SetColor(buttons.MouseOverColour2);
     if (frame == 2 && buttons.HasPressedColour2) canvas.Font().SetColor(buttons.PressedColour2);
     const TRect r = button->ClientRect();
-    DrawSkinImage(canvas.Handle(), Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1), strip,
-                  Rect(buttons.LeftWidth, buttons.TopHeight, buttons.RightWidth, buttons.BottomHeight), frame, 5,
-                  buttons.Trans == 1, buttons.Tile == 1, false);
+    const TRect face = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+    const TRect margins = Rect(buttons.LeftWidth, buttons.TopHeight, buttons.RightWidth, buttons.BottomHeight);
+    // A keyed face is composed off the window: its parts keyed one by one onto the bar's window
+    // made the bar's paint four times the unskinned one.
+    if (buttons.Trans == 1)
+        DrawSkinImageOver(canvas.Handle(), face, strip, margins, frame, 5, buttons.Tile == 1, false, scratch_);
+    else
+        DrawSkinImage(canvas.Handle(), face, strip, margins, frame, 5, false, buttons.Tile == 1, false);
 }

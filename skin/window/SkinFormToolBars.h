@@ -7,6 +7,7 @@
 
 #include "framework/classes/Component.h"
 #include "framework/controls/ToolBar.h"
+#include "skin/drawing/SkinPrimitives.h"
 
 class TSkinForm;
 
@@ -34,4 +35,5 @@ protected:
 private:
     TSkinForm& form_;
     std::vector<TToolBar*> bars_;  // those given the skin's handlers
+    TSkinComposeScratch scratch_;  // the buttons' faces are composed in it
 };
