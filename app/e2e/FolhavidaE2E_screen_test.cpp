@@ -87,10 +87,9 @@ protected:
         ASSERT_TRUE(testing_support::StartProgram(program, startFolder_.empty() ? nullptr : startFolder_.c_str(),
                                                   process_, error))
             << "cannot start " << std::string(program.begin(), program.end()) << ": error " << error;
-        ASSERT_TRUE(WaitFor([&] {
-            window_ = FindWindowW(nullptr, MainCaption);
-            return window_ != nullptr && IsWindowVisible(window_);
-        })) << "the main window did not appear";
+        // Its own main window: another Folhavida on the same desktop has one with the same caption.
+        ASSERT_TRUE(WaitFor([&] { return (window_ = ProgramWindow(nullptr, MainCaption)) != nullptr; }))
+            << "the main window did not appear";
         // Let start-up finish its first paint and the message loop settle.
         WaitForInputIdle(process_.hProcess, 5000);
     }
