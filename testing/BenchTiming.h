@@ -19,4 +19,15 @@ inline double MedianMs(int runs, const std::function<void()>& work) {
     return times[times.size() / 2];
 }
 
+// Milliseconds per call of work (given the call's index), the median of several runs of calls
+// calls each; done, counted in the run, ends each run (a drawing flushed, for one).
+inline double MedianMsPerCall(int runs, int calls, const std::function<void(int)>& work,
+                              const std::function<void()>& done = {}) {
+    return MedianMs(runs, [&] {
+               for (int i = 0; i < calls; ++i) work(i);
+               if (done) done();
+           }) /
+           calls;
+}
+
 }  // namespace benchtiming

@@ -18,10 +18,7 @@ constexpr int kPaints = 200;
 
 // Milliseconds per paint, the median of several runs of kPaints.
 double MsPerPaint(const std::function<void()>& paint) {
-    return benchtiming::MedianMs(9, [&] {
-        for (int i = 0; i < kPaints; ++i) paint();
-        GdiFlush();
-    }) / kPaints;
+    return benchtiming::MedianMsPerCall(9, kPaints, [&](int) { paint(); }, [] { GdiFlush(); });
 }
 
 }  // namespace

@@ -21,10 +21,7 @@ constexpr int kTimes = 200;
 
 // Milliseconds per call, the median of several runs of kTimes.
 double MsPer(const std::function<void(int)>& work) {
-    return benchtiming::MedianMs(9, [&] {
-        for (int i = 0; i < kTimes; ++i) work(i);
-        GdiFlush();
-    }) / kTimes;
+    return benchtiming::MedianMsPerCall(9, kTimes, work, [] { GdiFlush(); });
 }
 
 }  // namespace
