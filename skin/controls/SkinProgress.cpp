@@ -12,12 +12,6 @@ namespace {
 
 TRect MarginsOf(const TSkinElement& e) { return Rect(e.LeftWidth, e.TopHeight, e.RightWidth, e.BottomHeight); }
 
-// At least width x height; a bitmap is made again only to grow.
-void Reach(TBitmap& bitmap, int width, int height) {
-    if (bitmap.Width() < width || bitmap.Height() < height)
-        bitmap.SetSize(std::max(bitmap.Width(), width), std::max(bitmap.Height(), height));
-}
-
 // Black, as a new bitmap is, where no copy of a frame's parts may land.
 void ClearPart(TBitmap& part, const TRect& rect) {
     PatBlt(part.Canvas().Handle(), rect.Left, rect.Top, rect.Width(), rect.Height(), BLACKNESS);
@@ -98,7 +92,7 @@ void TSkinProgress::DrawChunks(TBitmap& image) {
         const int x = d.ProgressChunk->LeftWidth + 2;
         const int shown = std::min(bar, inside.Right - x);
         if (w <= 0 || shown <= 0) return;
-        Reach(part_, shown, h);
+        GrowBitmap(part_, shown, h);
         for (int i = 0; i <= shown / w; ++i)
             BitBlt(part_.Canvas().Handle(), i * w, 0, w, h, chunk.Canvas().Handle(), 0, 0, SRCCOPY);
         const int top = (height - h) / 2;
@@ -106,7 +100,7 @@ void TSkinProgress::DrawChunks(TBitmap& image) {
     } else {
         const int shown = std::min(bar, inside.Width());
         if (shown <= 0 || inside.Height() <= 0) return;
-        Reach(part_, shown, inside.Height());
+        GrowBitmap(part_, shown, inside.Height());
         ClearPart(part_, Rect(0, 0, shown, inside.Height()));
         DrawSkinThreeSliceStretch(part_.Canvas().Handle(), Rect(0, 0, shown, inside.Height()), chunk,
                                   MarginsOf(*d.ProgressChunk), 1, 1, false);

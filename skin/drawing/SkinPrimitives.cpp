@@ -108,12 +108,16 @@ std::unique_ptr<TBitmap> BuildSkinImage(const TRect& dest, TBitmap& strip, const
     return image;
 }
 
+void GrowBitmap(TBitmap& bitmap, int width, int height) {
+    if (bitmap.Width() < width || bitmap.Height() < height)
+        bitmap.SetSize(std::max(bitmap.Width(), width), std::max(bitmap.Height(), height));
+}
+
 bool DrawSkinImageInto(TBitmap& image, int width, int height, TBitmap& strip, const TRect& margins, int frame,
                        int frameCount, bool tile, bool vertical) {
     const auto source = FrameOf(strip, frame, frameCount, vertical);
     if (!source || width <= 0 || height <= 0) return false;
-    if (image.Width() < width || image.Height() < height)
-        image.SetSize(std::max(image.Width(), width), std::max(image.Height(), height));
+    GrowBitmap(image, width, height);
     PatBlt(image.Canvas().Handle(), 0, 0, width, height, BLACKNESS);
     DrawCopies(image, strip, NineSliceCopies(width, height, *source, margins, tile));
     return true;
@@ -165,12 +169,8 @@ void DrawSkinImageOver(HDC dc, const TRect& dest, TBitmap& strip, const TRect& m
         partHeight = std::max(partHeight, p.Tile ? p.Source.Height() : p.Dest.Height());
     }
     if (partWidth <= 0 || partHeight <= 0) return;
-    const auto reach = [](TBitmap& bitmap, int w, int h) {
-        if (bitmap.Width() < w || bitmap.Height() < h)
-            bitmap.SetSize(std::max(bitmap.Width(), w), std::max(bitmap.Height(), h));
-    };
-    reach(scratch.Face, width, height);
-    reach(scratch.Part, partWidth, partHeight);
+    GrowBitmap(scratch.Face, width, height);
+    GrowBitmap(scratch.Part, partWidth, partHeight);
     HDC face = scratch.Face.Canvas().Handle();
     BitBlt(face, 0, 0, width, height, dc, dest.Left, dest.Top, SRCCOPY);
     HDC at = scratch.Part.Canvas().Handle();

@@ -24,6 +24,8 @@ class TControl;
 // none when there is nothing to draw.
 std::unique_ptr<TBitmap> BuildSkinImage(const TRect& dest, TBitmap& strip, const TRect& margins, int frame,
                                         int frameCount, bool tile, bool vertical);
+// At least width x height: a bitmap kept from paint to paint is made again only to grow.
+void GrowBitmap(TBitmap& bitmap, int width, int height);
 // The same image in image's top-left width x height, black where no part lands as in a new image,
 // for a caller that keeps one bitmap from paint to paint: image grows when smaller, and what lies
 // beyond width x height is left to no one (a tile may reach into it). False when there is nothing
