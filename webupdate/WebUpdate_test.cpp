@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <thread>
@@ -259,6 +260,24 @@ TEST_F(WebUpdateCheck, TerminateAloneRunsNothing) {
     EXPECT_FALSE(Application().Terminated());
 }
 
+// Removes a file or folder once what ran from it has ended: a program the updater started holds
+// its file open until then, and may outlive the check that started it.
+bool RemoveOnceFree(const std::function<void()>& remove, const std::function<bool()>& exists) {
+    for (int i = 0; i < 200 && exists(); ++i) {
+        remove();
+        if (exists()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return !exists();
+}
+
+bool RemoveWhenFree(const String& folder) {
+    return RemoveOnceFree([&] { RemoveDownloadFolder(folder); }, [&] { return DirectoryExists(folder); });
+}
+
+bool DeleteWhenFree(const String& file) {
+    return RemoveOnceFree([&] { DeleteFileW(file.c_str()); }, [&] { return FileExists(file); });
+}
+
 // ---- a hostile server: every reply below comes from whatever answers on the network
 
 bool WaitForFile(const String& name) {
@@ -363,7 +382,8 @@ TEST_F(WebUpdateCheck, AHostileServerTable) {
     wu.SetOptions(TWuUpdateOptions{uoRunUpdate, uoOverwrite});  // as the updater sets them
     for (const Case& c : all) {
         SCOPED_TRACE(c.Name);
-        for (const String& name : folder.Files()) DeleteFileW((folder / name).c_str());
+        for (const String& name : folder.Files())
+            ASSERT_TRUE(DeleteWhenFree(folder / name)) << "left by the case before: " << Utf8(name);
         WriteFileBytes(folder / L"Folhavida.exe", "original program");
         WriteFileBytes(folder / L"update-server.txt", "original address");
         const int setupRequests = server.RequestCount("/setup.exe");
@@ -450,15 +470,6 @@ class WebUpdateDownloadFolder : public WebUpdateCheck {
 protected:
     WebUpdateDownloadFolder() { wu.SetTargetFolder(String()); }
 };
-
-// Removes folder once what ran from it has ended (it holds the program open until then).
-bool RemoveWhenFree(const String& folder) {
-    for (int i = 0; i < 200 && DirectoryExists(folder); ++i) {
-        RemoveDownloadFolder(folder);
-        if (DirectoryExists(folder)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return !DirectoryExists(folder);
-}
 
 TEST_F(WebUpdateDownloadFolder, EachDownloadGetsAFreshFolderThatGoesWithAFailure) {
     const std::string program = ReadFileBytes(ProgramFolder() + L"RecordCommandLine.exe");
